@@ -1,0 +1,20 @@
+#pragma once
+
+#include <engine/Application.h>
+
+// The entry from the engine: launch, background and foreground.
+class AppDelegate : public engine::Application {
+public:
+    AppDelegate();
+    ~AppDelegate() override;
+
+    void initGLContextAttrs() override;
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    // The host's rewarded-video state code: sets the game-state flags and sends the matching event.
+    static void dispatchVideoState(int code);
+    // The clock is known again after a return to the foreground.
+    static void onServerTimeAnswer(bool isSuccess, long diff);
+};

@@ -1,0 +1,165 @@
+#include "SceneKell.h"
+
+#include <engine/Director.h>
+#include <engine/Log.h>
+
+#include "Data/GameData.h"
+#include "Element/BaseNode.h"
+
+// Sections: construction and init; lifecycle; navigation and loading state; update timer;
+// rewarded-video events.
+
+using engine::Director;
+
+SceneKell::SceneKell() : gameData(GameData::getInstance()) {}
+
+SceneKell::~SceneKell() { removeForegroundListeners(); }
+
+bool SceneKell::init() {
+    if (!Scene::init()) return false;
+    initBaseNode();
+    return true;
+}
+
+void SceneKell::initBaseNode() {
+    BaseNode* node = BaseNode::create();
+    setBaseNode(node);
+    node->setScale(Director::getInstance()->getWinSize().width / 640.0f);
+    addChild(node);
+}
+
+void SceneKell::onEnter() {
+    Scene::onEnter();
+    moving = false;
+
+    auto* dispatcher = Director::getInstance()->getEventDispatcher();
+    removeForegroundListeners();
+    foregroundPreListener = engine::EventListenerCustom::create(
+        EVENT_COME_TO_FOREGROUND_MAIN_PRE, [this](engine::EventCustom*) { setLoadingVisible(true); });
+    foregroundListener = engine::EventListenerCustom::create(EVENT_COME_TO_FOREGROUND_MAIN, [this](engine::EventCustom*) {
+        setLoadingVisible(false);
+        onResume();
+    });
+    for (auto* listener : {foregroundPreListener, foregroundListener}) {
+        listener->retain();
+        dispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+    }
+
+    engine::logDebug("更新タイマー");
+    if (sceneType != kSceneLogo && sceneType != 10) schedule(&SceneKell::updateTimer, 1.0f);
+
+    removeCustomEventListner();
+    addCustomEventListener();
+}
+
+void SceneKell::onExit() {
+    Scene::onExit();
+    unschedule(&SceneKell::updateTimer);
+    removeForegroundListeners();
+    textureCacheClear();
+}
+
+void SceneKell::removeForegroundListeners() {
+    for (auto** slot : {&foregroundPreListener, &foregroundListener}) {
+        if (!*slot) continue;
+        if (Director::exists()) Director::getInstance()->getEventDispatcher()->removeEventListener(*slot);
+        (*slot)->release();
+        *slot = nullptr;
+    }
+}
+
+void SceneKell::onEnterTransitionDidFinish() {
+    Scene::onEnterTransitionDidFinish();
+    textureCacheClear();
+}
+
+void SceneKell::onExitTransitionDidStart() { Scene::onExitTransitionDidStart(); }
+
+void SceneKell::onResume() {
+    if (resumeHook) resumeHook();
+}
+
+void SceneKell::moveScene(long destination) {
+    if (moving) return;
+    moving = destination != 0;
+    onMoveScene(destination);
+}
+
+void SceneKell::setLoadingVisible(bool visible) {
+    if (sceneType == kSceneLogo || sceneType == kScenePrologue) return;
+    if (visible) return;
+    if (loadingNode) loadingNode->removeFromParent();
+    setLoadingNode(nullptr);
+}
+
+void SceneKell::textureCacheClear() {
+    // The image caches arrive with the drawing module; until then there is nothing to drop.
+}
+
+void SceneKell::updateTimer(float delta) {
+    engine::logDebug("SceneKell::updateTimer, delta: %f", delta);
+    if (saveCountdown + 1 > 4) {
+        saveCountdown = 0;
+        engine::logDebug("画面遷移直後（updateTimer開始直後）にDB更新、以降5秒おきにDB更新");
+    } else {
+        ++saveCountdown;
+    }
+    if (sceneType < kSceneMain || sceneType > kSceneSetting) return;
+    if (itemListCountdown + 1 > 59) {
+        itemListCountdown = 0;
+        engine::logDebug("発生可能なアイテムリスト情報を更新");
+    } else {
+        ++itemListCountdown;
+    }
+}
+
+void SceneKell::removeCustomEventListner() {
+    auto* dispatcher = Director::getInstance()->getEventDispatcher();
+    for (const char* name : kVideoEventNames) dispatcher->removeCustomEventListeners(name);
+}
+
+void SceneKell::addCustomEventListener() {
+    auto* dispatcher = Director::getInstance()->getEventDispatcher();
+    for (const char* name : kVideoEventNames) {
+        dispatcher->addCustomEventListener(name, [this](engine::EventCustom* event) { customEventHandler(event); });
+    }
+}
+
+void SceneKell::customEventHandler(engine::EventCustom* event) {
+    const std::string& name = event->getEventName();
+    engine::logDebug("SceneKell::eventHandler > %s", name.c_str());
+    if (name == "adstirVideoOnStart") {
+        gameData->isVideoAnswered = false;
+    } else if (name == "adstirVideoOnFinished") {
+        gameData->isVideoFinishedWithoutReward = gameData->videoRewarded ? false : !gameData->videoRewardedInQuiz;
+        retain();  // the queued call may outlive a scene change in between
+        Director::getInstance()->getScheduler()->performFunctionInMainThread([this] {
+            noticeVideoResult();
+            release();
+        });
+        gameData->isVideoAnswered = true;
+    } else if (name == "adstirVideoOnReward") {
+        SceneKell* scene = getRunningSceneKell();
+        if (scene && scene->getSceneType() == kSceneSparvoChance) {
+            gameData->videoRewardedInQuiz = true;
+        } else {
+            gameData->videoRewarded = true;
+        }
+    }
+}
+
+SceneKell* SceneKell::getRunningSceneKell() {
+    engine::Scene* running = Director::getInstance()->getRunningScene();
+    if (!running) return nullptr;
+    if (auto* scene = dynamic_cast<SceneKell*>(running)) return scene;
+    for (engine::Node* child : running->getChildren()) {
+        if (auto* scene = dynamic_cast<SceneKell*>(child)) return scene;
+    }
+    return nullptr;
+}
+
+void SceneKell::noticeVideoResult() {
+    auto hook = std::move(videoClosedHook);
+    videoClosedHook = nullptr;
+    if (hook) hook();
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <array>
+#include <functional>
+
+#include <engine/Event.h>
+#include <engine/Scene.h>
+
+class BaseNode;
+class GameData;
+
+// Base of every scene: type tag, scaled base node, the once-a-second update timer, the listeners
+// through which the foreground return and the rewarded-video service reach the running scene, and
+// the guarded scene change.
+class SceneKell : public engine::Scene {
+public:
+    enum kSceneType {
+        kSceneLogo = 0,
+        kScenePrologue = 1,
+        kSceneTutorialMain = 2,
+        kSceneMain = 4,
+        kSceneSparvoChance = 5,
+        kSceneStory = 6,
+        kSceneAlbum = 7,
+        kSceneSetting = 8,
+    };
+
+    static constexpr const char* EVENT_COME_TO_FOREGROUND_MAIN_PRE = "EVENT_COME_TO_FOREGROUND_MAIN_PRE";
+    static constexpr const char* EVENT_COME_TO_FOREGROUND_MAIN = "EVENT_COME_TO_FOREGROUND_MAIN";
+    // The rewarded-video events, in the order the base walks them.
+    static constexpr std::array<const char*, 7> kVideoEventNames = {
+        "adstirVideoOnLoad",   "adstirVideoOnFailed", "adstirVideoOnStart",         "adstirVideoOnStartFailed",
+        "adstirVideoOnFinished", "adstirVideoOnReward", "adstirVideoOnRewardCanceled",
+    };
+
+    SceneKell();
+    ~SceneKell() override;
+
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    void onEnterTransitionDidFinish() override;
+    void onExitTransitionDidStart() override;
+
+    virtual long getSceneType() const { return sceneType; }
+    virtual void setSceneType(long type) { sceneType = type; }
+    virtual void onResume();
+    virtual void onMoveScene(long destination) = 0;
+    virtual void cancelMoveScene() { moving = false; }
+    virtual BaseNode* getBaseNode() const { return baseNode; }
+    virtual void setBaseNode(BaseNode* node) { baseNode = node; }
+    virtual engine::Node* getLoadingNode() const { return loadingNode; }
+    virtual void setLoadingNode(engine::Node* node) { loadingNode = node; }
+
+    void initBaseNode();
+    void moveScene(long destination);
+    bool isMoving() const { return moving; }
+    void setLoadingVisible(bool visible);
+    void textureCacheClear();
+    void updateTimer(float delta);
+
+    void setResumeHook(std::function<void()> hook) { resumeHook = std::move(hook); }
+    void setItemAppearedHook(std::function<void()> hook) { itemAppearedHook = std::move(hook); }
+    void setVideoClosedHook(std::function<void()> hook) { videoClosedHook = std::move(hook); }
+    void noticeVideoResult();
+
+    // The game scene inside the running wrapper scene.
+    static SceneKell* getRunningSceneKell();
+
+protected:
+    void customEventHandler(engine::EventCustom* event);
+
+private:
+    void removeCustomEventListner();
+    void addCustomEventListener();
+    void removeForegroundListeners();
+
+    bool moving = false;
+    GameData* gameData;
+    long sceneType = kSceneLogo;
+    std::function<void()> resumeHook;
+    std::function<void()> itemAppearedHook;
+    std::function<void()> videoClosedHook;
+    engine::EventListenerCustom* foregroundPreListener = nullptr;  // retained while registered
+    engine::EventListenerCustom* foregroundListener = nullptr;
+    int saveCountdown = 5;
+    int itemListCountdown = 60;
+    BaseNode* baseNode = nullptr;
+    engine::Node* loadingNode = nullptr;
+};

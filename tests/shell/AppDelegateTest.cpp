@@ -1,0 +1,100 @@
+#include <engine/FileUtils.h>
+#include <engine/UserDefault.h>
+
+#include "Data/GameData.h"
+#include "GameFixture.h"
+#include "Scene/LogoScene.h"
+
+namespace {
+
+class AppDelegateTest : public GameFixture {};
+
+TEST_F(AppDelegateTest, LaunchRunsTheBootSceneInsideAPlainScene) {
+    launch();
+    engine::Scene* running = director()->getRunningScene();
+    ASSERT_NE(running, nullptr);
+    ASSERT_EQ(running->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<LogoScene*>(running->getChildren().front()), nullptr);
+    EXPECT_EQ(director()->getWinSize(), engine::Size(640, 1133));
+    const auto& paths = engine::FileUtils::getInstance()->getSearchPaths();
+    ASSERT_EQ(paths.size(), 27u);
+    EXPECT_EQ(paths.front(), "csb");
+    EXPECT_EQ(paths.back(), "material/s_img/cc");
+    EXPECT_TRUE(logged("[virtual bool AppDelegate::applicationDidFinishLaunching()] --->"));
+}
+
+TEST_F(AppDelegateTest, LaunchStatusCountsTheFirstThreeReturnsAndPersists) {
+    launch();
+    for (int i = 0; i < 2; ++i) {
+        goBackground();
+        goForeground();
+    }
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("launchStatus"), 2);
+    relaunch();
+    for (int i = 0; i < 3; ++i) {
+        goBackground();
+        goForeground();
+    }
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("launchStatus"), 3);
+}
+
+TEST_F(AppDelegateTest, BackgroundStopsTheLoopAndForegroundRestartsIt) {
+    launch();
+    goBackground();
+    EXPECT_TRUE(director()->isPaused());
+    EXPECT_FALSE(director()->isAnimating());
+    goForeground();
+    EXPECT_FALSE(director()->isPaused());
+    EXPECT_TRUE(director()->isAnimating());
+}
+
+struct VideoCase {
+    int code;
+    const char* event;
+    bool answered;
+    bool unavailable;
+};
+
+class VideoStateTest : public GameFixture, public ::testing::WithParamInterface<VideoCase> {};
+
+TEST_P(VideoStateTest, CodeSetsFlagsThenDispatchesItsEvent) {
+    const VideoCase& c = GetParam();
+    launch();
+    GameData* gameData = GameData::getInstance();
+    gameData->isVideoUnavailable = !c.unavailable;
+    std::vector<std::string> heard;
+    bool flagsBeforeDispatch = false;
+    for (const char* name : SceneKell::kVideoEventNames) {
+        director()->getEventDispatcher()->addCustomEventListener(name, [&, name](engine::EventCustom*) {
+            heard.emplace_back(name);
+            flagsBeforeDispatch = gameData->isVideoUnavailable == c.unavailable;
+        });
+    }
+    AppDelegate::dispatchVideoState(c.code);
+    if (c.event) {
+        EXPECT_EQ(heard, std::vector<std::string>{c.event});
+        EXPECT_EQ(gameData->isVideoAnswered, c.answered);
+        EXPECT_TRUE(flagsBeforeDispatch || c.code >= 104);
+    } else {
+        EXPECT_TRUE(heard.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, VideoStateTest,
+                         ::testing::Values(VideoCase{100, "adstirVideoOnLoad", true, false},
+                                           VideoCase{101, "adstirVideoOnFailed", true, true},
+                                           VideoCase{102, "adstirVideoOnStart", false, false},
+                                           VideoCase{103, "adstirVideoOnStartFailed", false, true},
+                                           VideoCase{106, "adstirVideoOnRewardCanceled", false, false},
+                                           VideoCase{200, nullptr, false, false}),
+                         [](const auto& info) { return "code" + std::to_string(info.param.code); });
+
+TEST_F(AppDelegateTest, UnknownVideoCodeLogsTheAssertionLineAndChangesNothing) {
+    launch();
+    GameData::getInstance()->isVideoUnavailable = false;
+    AppDelegate::dispatchVideoState(999);
+    EXPECT_TRUE(logged("Classes/AppDelegate.cpp function:dispatchVideoState line:"));
+    EXPECT_FALSE(GameData::getInstance()->isVideoUnavailable);
+}
+
+}  // namespace
