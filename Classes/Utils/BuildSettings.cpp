@@ -1,0 +1,73 @@
+#include "Utils/BuildSettings.h"
+
+#include <engine/Log.h>
+#include <engine/ProcessState.h>
+#include <picojson.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<BuildSettings>& current() {
+    static std::unique_ptr<BuildSettings> settings;
+    return settings;
+}
+
+bool readText(const picojson::object& root, const char* key, std::string& out) {
+    auto it = root.find(key);
+    if (it == root.end() || !it->second.is<std::string>()) {
+        engine::logError("BuildSettings: \"%s\" is missing or not a text", key);
+        return false;
+    }
+    out = it->second.get<std::string>();
+    return true;
+}
+
+}  // namespace
+
+const char* BuildSettings::developmentSettingsPath() { return SPARVO_DEVELOPMENT_SETTINGS; }
+
+bool BuildSettings::load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        engine::logError("BuildSettings: cannot open %s", path.c_str());
+        return false;
+    }
+    picojson::value root;
+    const std::string error = picojson::parse(root, in);
+    if (!error.empty() || !root.is<picojson::object>()) {
+        engine::logError("BuildSettings: %s is not a JSON object", path.c_str());
+        return false;
+    }
+    const auto& object = root.get<picojson::object>();
+    auto settings = std::make_unique<BuildSettings>();
+    const bool complete = readText(object, "download_base_url", settings->downloadBaseUrl) &&
+                          readText(object, "server_time_url", settings->serverTimeUrl) &&
+                          readText(object, "campaign_url", settings->campaignUrl) &&
+                          readText(object, "wall_url", settings->wallUrl) &&
+                          readText(object, "db_pass_phrase", settings->dbPassPhrase) &&
+                          readText(object, "package_mask", settings->packageMask) &&
+                          readText(object, "server_time_key", settings->serverTimeKeyHex) &&
+                          readText(object, "server_time_iv", settings->serverTimeIvHex) &&
+                          readText(object, "ad_publisher_id", settings->adPublisherId) &&
+                          readText(object, "adstir_media_id", settings->adstirMediaId) &&
+                          readText(object, "crosslane_app_id", settings->crosslaneAppId);
+    if (!complete) return false;
+    if (!current()) engine::ProcessState::onReset([] { current().reset(); });
+    current() = std::move(settings);
+    return true;
+}
+
+const BuildSettings& BuildSettings::get() {
+    if (!current()) {
+        const char* fromEnvironment = std::getenv("SPARVO_SETTINGS");
+        if (!(fromEnvironment && *fromEnvironment && load(fromEnvironment)) && !load(developmentSettingsPath())) {
+            engine::logError("BuildSettings: no usable settings file; running with empty settings");
+            current() = std::make_unique<BuildSettings>();
+            engine::ProcessState::onReset([] { current().reset(); });
+        }
+    }
+    return *current();
+}

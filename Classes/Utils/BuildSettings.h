@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+// The build settings: server addresses, the database pass phrase, the package mask, the
+// server-time key and IV, the advertising ids. They come from one settings file read at launch;
+// nothing secret is written in the code.
+class BuildSettings {
+public:
+    // Loaded from the file given to load(), else from the file named by SPARVO_SETTINGS, else from
+    // the development settings of the source tree.
+    static const BuildSettings& get();
+    // Replaces the current settings; false (and a log line) when the file is missing or malformed.
+    static bool load(const std::string& path);
+    static const char* developmentSettingsPath();
+
+    std::string downloadBaseUrl;
+    std::string serverTimeUrl;
+    std::string campaignUrl;
+    std::string wallUrl;
+    std::string dbPassPhrase;
+    std::string packageMask;
+    std::string serverTimeKeyHex;
+    std::string serverTimeIvHex;
+    std::string adPublisherId;
+    std::string adstirMediaId;
+    std::string crosslaneAppId;
+};
