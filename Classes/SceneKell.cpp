@@ -132,11 +132,9 @@ void SceneKell::customEventHandler(engine::EventCustom* event) {
         gameData->isVideoAnswered = false;
     } else if (name == "adstirVideoOnFinished") {
         gameData->isVideoFinishedWithoutReward = gameData->videoRewarded ? false : !gameData->videoRewardedInQuiz;
-        retain();  // the queued call may outlive a scene change in between
-        Director::getInstance()->getScheduler()->performFunctionInMainThread([this] {
-            noticeVideoResult();
-            release();
-        });
+        // The queued call keeps the scene alive across a scene change in between.
+        Director::getInstance()->getScheduler()->performFunctionInMainThread(
+            [self = engine::RefPtr<SceneKell>(this)] { self->noticeVideoResult(); });
         gameData->isVideoAnswered = true;
     } else if (name == "adstirVideoOnReward") {
         SceneKell* scene = getRunningSceneKell();
