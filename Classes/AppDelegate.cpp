@@ -10,6 +10,8 @@
 
 #include "Data/GameData.h"
 #include "Scene/LogoScene.h"
+#include "Utils/BKServerTimeUtil.h"
+#include "Utils/TimeUtil.h"
 
 using engine::Director;
 
@@ -65,6 +67,7 @@ const VideoStateRow kVideoStates[] = {
 };
 
 constexpr int kVideoStateIgnored = 200;
+constexpr int kServerTimeTimeoutSeconds = 5;
 
 }  // namespace
 
@@ -101,10 +104,9 @@ void AppDelegate::applicationDidEnterBackground() {
     Director* director = Director::getInstance();
     director->pause();
     director->stopAnimation();
+    const long now = BKUtils::TimeUtil::getNow();
     GameData* gameData = GameData::getInstance();
-    if (gameData->getReady()) {
-        engine::logDebug("バックグラウンド移行時の時刻: %ld", static_cast<long>(engine::deviceTime()));
-    }
+    if (gameData->getReady()) engine::logDebug("バックグラウンド移行時の時刻: %ld", now);
     logExit("virtual void AppDelegate::applicationDidEnterBackground()");
 }
 
@@ -119,12 +121,13 @@ void AppDelegate::applicationWillEnterForeground() {
     if (launchStatus >= 0 && launchStatus < 3) store->setIntegerForKey("launchStatus", launchStatus + 1);
 
     director->getEventDispatcher()->dispatchCustomEvent(SceneKell::EVENT_COME_TO_FOREGROUND_MAIN_PRE);
-    onServerTimeAnswer(true, 0);
+    BKServerTimeUtil::getInstance()->getDiffFromServerTime(&AppDelegate::onServerTimeAnswer, kServerTimeTimeoutSeconds);
     logExit("virtual void AppDelegate::applicationWillEnterForeground()");
 }
 
 void AppDelegate::onServerTimeAnswer(bool isSuccess, long diff) {
     engine::logDebug("getDiffFromServerTime : isSuccess[%d] diff[%ld]", isSuccess, diff);
+    BKUtils::TimeUtil::setDiffTimeFromServer(static_cast<int>(diff));  // a failure passes 0
     GameData::getInstance()->serverTimeFailed = !isSuccess;
     Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(SceneKell::EVENT_COME_TO_FOREGROUND_MAIN);
 }
