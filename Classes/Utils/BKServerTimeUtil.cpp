@@ -10,6 +10,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <exception>
 
 #include "Utils/ApiCenter.h"
 #include "Utils/BuildSettings.h"
@@ -79,7 +80,11 @@ std::optional<double> BKServerTimeUtil::readServerTime(std::string_view body, co
                                                        const std::string& ivHex) {
     picojson::value root;
     std::string error;
-    picojson::parse(root, body.begin(), body.end(), &error);
+    try {
+        picojson::parse(root, body.begin(), body.end(), &error);
+    } catch (const std::exception&) {  // picojson throws on a number beyond double's range
+        error = "number out of range";
+    }
     if (!error.empty()) {
         engine::logError("BKServerTimeUtil: the answer is not JSON");
         return std::nullopt;

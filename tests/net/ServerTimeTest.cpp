@@ -95,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadAnswerCase{"ServerError", {500, "{\"st\":\"\"}"}, nullptr},
         BadAnswerCase{"EmptyBody", {200, ""}, nullptr}, BadAnswerCase{"NotJson", {200, "<html>"}, nullptr},
         BadAnswerCase{"NotAnObject", {200, "[\"st\"]"}, nullptr},
+        BadAnswerCase{"NumberBeyondDouble", {200, "{\"st\":\"x\",\"n\":1e999}"}, nullptr},
         BadAnswerCase{"StNotAText", {200, "{\"st\":17}"}, nullptr},
         BadAnswerCase{"StNotBase64", {200, "{\"st\":\"*not base64*\"}"}, nullptr},
         BadAnswerCase{"WrongKey", {200, "{\"st\":\"AAAAAAAAAAAAAAAAAAAAAA==\"}"}, nullptr},
