@@ -15,7 +15,7 @@ bool readNumber(const std::string& text, Number& out) {
 }  // namespace
 
 const char* ServerOptions::usage() {
-    return "usage: sparvo-server [--settings FILE] [--root DIR] [--port N]\n"
+    return "usage: sparvo-server [--settings FILE] [--root DIR] [--port N] [--help]\n"
            "                     [--time-offset SECONDS] [--time-delay SECONDS] [--time-fail] [--time-body "
            "TEXT]\n"
            "  --settings FILE        settings file with the server-time key and IV (default: development)\n"
@@ -36,6 +36,10 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
         const std::string& option = arguments[i];
         if (option == "--time-fail") {
             options.timeFail = true;
+            continue;
+        }
+        if (option == "--help" || option == "-h") {
+            options.help = true;
             continue;
         }
         if (i + 1 == arguments.size()) {

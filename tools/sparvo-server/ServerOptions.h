@@ -12,6 +12,7 @@ struct ServerOptions {
     double timeOffsetSeconds = 0;
     double timeDelaySeconds = 0;
     bool timeFail = false;
+    bool help = false;
     std::optional<std::string> timeBody;
 
     // Nothing (and a message in `error`) for an unknown option or a bad value.

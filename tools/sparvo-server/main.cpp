@@ -82,6 +82,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sparvo-server: %s\n%s", error.c_str(), ServerOptions::usage());
         return 2;
     }
+    if (options->help) {
+        std::fputs(ServerOptions::usage(), stdout);
+        return 0;
+    }
     const std::string settingsPath =
         options->settingsPath.empty() ? BuildSettings::developmentSettingsPath() : options->settingsPath;
     if (!BuildSettings::load(settingsPath))
