@@ -10,6 +10,9 @@
 
 #include "Data/GameData.h"
 #include "Scene/LogoScene.h"
+#include "Utils/AdNativeBridge.h"
+#include "Utils/CommonNativeBridge.h"
+#include "Utils/NotificationNativeBridge.h"
 
 using engine::Director;
 
@@ -87,6 +90,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     if (!director->getOpenGLView()) director->setOpenGLView(engine::GLView::create("Sparvo"));
     director->getOpenGLView()->setDesignResolutionSize(640, 1133, engine::ResolutionPolicy::ShowAll);
 
+    setAdCB();
+    NativeExt::NotificationNativeBridge::initNotification();
+    NativeExt::AdNativeBridge::initAdstirVideo();
+
     engine::FileUtils::getInstance()->setSearchPaths(kSearchPaths);
 
     engine::Scene* scene = engine::Scene::create();
@@ -105,6 +112,9 @@ void AppDelegate::applicationDidEnterBackground() {
     if (gameData->getReady()) {
         engine::logDebug("バックグラウンド移行時の時刻: %ld", static_cast<long>(engine::deviceTime()));
     }
+    if (gameData->canPush()) NativeExt::NotificationNativeBridge::cancelAll();
+    NativeExt::CommonNativeBridge::sendScreen(gameData->getScreen().c_str());
+    NativeExt::CommonNativeBridge::sendAdbrixScreen(gameData->getScreen().c_str());
     logExit("virtual void AppDelegate::applicationDidEnterBackground()");
 }
 
@@ -117,6 +127,7 @@ void AppDelegate::applicationWillEnterForeground() {
     auto* store = engine::UserDefault::getInstance();
     const int launchStatus = store->getIntegerForKey("launchStatus", 0);
     if (launchStatus >= 0 && launchStatus < 3) store->setIntegerForKey("launchStatus", launchStatus + 1);
+    NativeExt::NotificationNativeBridge::cancelAll();
 
     director->getEventDispatcher()->dispatchCustomEvent(SceneKell::EVENT_COME_TO_FOREGROUND_MAIN_PRE);
     onServerTimeAnswer(true, 0);
@@ -128,6 +139,8 @@ void AppDelegate::onServerTimeAnswer(bool isSuccess, long diff) {
     GameData::getInstance()->serverTimeFailed = !isSuccess;
     Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(SceneKell::EVENT_COME_TO_FOREGROUND_MAIN);
 }
+
+void AppDelegate::setAdCB() { NativeExt::AdNativeBridge::setAdCallBack(&AppDelegate::dispatchVideoState); }
 
 void AppDelegate::dispatchVideoState(int code) {
     if (code == kVideoStateIgnored) return;
