@@ -8,7 +8,7 @@
 // The room's item list, in insertion order; saved as JSON in the player row.
 class MainSceneItemData {
 public:
-    enum kType { kTypeItem = 0 };
+    enum kType : int { kTypeItem = 0 };
 
     static MainSceneItemData* getInstance();
 
