@@ -10,6 +10,8 @@
 
 #include "Data/GameData.h"
 #include "Scene/LogoScene.h"
+#include "Utils/AssetFileReader.h"
+#include "Utils/BuildSettings.h"
 #include "Utils/AdNativeBridge.h"
 #include "Utils/CommonNativeBridge.h"
 #include "Utils/NotificationNativeBridge.h"
@@ -94,6 +96,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     NativeExt::NotificationNativeBridge::initNotification();
     NativeExt::AdNativeBridge::initAdstirVideo();
 
+    engine::FileUtils::setInstance(std::make_unique<AssetFileReader>(BuildSettings::get().packageMask));
     engine::FileUtils::getInstance()->setSearchPaths(kSearchPaths);
 
     engine::Scene* scene = engine::Scene::create();
