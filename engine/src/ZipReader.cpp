@@ -20,8 +20,13 @@ ZipReader::ZipReader(std::unique_ptr<Archive> archive) : _archive(std::move(arch
 ZipReader::~ZipReader() = default;
 
 std::unique_ptr<ZipReader> ZipReader::open(const std::uint8_t* bytes, std::size_t size) {
+    // libzip takes an empty buffer for an empty archive; an empty body is no archive at all.
+    if (size == 0) {
+        logError("zip: not a readable archive (0 bytes)");
+        return nullptr;
+    }
     auto archive = std::make_unique<Archive>();
-    if (size > 0) archive->bytes.assign(bytes, bytes + size);
+    archive->bytes.assign(bytes, bytes + size);
 
     zip_error_t error;
     zip_error_init(&error);
