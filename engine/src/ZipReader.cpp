@@ -61,7 +61,8 @@ Data ZipReader::entryData(const std::string& name) const {
     }
     if (stat.size > _entrySizeLimit) {
         logError("zip: entry \"%s\" of %llu bytes is over the limit of %llu bytes", name.c_str(),
-                 static_cast<unsigned long long>(stat.size), static_cast<unsigned long long>(_entrySizeLimit));
+                 static_cast<unsigned long long>(stat.size),
+                 static_cast<unsigned long long>(_entrySizeLimit));
         return {};
     }
     zip_file_t* file = zip_fopen_index(handle, static_cast<zip_uint64_t>(index), 0);

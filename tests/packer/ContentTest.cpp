@@ -31,7 +31,9 @@ protected:
     static int number(const Row& row, const std::string& column) {
         return static_cast<int>(std::get<double>(row.at(column)));
     }
-    static std::string text(const Row& row, const std::string& column) { return std::get<std::string>(row.at(column)); }
+    static std::string text(const Row& row, const std::string& column) {
+        return std::get<std::string>(row.at(column));
+    }
 
     // Lines by route id, as the script walker keys them.
     static std::map<std::string, Row> lines(const std::string& table) {
@@ -65,7 +67,8 @@ TEST_F(ContentTest, EveryCharacterHasItsItemSpanStoriesAndLines) {
     ASSERT_GE(charas.size(), 3u);
     std::set<std::pair<int, int>> storyParts;
     for (const auto& story : rows("story")) {
-        if (number(story, "stageId") == 3) storyParts.insert({number(story, "charaId"), number(story, "part")});
+        if (number(story, "stageId") == 3)
+            storyParts.insert({number(story, "charaId"), number(story, "part")});
     }
     std::set<int> items, tapLines, careLines;
     for (const auto& item : rows("item")) items.insert(number(item, "itemId"));
@@ -107,7 +110,8 @@ TEST_F(ContentTest, EveryQuizAsksTwoOrThreeAnswersAndRewardsTheRightOne) {
     }
     EXPECT_TRUE(tutorialQuiz);
     for (const auto& chara : rows("chara")) {
-        EXPECT_EQ(answerCountsByChara[number(chara, "charaId")], (std::set<int>{2, 3})) << number(chara, "charaId");
+        EXPECT_EQ(answerCountsByChara[number(chara, "charaId")], (std::set<int>{2, 3}))
+            << number(chara, "charaId");
     }
 }
 
@@ -161,7 +165,8 @@ TEST_F(ContentTest, EveryMessageKindTheGameShowsHasItsText) {
     for (const auto& message : rows("word_message")) {
         if (!text(message, "message").empty()) ids.insert(number(message, "id"));
     }
-    std::vector<int> kinds = {0, 1, 2, 3, 4, 11, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24, 26, 28, 31, 34, 35, 36, 37};
+    std::vector<int> kinds = {0,  1,  2,  3,  4,  11, 13, 14, 15, 16, 18, 19,
+                              20, 21, 22, 23, 24, 26, 28, 31, 34, 35, 36, 37};
     for (const auto& chara : rows("chara")) kinds.push_back(39 + number(chara, "charaId"));
     for (int kind : kinds) EXPECT_TRUE(ids.count(kind + 1)) << "message kind " << kind;
 }

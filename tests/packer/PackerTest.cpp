@@ -80,7 +80,8 @@ TEST_F(PackerTest, EveryPackageDecodesIntoTheTablesOfItsGroup) {
     ASSERT_TRUE(Packer::run(options));
     for (const auto& info : PackageCatalog::packages()) {
         SCOPED_TRACE(info.name);
-        const picojson::value document = openDelivered(fs::path(options.outDir) / "prd" / info.fileName(), options.mask);
+        const picojson::value document =
+            openDelivered(fs::path(options.outDir) / "prd" / info.fileName(), options.mask);
         ASSERT_TRUE(document.get("gameMaster").is<picojson::object>());
         const auto& tables = document.get("gameMaster").get<picojson::object>();
         ASSERT_EQ(tables.size(), info.tables.size());
@@ -97,7 +98,8 @@ TEST_F(PackerTest, EveryPackageDecodesIntoTheTablesOfItsGroup) {
                 EXPECT_EQ(array[r].get<picojson::object>().size(), names.size()) << "row " << r;
                 for (std::size_t c = 0; c < names.size(); ++c) {
                     const picojson::value& cell = array[r].get("key_" + std::to_string(c));
-                    EXPECT_TRUE(cell.is<std::string>() || cell.is<double>()) << "row " << r << " " << names[c];
+                    EXPECT_TRUE(cell.is<std::string>() || cell.is<double>())
+                        << "row " << r << " " << names[c];
                 }
             }
         }
@@ -108,14 +110,16 @@ TEST_F(PackerTest, SubMasterAnnouncesTheVersionOfEveryOtherPackage) {
     auto packages = Packer::readPackages(SPARVO_CONTENT_DIR);
     ASSERT_TRUE(packages);
     ASSERT_TRUE(Packer::run(options));
-    const picojson::value master = openDelivered(fs::path(options.outDir) / "prd/master.json.encrypted.zip", options.mask);
+    const picojson::value master =
+        openDelivered(fs::path(options.outDir) / "prd/master.json.encrypted.zip", options.mask);
     const auto& rows = master.get("gameMaster").get("subMaster").get<picojson::array>();
     const auto names = specStrings(rows[0]);
     ASSERT_EQ(rows.size(), 2u + 5u);
     const std::vector<std::string> expected = {"install_app", "setting", "word", "talk", "story"};
     for (std::size_t type = 1; type <= 5; ++type) {
         std::map<std::string, picojson::value> row;
-        for (std::size_t c = 0; c < names.size(); ++c) row[names[c]] = rows[type + 1].get("key_" + std::to_string(c));
+        for (std::size_t c = 0; c < names.size(); ++c)
+            row[names[c]] = rows[type + 1].get("key_" + std::to_string(c));
         EXPECT_EQ(row["id"].get<double>(), static_cast<double>(type));
         EXPECT_EQ(row["name"].get<std::string>(), expected[type - 1]);
         EXPECT_EQ(row["masterVer"].get<double>(), (*packages)[type].version);
@@ -132,7 +136,8 @@ TEST_F(PackerTest, TheSameSourcesGiveTheSameBytes) {
     for (const auto& entry : fs::recursive_directory_iterator(first)) {
         if (!entry.is_regular_file()) continue;
         ++files;
-        EXPECT_EQ(readFile(entry.path()), readFile(options.outDir / fs::relative(entry.path(), first))) << entry.path();
+        EXPECT_EQ(readFile(entry.path()), readFile(options.outDir / fs::relative(entry.path(), first)))
+            << entry.path();
     }
     EXPECT_EQ(files, 7);
 }
@@ -166,13 +171,16 @@ TEST_F(PackerTest, FaultySourcesAreRefusedAndNothingIsWritten) {
         {"master/master.json", "[1, \"0\", \"OFF\", \"OFF\", \"OFF\", \"OFF\"]", "[1, \"0\", \"OFF\"]",
          "must be an array of 6 cells"},
         {"master/master.json", "[\"masterVer\", \"INTEGER NOT NULL\"]\n      ]",
-         "[\"masterVer\", \"INTEGER NOT NULL\"]\n      ], \"rows\": [[1, \"x\", \"1.0.0\", 1]]", "columns only"},
+         "[\"masterVer\", \"INTEGER NOT NULL\"]\n      ], \"rows\": [[1, \"x\", \"1.0.0\", 1]]",
+         "columns only"},
         {"master/app.json", "[2, ", "[1, ", "repeats the key 1"},
         {"master/app.json", "\"application\"", "\"applications\"", "does not belong to the package \"app\""},
         {"master/app.json", "\"version\": 1,", "", "\"version\" must be a whole number"},
         {"master/talk.json", "\"tables\": {", "\"tables\": {{", "syntax error"},
-        {"campaign/campaign.json", "\"setting\": \"1\"", "\"setting\": 1", "\"setting\" is missing or of the wrong kind"},
-        {"campaign/campaign.json", "\"targetId\": \"sparvo-taiso\"", "\"targetId\": \"nobody\"", "\"targetId\""},
+        {"campaign/campaign.json", "\"setting\": \"1\"", "\"setting\": 1",
+         "\"setting\" is missing or of the wrong kind"},
+        {"campaign/campaign.json", "\"targetId\": \"sparvo-taiso\"", "\"targetId\": \"nobody\"",
+         "\"targetId\""},
     };
     for (const auto& fault : cases) {
         SCOPED_TRACE(std::string(fault.file) + ": " + fault.to);

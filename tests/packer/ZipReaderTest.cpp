@@ -24,7 +24,8 @@ std::unique_ptr<engine::ZipReader> open(const std::vector<std::uint8_t>& bytes) 
 }
 
 // Overwrites the little-endian 32-bit field at offset within every record that starts with signature.
-void patchField(std::vector<std::uint8_t>& bytes, std::uint32_t signature, std::size_t offset, std::uint32_t value) {
+void patchField(std::vector<std::uint8_t>& bytes, std::uint32_t signature, std::size_t offset,
+                std::uint32_t value) {
     for (std::size_t at = 0; at + offset + 4 <= bytes.size(); ++at) {
         std::uint32_t found = 0;
         std::memcpy(&found, bytes.data() + at, 4);
@@ -39,7 +40,8 @@ protected:
 
 TEST_F(ZipReaderTest, ReadsStoredAndDeflatedEntriesByName) {
     for (auto method : {ZipWriter::Method::Stored, ZipWriter::Method::Deflated}) {
-        const auto bytes = archive(method, {{"second.json", bytesOf(payload)}, {"first.json", bytesOf("{}")}});
+        const auto bytes =
+            archive(method, {{"second.json", bytesOf(payload)}, {"first.json", bytesOf("{}")}});
         auto reader = open(bytes);
         ASSERT_NE(reader, nullptr);
         // Central-directory order, not name order.

@@ -59,9 +59,11 @@ const char* campaignFault(const picojson::object& campaign, const std::set<std::
     if (!isNumberText(campaign, "setting")) return "setting";
     if (!isArrayOf<double>(campaign, "platforms")) return "platforms";
     if (!isArrayOf<std::string>(campaign, "dispatchApps")) return "dispatchApps";
-    if (!isText(campaign, "targetId") || !appIds.count(campaign.at("targetId").get<std::string>())) return "targetId";
+    if (!isText(campaign, "targetId") || !appIds.count(campaign.at("targetId").get<std::string>()))
+        return "targetId";
     auto installed = campaign.find("installedDisplay");
-    if (installed == campaign.end() || !(installed->second.is<double>() || isNumberText(campaign, "installedDisplay"))) {
+    if (installed == campaign.end() ||
+        !(installed->second.is<double>() || isNumberText(campaign, "installedDisplay"))) {
         return "installedDisplay";
     }
     return nullptr;
@@ -96,13 +98,15 @@ std::optional<std::string> CampaignSource::read(const std::string& path, const s
         appIds.insert(apps[i].get<picojson::object>().at("_id").get<std::string>());
     }
     if (!appIds.count(ownAppId)) {
-        engine::logError("%s: no app has the own app id \"%s\" of the settings", path.c_str(), ownAppId.c_str());
+        engine::logError("%s: no app has the own app id \"%s\" of the settings", path.c_str(),
+                         ownAppId.c_str());
         return std::nullopt;
     }
     const auto& campaigns = root.at("campaigns").get<picojson::array>();
     for (std::size_t i = 0; i < campaigns.size(); ++i) {
         if (const char* key = campaignFault(campaigns[i].get<picojson::object>(), appIds)) {
-            engine::logError("%s: campaign %zu: \"%s\" is missing or of the wrong kind", path.c_str(), i, key);
+            engine::logError("%s: campaign %zu: \"%s\" is missing or of the wrong kind", path.c_str(), i,
+                             key);
             return std::nullopt;
         }
     }

@@ -79,7 +79,8 @@ bool readCell(const picojson::value& cell, const PackageColumn& column, PackageV
 }
 
 bool readRows(const picojson::value& value, PackageTable& table, const SourceError& error) {
-    if (!value.is<picojson::array>()) return error.fail("table \"%s\": \"rows\" must be an array", table.name.c_str());
+    if (!value.is<picojson::array>())
+        return error.fail("table \"%s\": \"rows\" must be an array", table.name.c_str());
     const auto& rows = value.get<picojson::array>();
     std::vector<std::set<double>> keys(table.columns.size());
     for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -95,7 +96,8 @@ bool readRows(const picojson::value& value, PackageTable& table, const SourceErr
                 return error.fail("table \"%s\": row %zu, column \"%s\" (%s) has a value of the wrong kind",
                                   table.name.c_str(), r, column.name.c_str(), column.type.c_str());
             }
-            if (column.type == "INTEGER PRIMARY KEY NOT NULL" && !keys[c].insert(std::get<double>(row[c])).second) {
+            if (column.type == "INTEGER PRIMARY KEY NOT NULL" &&
+                !keys[c].insert(std::get<double>(row[c])).second) {
                 return error.fail("table \"%s\": row %zu repeats the key %.0f", table.name.c_str(), r,
                                   std::get<double>(row[c]));
             }

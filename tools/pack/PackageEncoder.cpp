@@ -6,7 +6,9 @@
 
 namespace {
 
-void appendScalar(std::string& out, const picojson::value& value) { value.serialize(std::back_inserter(out)); }
+void appendScalar(std::string& out, const picojson::value& value) {
+    value.serialize(std::back_inserter(out));
+}
 
 void appendKey(std::string& out, std::size_t index) {
     out += "\"key_";
@@ -67,8 +69,8 @@ void PackageEncoder::applyMask(std::vector<std::uint8_t>& bytes, std::uint8_t ma
     for (auto& byte : bytes) byte ^= mask;
 }
 
-std::optional<std::vector<std::uint8_t>> PackageEncoder::seal(const std::string& entryName, const std::string& text,
-                                                              std::uint8_t mask) {
+std::optional<std::vector<std::uint8_t>> PackageEncoder::seal(const std::string& entryName,
+                                                              const std::string& text, std::uint8_t mask) {
     ZipEntry entry{entryName, std::vector<std::uint8_t>(text.begin(), text.end())};
     applyMask(entry.bytes, mask);
     return ZipWriter::build({entry});

@@ -17,6 +17,6 @@ public:
     static void applyMask(std::vector<std::uint8_t>& bytes, std::uint8_t mask);
 
     // The archive of one entry named entryName holding the masked text.
-    static std::optional<std::vector<std::uint8_t>> seal(const std::string& entryName, const std::string& text,
-                                                         std::uint8_t mask);
+    static std::optional<std::vector<std::uint8_t>> seal(const std::string& entryName,
+                                                         const std::string& text, std::uint8_t mask);
 };

@@ -23,11 +23,13 @@ struct OutputFile {
 bool fillSubMaster(std::vector<MasterPackage>& packages) {
     PackageTable* subMaster = packages.front().findTable("subMaster");
     if (!subMaster->rows.empty()) {
-        engine::logError("master: \"subMaster\" rows are written from the package versions; give it columns only");
+        engine::logError(
+            "master: \"subMaster\" rows are written from the package versions; give it columns only");
         return false;
     }
     for (const auto& column : subMaster->columns) {
-        if (column.name != "id" && column.name != "name" && column.name != "ver" && column.name != "masterVer") {
+        if (column.name != "id" && column.name != "name" && column.name != "ver" &&
+            column.name != "masterVer") {
             engine::logError("master: \"subMaster\" has the column \"%s\", which the packer cannot fill",
                              column.name.c_str());
             return false;
@@ -54,7 +56,8 @@ bool writeFile(const OutputFile& file) {
     const std::filesystem::path partial = file.path.string() + ".partial";
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
+        out.write(reinterpret_cast<const char*>(file.bytes.data()),
+                  static_cast<std::streamsize>(file.bytes.size()));
         if (!out) {
             engine::logError("cannot write %s", partial.c_str());
             return false;
@@ -74,7 +77,8 @@ std::optional<std::vector<MasterPackage>> Packer::readPackages(const std::string
                                                                int syntheticTalkLines) {
     std::vector<MasterPackage> packages;
     for (const auto& info : PackageCatalog::packages()) {
-        const std::string path = (std::filesystem::path(sourceDir) / "master" / (info.name + ".json")).string();
+        const std::string path =
+            (std::filesystem::path(sourceDir) / "master" / (info.name + ".json")).string();
         auto package = MasterSourceReader::read(path, info);
         if (!package) return std::nullopt;
         if (info.name == "talk" && syntheticTalkLines > 0) SyntheticTalk::fill(*package, syntheticTalkLines);
@@ -98,7 +102,8 @@ bool Packer::run(const PackerOptions& options) {
     std::vector<OutputFile> files;
     const std::filesystem::path out(options.outDir);
     for (const auto& package : *packages) {
-        auto archive = PackageEncoder::seal(package.name + ".json", PackageEncoder::json(package), options.mask);
+        auto archive =
+            PackageEncoder::seal(package.name + ".json", PackageEncoder::json(package), options.mask);
         if (!archive) return false;
         files.push_back({out / "prd" / PackageCatalog::find(package.name)->fileName(), std::move(*archive)});
     }
@@ -107,7 +112,8 @@ bool Packer::run(const PackerOptions& options) {
         engine::logError("the settings' campaign URL names no file");
         return false;
     }
-    const std::string campaignSource = (std::filesystem::path(options.sourceDir) / campaignSourceName()).string();
+    const std::string campaignSource =
+        (std::filesystem::path(options.sourceDir) / campaignSourceName()).string();
     auto campaign = CampaignSource::read(campaignSource, options.ownAppId);
     if (!campaign) return false;
     const std::filesystem::path campaignFile = out / options.campaignPath;

@@ -14,7 +14,8 @@ PackageValue cell(const PackageColumn& column, double id, const std::string& rou
         return std::string("0");
     }
     if (column.name == "word") {
-        return "ベンチマーク用のセリフです。番号" + std::to_string(line) + "、少し長めの文章で実際の台詞に近づけています。";
+        return "ベンチマーク用のセリフです。番号" + std::to_string(line) +
+               "、少し長めの文章で実際の台詞に近づけています。";
     }
     if (column.type == "INTEGER PRIMARY KEY NOT NULL") return id;
     if (column.type == "TEXT NOT NULL") return column.name + "_" + std::to_string(line);

@@ -22,7 +22,8 @@ bool addEntry(zip_t* archive, const ZipEntry& entry, ZipWriter::Method method) {
     }
     const auto at = static_cast<zip_uint64_t>(index);
     const zip_int32_t compression = method == ZipWriter::Method::Stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
-    return zip_set_file_compression(archive, at, compression, method == ZipWriter::Method::Stored ? 0 : 9) == 0 &&
+    return zip_set_file_compression(archive, at, compression, method == ZipWriter::Method::Stored ? 0 : 9) ==
+               0 &&
            zip_file_set_dostime(archive, at, kDosTime, kDosDate, 0) == 0 &&
            zip_file_set_external_attributes(archive, at, 0, ZIP_OPSYS_UNIX, kUnixFileMode << 16) == 0;
 }
@@ -42,7 +43,8 @@ std::optional<std::vector<std::uint8_t>> readAll(zip_source_t* source) {
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> ZipWriter::build(const std::vector<ZipEntry>& entries, Method method) {
+std::optional<std::vector<std::uint8_t>> ZipWriter::build(const std::vector<ZipEntry>& entries,
+                                                          Method method) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* output = zip_source_buffer_create(nullptr, 0, 0, &error);
