@@ -22,8 +22,8 @@ bool addEntry(zip_t* archive, const ZipEntry& entry, ZipWriter::Method method) {
     }
     const auto at = static_cast<zip_uint64_t>(index);
     const zip_int32_t compression = method == ZipWriter::Method::Stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
-    return zip_set_file_compression(archive, at, compression, method == ZipWriter::Method::Stored ? 0 : 9) ==
-               0 &&
+    // zlib's default level: the best level costs far more time than it saves bytes on large packages.
+    return zip_set_file_compression(archive, at, compression, 0) == 0 &&
            zip_file_set_dostime(archive, at, kDosTime, kDosDate, 0) == 0 &&
            zip_file_set_external_attributes(archive, at, 0, ZIP_OPSYS_UNIX, kUnixFileMode << 16) == 0;
 }
