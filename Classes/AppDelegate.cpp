@@ -10,7 +10,12 @@
 
 #include "Data/GameData.h"
 #include "Scene/LogoScene.h"
+#include "Utils/AssetFileReader.h"
+#include "Utils/BuildSettings.h"
+#include "Utils/AdNativeBridge.h"
 #include "Utils/BKServerTimeUtil.h"
+#include "Utils/CommonNativeBridge.h"
+#include "Utils/NotificationNativeBridge.h"
 #include "Utils/TimeUtil.h"
 
 using engine::Director;
@@ -90,6 +95,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
     if (!director->getOpenGLView()) director->setOpenGLView(engine::GLView::create("Sparvo"));
     director->getOpenGLView()->setDesignResolutionSize(640, 1133, engine::ResolutionPolicy::ShowAll);
 
+    setAdCB();
+    NativeExt::NotificationNativeBridge::initNotification();
+    NativeExt::AdNativeBridge::initAdstirVideo();
+
+    engine::FileUtils::setInstance(std::make_unique<AssetFileReader>(BuildSettings::get().packageMask));
     engine::FileUtils::getInstance()->setSearchPaths(kSearchPaths);
 
     engine::Scene* scene = engine::Scene::create();
@@ -107,6 +117,9 @@ void AppDelegate::applicationDidEnterBackground() {
     const long now = BKUtils::TimeUtil::getNow();
     GameData* gameData = GameData::getInstance();
     if (gameData->getReady()) engine::logDebug("バックグラウンド移行時の時刻: %ld", now);
+    if (gameData->canPush()) NativeExt::NotificationNativeBridge::cancelAll();
+    NativeExt::CommonNativeBridge::sendScreen(gameData->getScreen().c_str());
+    NativeExt::CommonNativeBridge::sendAdbrixScreen(gameData->getScreen().c_str());
     logExit("virtual void AppDelegate::applicationDidEnterBackground()");
 }
 
@@ -119,6 +132,7 @@ void AppDelegate::applicationWillEnterForeground() {
     auto* store = engine::UserDefault::getInstance();
     const int launchStatus = store->getIntegerForKey("launchStatus", 0);
     if (launchStatus >= 0 && launchStatus < 3) store->setIntegerForKey("launchStatus", launchStatus + 1);
+    NativeExt::NotificationNativeBridge::cancelAll();
 
     director->getEventDispatcher()->dispatchCustomEvent(SceneKell::EVENT_COME_TO_FOREGROUND_MAIN_PRE);
     BKServerTimeUtil::getInstance()->getDiffFromServerTime(&AppDelegate::onServerTimeAnswer, kServerTimeTimeoutSeconds);
@@ -131,6 +145,8 @@ void AppDelegate::onServerTimeAnswer(bool isSuccess, long diff) {
     GameData::getInstance()->serverTimeFailed = !isSuccess;
     Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(SceneKell::EVENT_COME_TO_FOREGROUND_MAIN);
 }
+
+void AppDelegate::setAdCB() { NativeExt::AdNativeBridge::setAdCallBack(&AppDelegate::dispatchVideoState); }
 
 void AppDelegate::dispatchVideoState(int code) {
     if (code == kVideoStateIgnored) return;
