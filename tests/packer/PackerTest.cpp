@@ -145,14 +145,14 @@ TEST_F(PackerTest, TheSameSourcesGiveTheSameBytes) {
 TEST_F(PackerTest, TheCampaignFileGoesWhereTheCampaignUrlPoints) {
     ASSERT_TRUE(Packer::run(options));
     const picojson::value campaign =
-        openDelivered(fs::path(options.outDir) / "campaign/campaign.json.encrypted.zip", options.mask);
+        openDelivered(fs::path(options.outDir) / "campaign/crosslane.json.encrypted.zip", options.mask);
     EXPECT_TRUE(campaign.get("apps").is<picojson::array>());
     EXPECT_FALSE(campaign.get("campaigns").get<picojson::array>().empty());
 }
 
 TEST_F(PackerTest, UrlPathIsWhatFollowsTheHost) {
-    EXPECT_EQ(Packer::urlPath("http://127.0.0.1:8080/campaign/campaign.json.encrypted.zip"),
-              "campaign/campaign.json.encrypted.zip");
+    EXPECT_EQ(Packer::urlPath("http://127.0.0.1:8080/campaign/crosslane.json.encrypted.zip"),
+              "campaign/crosslane.json.encrypted.zip");
     EXPECT_EQ(Packer::urlPath("https://cdn.example/a/b.zip?v=2"), "a/b.zip");
     EXPECT_EQ(Packer::urlPath("http://127.0.0.1:8080/"), "");
     EXPECT_EQ(Packer::urlPath("http://127.0.0.1:8080"), "");
