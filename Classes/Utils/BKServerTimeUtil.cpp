@@ -5,7 +5,7 @@
 #include <engine/HttpResponse.h>
 #include <engine/Log.h>
 #include <engine/ProcessState.h>
-#include <picojson.h>
+#include <engine/Json.h>
 
 #include <charconv>
 #include <climits>
@@ -79,13 +79,7 @@ void BKServerTimeUtil::onComplete(engine::HttpResponse* response) {
 std::optional<double> BKServerTimeUtil::readServerTime(std::string_view body, const std::string& keyHex,
                                                        const std::string& ivHex) {
     picojson::value root;
-    std::string error;
-    try {
-        picojson::parse(root, body.begin(), body.end(), &error);
-    } catch (const std::exception&) {  // picojson throws on a number beyond double's range
-        error = "number out of range";
-    }
-    if (!error.empty()) {
+    if (!engine::parseJson(root, body).empty()) {
         engine::logError("BKServerTimeUtil: the answer is not JSON");
         return std::nullopt;
     }

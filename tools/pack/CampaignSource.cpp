@@ -1,7 +1,7 @@
 #include "CampaignSource.h"
 
 #include <engine/Log.h>
-#include <picojson.h>
+#include <engine/Json.h>
 
 #include <ctime>
 #include <fstream>
@@ -78,7 +78,7 @@ std::optional<std::string> CampaignSource::read(const std::string& path, const s
         return std::nullopt;
     }
     picojson::value document;
-    const std::string syntax = picojson::parse(document, in);
+    const std::string syntax = engine::parseJson(document, in);
     if (!syntax.empty() || !document.is<picojson::object>()) {
         engine::logError("%s: not a JSON object %s", path.c_str(), syntax.c_str());
         return std::nullopt;

@@ -1,7 +1,7 @@
 #include "MasterSourceReader.h"
 
 #include <engine/Log.h>
-#include <picojson.h>
+#include <engine/Json.h>
 
 #include <algorithm>
 #include <cmath>
@@ -134,7 +134,7 @@ std::optional<MasterPackage> MasterSourceReader::read(const std::string& path, c
         return std::nullopt;
     }
     picojson::value document;
-    const std::string syntax = picojson::parse(document, in);
+    const std::string syntax = engine::parseJson(document, in);
     if (!syntax.empty()) {
         error.fail("%s", syntax.c_str());
         return std::nullopt;
