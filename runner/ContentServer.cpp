@@ -35,6 +35,10 @@ std::string ContentServer::findProgram() {
 
 bool ContentServer::start(const std::string& program, const std::vector<std::string>& arguments) {
     stop();
+    if (::access(program.c_str(), X_OK) != 0) {
+        engine::logError("content server: cannot run %s: %s", program.c_str(), std::strerror(errno));
+        return false;
+    }
     std::vector<std::string> words{program};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;

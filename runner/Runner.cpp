@@ -5,7 +5,7 @@
 #include <engine/FileUtils.h>
 #include <host/DesktopHost.h>
 
-#include <cstdio>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -25,7 +25,7 @@
 namespace {
 
 std::string isoTime(double epochSeconds) {
-    const std::time_t seconds = static_cast<std::time_t>(epochSeconds);
+    const std::time_t seconds = static_cast<std::time_t>(std::llround(epochSeconds));
     std::tm fields{};
     gmtime_r(&seconds, &fields);
     char text[32];
