@@ -25,10 +25,12 @@ std::string ContentServer::findProgram() {
     namespace fs = std::filesystem;
     std::error_code error;
     const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    if (error) return {};
+    if (error)
+        return {};
     for (const fs::path& candidate :
          {self.parent_path() / kProgramName, self.parent_path().parent_path() / "tools" / kProgramName}) {
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return candidate.string();
     }
     return {};
 }
@@ -42,7 +44,8 @@ bool ContentServer::start(const std::string& program, const std::vector<std::str
     std::vector<std::string> words{program};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
+    for (std::string& word : words)
+        argv.push_back(word.data());
     argv.push_back(nullptr);
 
     int output[2];
@@ -58,14 +61,17 @@ bool ContentServer::start(const std::string& program, const std::vector<std::str
     if (pid == 0) {
         // Only async-signal-safe calls between fork and exec.
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (::getppid() != parent) ::_exit(127);
+        if (::getppid() != parent)
+            ::_exit(127);
         ::dup2(output[1], STDOUT_FILENO);
-        if (devNull >= 0) ::dup2(devNull, STDIN_FILENO);
+        if (devNull >= 0)
+            ::dup2(devNull, STDIN_FILENO);
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
     ::close(output[1]);
-    if (devNull >= 0) ::close(devNull);
+    if (devNull >= 0)
+        ::close(devNull);
     if (pid < 0) {
         engine::logError("content server: cannot start %s: %s", program.c_str(), std::strerror(errno));
         ::close(output[0]);
@@ -83,8 +89,8 @@ bool ContentServer::start(const std::string& program, const std::vector<std::str
 bool ContentServer::readAnnouncement() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kAnnounceSeconds);
     while (pending.find('\n') == std::string::npos) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                                std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         pollfd ready{outputFd, POLLIN, 0};
         if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
             engine::logError("content server: no address announced within %d s", kAnnounceSeconds);
@@ -92,7 +98,8 @@ bool ContentServer::readAnnouncement() {
         }
         char buffer[512];
         const ssize_t count = ::read(outputFd, buffer, sizeof buffer);
-        if (count < 0 && errno == EAGAIN) continue;
+        if (count < 0 && errno == EAGAIN)
+            continue;
         if (count <= 0) {
             engine::logError("content server: exited before announcing its address");
             return false;
@@ -102,7 +109,8 @@ bool ContentServer::readAnnouncement() {
     const size_t end = pending.find('\n');
     const std::string line = pending.substr(0, end);
     pending.erase(0, end + 1);
-    const std::string address = line.starts_with(kAnnouncement) ? line.substr(std::string(kAnnouncement).size()) : "";
+    const std::string address =
+        line.starts_with(kAnnouncement) ? line.substr(std::string(kAnnouncement).size()) : "";
     if (!address.starts_with("http://") || !address.ends_with("/")) {
         engine::logError("content server: expected \"%sURL\" as its first line, got \"%s\"", kAnnouncement,
                          line.c_str());
@@ -113,7 +121,8 @@ bool ContentServer::readAnnouncement() {
 }
 
 void ContentServer::pump() {
-    if (outputFd < 0) return;
+    if (outputFd < 0)
+        return;
     char buffer[4096];
     for (ssize_t count; (count = ::read(outputFd, buffer, sizeof buffer)) > 0;)
         pending.append(buffer, static_cast<size_t>(count));

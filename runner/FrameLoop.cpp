@@ -27,18 +27,21 @@ void FrameLoop::frame() {
         const auto now = std::chrono::steady_clock::now();
         const auto stepDuration = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
             std::chrono::duration<double>(step));
-        if (now > nextFrameAt + 10 * stepDuration) nextFrameAt = now;
+        if (now > nextFrameAt + 10 * stepDuration)
+            nextFrameAt = now;
         std::this_thread::sleep_until(nextFrameAt);
         nextFrameAt += stepDuration;
     }
     director->tick(step);
     ++frames;
-    if (afterFrame) afterFrame();
+    if (afterFrame)
+        afterFrame();
 }
 
 FrameLoop::Outcome FrameLoop::run(double seconds) {
     for (long i = framesFor(seconds); i > 0; --i) {
-        if (isStopRequested()) return Outcome::Interrupted;
+        if (isStopRequested())
+            return Outcome::Interrupted;
         frame();
     }
     return Outcome::Done;
@@ -46,8 +49,10 @@ FrameLoop::Outcome FrameLoop::run(double seconds) {
 
 FrameLoop::Outcome FrameLoop::runUntil(const std::function<bool()>& condition, double seconds) {
     for (long i = framesFor(seconds); i > 0; --i) {
-        if (condition()) return Outcome::Done;
-        if (isStopRequested()) return Outcome::Interrupted;
+        if (condition())
+            return Outcome::Done;
+        if (isStopRequested())
+            return Outcome::Interrupted;
         frame();
     }
     return condition() ? Outcome::Done : Outcome::TimedOut;

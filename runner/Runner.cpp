@@ -34,7 +34,8 @@ std::string isoTime(double epochSeconds) {
 }
 
 std::string folderUrl(std::string url) {
-    if (!url.ends_with('/')) url += '/';
+    if (!url.ends_with('/'))
+        url += '/';
     return url;
 }
 
@@ -78,7 +79,7 @@ bool Runner::loadScript(std::vector<ScriptCommand>& commands) {
     std::string error;
     auto parsed = ScriptParser::parse(text, error);
     if (!parsed) {
-        const std::string source = options.scriptFile.empty() ? "the demo script"
+        const std::string source = options.scriptFile.empty()  ? "the demo script"
                                    : options.scriptFile == "-" ? "standard input"
                                                                : options.scriptFile;
         err << "sparvo-play: " << source << ", " << error << std::endl;
@@ -96,7 +97,8 @@ bool Runner::prepareDataFolder() {
             << (error ? error.message() : "not a folder") << std::endl;
         return false;
     }
-    if (!options.dataDir.ends_with('/')) options.dataDir += '/';
+    if (!options.dataDir.ends_with('/'))
+        options.dataDir += '/';
     return true;
 }
 
@@ -106,10 +108,13 @@ std::string Runner::settingsPath() const {
 
 int Runner::run() {
     std::vector<ScriptCommand> commands;
-    if (!loadScript(commands)) return kExitUsage;
+    if (!loadScript(commands))
+        return kExitUsage;
     RunLog log;
-    if (!log.open(options.logFile)) return fail(kExitUsage, "cannot write the log file " + options.logFile);
-    if (!prepareDataFolder()) return kExitUsage;
+    if (!log.open(options.logFile))
+        return fail(kExitUsage, "cannot write the log file " + options.logFile);
+    if (!prepareDataFolder())
+        return kExitUsage;
     if (!BuildSettings::load(settingsPath()))
         return fail(kExitUsage, "cannot use the settings file " + settingsPath() + " (the log says why)");
     if (!std::filesystem::is_directory(options.contentDir))
@@ -137,7 +142,8 @@ int Runner::run() {
         BuildSettings::useServer(server.baseUrl());
         out << "sparvo-play: content server " << server.baseUrl() << std::endl;
     } else {
-        err << "sparvo-play: the content server did not start (the log says why); running offline" << std::endl;
+        err << "sparvo-play: the content server did not start (the log says why); running offline"
+            << std::endl;
     }
 
     host::DesktopHost desktopHost{host::DesktopHost::Settings{}};
@@ -152,22 +158,28 @@ int Runner::run() {
     loop.setAfterFrame([&server] { server.pump(); });
     ScriptRunner script({loop, app, desktopHost, *capture, options.screenshotsDir}, out);
     const ScriptRunner::Result result = script.run(commands);
-    if (result == ScriptRunner::Result::Failed) err << "sparvo-play: " << script.failure() << std::endl;
-    if (result == ScriptRunner::Result::Interrupted) err << "sparvo-play: interrupted" << std::endl;
+    if (result == ScriptRunner::Result::Failed)
+        err << "sparvo-play: " << script.failure() << std::endl;
+    if (result == ScriptRunner::Result::Interrupted)
+        err << "sparvo-play: interrupted" << std::endl;
     const SceneKell* scene = SceneKell::getRunningSceneKell();
     const std::string sceneReached = scene ? SceneTypeNames::name(scene->getSceneType()) : "none";
     // As a phone does when the app is closed: the game saves on its way to the background.
-    if (!script.isInBackground()) app.applicationDidEnterBackground();
+    if (!script.isInBackground())
+        app.applicationDidEnterBackground();
     host::HostActivity::install(nullptr);
 
     out << "sparvo-play: scene reached: " << sceneReached << "; errors logged: " << log.errorCount() << "; "
         << loop.frameCount() << " frames, " << loop.elapsedSeconds() << " s; device clock at "
         << isoTime(engine::Clock::getInstance().wallTime()) << std::endl;
     switch (result) {
-        case ScriptRunner::Result::Failed: return kExitFailed;
-        case ScriptRunner::Result::Interrupted: return kExitInterrupted;
+        case ScriptRunner::Result::Failed:
+            return kExitFailed;
+        case ScriptRunner::Result::Interrupted:
+            return kExitInterrupted;
         case ScriptRunner::Result::Finished:
-        case ScriptRunner::Result::Quit: break;
+        case ScriptRunner::Result::Quit:
+            break;
     }
     return kExitDone;
 }

@@ -11,19 +11,25 @@ std::optional<long long> wholeNumber(const std::string& text) {
     long long value = 0;
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, value);
-    if (text.empty() || result.ec != std::errc() || result.ptr != end) return std::nullopt;
+    if (text.empty() || result.ec != std::errc() || result.ptr != end)
+        return std::nullopt;
     return value;
 }
 
 // "Z", "+09:00", "-0530", or nothing; the offset east of UTC in seconds.
 std::optional<long> zoneOffset(const std::string& zone) {
-    if (zone == "Z") return 0;
-    if (zone.size() != 6 && zone.size() != 5) return std::nullopt;
-    if (zone[0] != '+' && zone[0] != '-') return std::nullopt;
+    if (zone == "Z")
+        return 0;
+    if (zone.size() != 6 && zone.size() != 5)
+        return std::nullopt;
+    if (zone[0] != '+' && zone[0] != '-')
+        return std::nullopt;
     const std::string digits = zone.size() == 6 ? zone.substr(1, 2) + zone.substr(4, 2) : zone.substr(1);
-    if (zone.size() == 6 && zone[3] != ':') return std::nullopt;
+    if (zone.size() == 6 && zone[3] != ':')
+        return std::nullopt;
     const auto hhmm = wholeNumber(digits);
-    if (!hhmm || digits.size() != 4 || *hhmm / 100 > 23 || *hhmm % 100 > 59) return std::nullopt;
+    if (!hhmm || digits.size() != 4 || *hhmm / 100 > 23 || *hhmm % 100 > 59)
+        return std::nullopt;
     const long seconds = static_cast<long>(*hhmm / 100 * 3600 + *hhmm % 100 * 60);
     return zone[0] == '-' ? -seconds : seconds;
 }
@@ -31,15 +37,19 @@ std::optional<long> zoneOffset(const std::string& zone) {
 }  // namespace
 
 std::optional<double> RunnerOptions::parseTime(const std::string& text) {
-    if (const auto epoch = wholeNumber(text); epoch && *epoch >= 0) return static_cast<double>(*epoch);
+    if (const auto epoch = wholeNumber(text); epoch && *epoch >= 0)
+        return static_cast<double>(*epoch);
     std::tm fields{};
     const char* rest = strptime(text.c_str(), "%Y-%m-%d", &fields);
-    if (!rest) return std::nullopt;
+    if (!rest)
+        return std::nullopt;
     if (*rest == 'T') {
         const char* afterMinutes = strptime(rest + 1, "%H:%M", &fields);
-        if (!afterMinutes) return std::nullopt;
+        if (!afterMinutes)
+            return std::nullopt;
         rest = *afterMinutes == ':' ? strptime(afterMinutes, ":%S", &fields) : afterMinutes;
-        if (!rest) return std::nullopt;
+        if (!rest)
+            return std::nullopt;
     }
     const std::string zone = rest;
     if (zone.empty()) {
@@ -48,13 +58,16 @@ std::optional<double> RunnerOptions::parseTime(const std::string& text) {
         return local == -1 ? std::nullopt : std::optional<double>(static_cast<double>(local));
     }
     const auto offset = zoneOffset(zone);
-    if (!offset) return std::nullopt;
+    if (!offset)
+        return std::nullopt;
     return static_cast<double>(timegm(&fields) - *offset);
 }
 
 std::string RunnerOptions::defaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/sparvo/";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/sparvo/";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/sparvo/";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/sparvo/";
     return "./sparvo-data/";
 }
 
@@ -62,7 +75,9 @@ std::string RunnerOptions::usage() {
     return "usage: sparvo-play [options]\n"
            "Runs the game headless against its own content server and plays a script (a short demo\n"
            "when none is given), then prints a summary.\n"
-           "  --data DIR        the player's save folder (default: " + defaultDataDir() + ")\n"
+           "  --data DIR        the player's save folder (default: " +
+           defaultDataDir() +
+           ")\n"
            "  --settings FILE   build settings (default: the development settings)\n"
            "  --server URL      an external content server instead of the embedded one\n"
            "  --content DIR     the sample content for the embedded server's packages\n"
@@ -92,14 +107,15 @@ std::string RunnerOptions::usage() {
            "  quit                            end the run here\n";
 }
 
-std::optional<RunnerOptions> RunnerOptions::parse(const std::vector<std::string>& arguments, std::string& error) {
+std::optional<RunnerOptions> RunnerOptions::parse(const std::vector<std::string>& arguments,
+                                                  std::string& error) {
     RunnerOptions options;
     options.dataDir = defaultDataDir();
     options.contentDir = SPARVO_CONTENT_DIR;
     const std::map<std::string, std::string*> textOptions = {
-        {"--data", &options.dataDir},       {"--settings", &options.settingsFile},
-        {"--server", &options.serverUrl},   {"--content", &options.contentDir},
-        {"--script", &options.scriptFile},  {"--screenshots", &options.screenshotsDir},
+        {"--data", &options.dataDir},      {"--settings", &options.settingsFile},
+        {"--server", &options.serverUrl},  {"--content", &options.contentDir},
+        {"--script", &options.scriptFile}, {"--screenshots", &options.screenshotsDir},
         {"--log", &options.logFile},
     };
     for (size_t i = 0; i < arguments.size(); ++i) {
@@ -108,7 +124,8 @@ std::optional<RunnerOptions> RunnerOptions::parse(const std::vector<std::string>
             options.helpRequested = true;
             continue;
         }
-        if (argument == "--headless") continue;
+        if (argument == "--headless")
+            continue;
         const auto textOption = textOptions.find(argument);
         if (textOption == textOptions.end() && argument != "--clock" && argument != "--start") {
             error = "unknown option " + argument;

@@ -22,21 +22,25 @@ constexpr std::pair<const char*, long> kNames[] = {
 
 std::optional<long> SceneTypeNames::parse(const std::string& text) {
     for (const auto& [name, type] : kNames) {
-        if (text == name) return type;
+        if (text == name)
+            return type;
     }
     long number = 0;
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, number);
-    if (text.empty() || result.ec != std::errc() || result.ptr != end) return std::nullopt;
+    if (text.empty() || result.ec != std::errc() || result.ptr != end)
+        return std::nullopt;
     for (const auto& [name, type] : kNames) {
-        if (number == type) return type;
+        if (number == type)
+            return type;
     }
     return std::nullopt;
 }
 
 std::string SceneTypeNames::name(long sceneType) {
     for (const auto& [name, type] : kNames) {
-        if (sceneType == type) return name;
+        if (sceneType == type)
+            return name;
     }
     return "type " + std::to_string(sceneType);
 }
@@ -44,7 +48,8 @@ std::string SceneTypeNames::name(long sceneType) {
 std::string SceneTypeNames::known() {
     std::string list;
     for (const auto& [name, type] : kNames) {
-        if (!list.empty()) list += ", ";
+        if (!list.empty())
+            list += ", ";
         list += name;
     }
     return list;

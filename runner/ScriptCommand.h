@@ -25,11 +25,11 @@ struct ScriptCommand {
 
     Kind kind = Kind::Quit;
     int line = 0;
-    std::string text;          // as written, for messages
-    double seconds = 0;        // wait, away, and the bound of until
-    long sceneType = 0;        // until scene
-    std::string target;        // the node of tap, the file of screenshot
-    engine::Vec2 point;        // touch
+    std::string text;    // as written, for messages
+    double seconds = 0;  // wait, away, and the bound of until
+    long sceneType = 0;  // until scene
+    std::string target;  // the node of tap, the file of screenshot
+    engine::Vec2 point;  // touch
     host::DesktopHost::VideoOutcome videoOutcome = host::DesktopHost::VideoOutcome::Reward;
-    int code = 0;              // answer
+    int code = 0;  // answer
 };

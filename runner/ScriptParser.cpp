@@ -22,13 +22,15 @@ bool parseNumber(std::string_view text, T& out) {
 std::vector<std::string> splitWords(const std::string& line) {
     std::istringstream in(line);
     std::vector<std::string> words;
-    for (std::string word; in >> word;) words.push_back(word);
+    for (std::string word; in >> word;)
+        words.push_back(word);
     return words;
 }
 
 bool takesArguments(const std::vector<std::string>& words, size_t count, const std::string& form,
                     std::string& error) {
-    if (words.size() == count + 1) return true;
+    if (words.size() == count + 1)
+        return true;
     error = words[0] + " takes " + form;
     return false;
 }
@@ -44,9 +46,12 @@ bool readDuration(const std::string& text, double& seconds, std::string& error) 
 }
 
 std::optional<VideoOutcome> videoOutcomeNamed(const std::string& name) {
-    if (name == "ok") return VideoOutcome::Reward;
-    if (name == "fail") return VideoOutcome::Fail;
-    if (name == "cancel") return VideoOutcome::Cancel;
+    if (name == "ok")
+        return VideoOutcome::Reward;
+    if (name == "fail")
+        return VideoOutcome::Fail;
+    if (name == "cancel")
+        return VideoOutcome::Cancel;
     return std::nullopt;
 }
 
@@ -60,20 +65,24 @@ std::optional<double> ScriptParser::parseDuration(std::string_view text) {
     // "ms" before "s" and "m", so that the longest suffix wins.
     static constexpr Unit kUnits[] = {{"ms", 0.001}, {"s", 1}, {"m", 60}, {"h", 3600}, {"d", 86400}};
     for (const Unit& unit : kUnits) {
-        if (!text.ends_with(unit.suffix)) continue;
+        if (!text.ends_with(unit.suffix))
+            continue;
         unsigned long long count = 0;
-        if (!parseNumber(text.substr(0, text.size() - unit.suffix.size()), count)) return std::nullopt;
+        if (!parseNumber(text.substr(0, text.size() - unit.suffix.size()), count))
+            return std::nullopt;
         return static_cast<double>(count) * unit.seconds;
     }
     return std::nullopt;
 }
 
-std::optional<ScriptCommand> ScriptParser::parseLine(const std::vector<std::string>& words, std::string& error) {
+std::optional<ScriptCommand> ScriptParser::parseLine(const std::vector<std::string>& words,
+                                                     std::string& error) {
     ScriptCommand command;
     const std::string& verb = words[0];
     if (verb == "wait" || verb == "away") {
         command.kind = verb == "wait" ? Kind::Wait : Kind::Away;
-        if (!takesArguments(words, 1, kDurationForm, error) || !readDuration(words[1], command.seconds, error))
+        if (!takesArguments(words, 1, kDurationForm, error) ||
+            !readDuration(words[1], command.seconds, error))
             return std::nullopt;
     } else if (verb == "until") {
         command.kind = Kind::UntilScene;
@@ -89,7 +98,8 @@ std::optional<ScriptCommand> ScriptParser::parseLine(const std::vector<std::stri
             return std::nullopt;
         }
         command.sceneType = *type;
-        if (bounded && !readDuration(words[4], command.seconds, error)) return std::nullopt;
+        if (bounded && !readDuration(words[4], command.seconds, error))
+            return std::nullopt;
     } else if (verb == "tap" || verb == "screenshot") {
         command.kind = verb == "tap" ? Kind::Tap : Kind::Screenshot;
         if (!takesArguments(words, 1, verb == "tap" ? "a node name or \"//\" path" : "a file name", error))
@@ -97,7 +107,8 @@ std::optional<ScriptCommand> ScriptParser::parseLine(const std::vector<std::stri
         command.target = words[1];
     } else if (verb == "touch") {
         command.kind = Kind::Touch;
-        if (!takesArguments(words, 2, "two coordinates, X and Y", error)) return std::nullopt;
+        if (!takesArguments(words, 2, "two coordinates, X and Y", error))
+            return std::nullopt;
         if (!parseNumber(words[1], command.point.x) || !parseNumber(words[2], command.point.y)) {
             error = "touch takes two numbers, X and Y";
             return std::nullopt;
@@ -123,8 +134,10 @@ std::optional<ScriptCommand> ScriptParser::parseLine(const std::vector<std::stri
                                                                  {"state", Kind::State},
                                                                  {"quit", Kind::Quit}};
         for (const auto& [name, kind] : kBare) {
-            if (verb != name) continue;
-            if (!takesArguments(words, 0, "nothing more", error)) return std::nullopt;
+            if (verb != name)
+                continue;
+            if (!takesArguments(words, 0, "nothing more", error))
+                return std::nullopt;
             command.kind = kind;
             return command;
         }
@@ -141,7 +154,8 @@ std::optional<std::vector<ScriptCommand>> ScriptParser::parse(const std::string&
     for (std::string line; std::getline(in, line);) {
         ++lineNumber;
         const auto words = splitWords(line);
-        if (words.empty() || words[0].starts_with('#')) continue;
+        if (words.empty() || words[0].starts_with('#'))
+            continue;
         std::string lineError;
         auto command = parseLine(words, lineError);
         if (!command) {
@@ -150,7 +164,8 @@ std::optional<std::vector<ScriptCommand>> ScriptParser::parse(const std::string&
         }
         command->line = lineNumber;
         command->text = words[0];
-        for (size_t i = 1; i < words.size(); ++i) command->text += " " + words[i];
+        for (size_t i = 1; i < words.size(); ++i)
+            command->text += " " + words[i];
         commands.push_back(std::move(*command));
     }
     return commands;

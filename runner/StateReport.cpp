@@ -26,7 +26,8 @@ std::string StateReport::line() {
     for (const char* package : kVersionedPackages) {
         const std::string key = std::string("masterVer:") + package;
         // Stored numbers are never empty texts, so an empty one means the key is absent.
-        if (store->getStringForKey(key).empty()) continue;
+        if (store->getStringForKey(key).empty())
+            continue;
         versions[package] = picojson::value(static_cast<double>(store->getIntegerForKey(key)));
     }
     state["masterVer"] = picojson::value(versions);

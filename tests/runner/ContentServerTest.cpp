@@ -19,9 +19,10 @@ protected:
 };
 
 TEST_F(ContentServerTest, ReadsTheAnnouncedAddressPassesTheArgumentsAndStopsTheServer) {
-    const std::string fake = program("echo \"$@\" > \"$(dirname \"$0\")/arguments\"\n"
-                                     "printf 'listening on http://127.0.0.1:40123/\\nGET /prd/m.zip 200\\n'\n"
-                                     "exec sleep 60\n");
+    const std::string fake = program(
+        "echo \"$@\" > \"$(dirname \"$0\")/arguments\"\n"
+        "printf 'listening on http://127.0.0.1:40123/\\nGET /prd/m.zip 200\\n'\n"
+        "exec sleep 60\n");
     ContentServer server;
     ASSERT_TRUE(server.start(fake, {"--port", "0"}));
     EXPECT_EQ(server.baseUrl(), "http://127.0.0.1:40123/");
@@ -34,7 +35,8 @@ TEST_F(ContentServerTest, ReadsTheAnnouncedAddressPassesTheArgumentsAndStopsTheS
 
 TEST_F(ContentServerTest, AServerThatDoesNotAnnounceItsAddressIsStoppedAndRefused) {
     const std::pair<std::string, const char*> cases[] = {
-        {"echo 'starting up'\nexec sleep 60\n", "expected \"listening on URL\" as its first line, got \"starting up\""},
+        {"echo 'starting up'\nexec sleep 60\n",
+         "expected \"listening on URL\" as its first line, got \"starting up\""},
         {"exit 3\n", "exited before announcing its address"},
     };
     for (const auto& [body, message] : cases) {

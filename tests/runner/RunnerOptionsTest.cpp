@@ -22,11 +22,11 @@ TEST(RunnerOptionsTest, NoOptionsRunTheDemoHeadlessOnTheVirtualClock) {
 
 TEST(RunnerOptionsTest, TakesEveryOption) {
     std::string error;
-    const auto options = parse({"--data", "d", "--settings", "s.json", "--server", "http://127.0.0.1:9000",
-                                "--content", "c", "--headless", "--clock", "virtual", "--start",
-                                "2027-01-01T09:00:00+09:00", "--script", "-", "--screenshots", "shots", "--log",
-                                "run.log"},
-                               error);
+    const auto options =
+        parse({"--data", "d", "--settings", "s.json", "--server", "http://127.0.0.1:9000", "--content", "c",
+               "--headless", "--clock", "virtual", "--start", "2027-01-01T09:00:00+09:00", "--script", "-",
+               "--screenshots", "shots", "--log", "run.log"},
+              error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->dataDir, "d");
     EXPECT_EQ(options->settingsFile, "s.json");
@@ -65,11 +65,12 @@ TEST(RunnerOptionsTest, StartTimesInIsoFormOrEpochSeconds) {
         {"2027-01-01T09:00:00+09:00", 1798761600},
         {"2026-12-31T19:30:00-0430", 1798761600},
     };
-    for (const auto& [text, epoch] : good) EXPECT_EQ(RunnerOptions::parseTime(text), epoch) << text;
+    for (const auto& [text, epoch] : good)
+        EXPECT_EQ(RunnerOptions::parseTime(text), epoch) << text;
     EXPECT_TRUE(RunnerOptions::parseTime("2027-01-01"));  // local midnight
     EXPECT_TRUE(RunnerOptions::parseTime("2027-01-01T08:15:00"));
-    for (const char* bad : {"", "-5", "2027-13-01", "2027-01-01T25:00Z", "2027-01-01 00:00", "2027-01-01T00:00:00+9",
-                            "2027-01-01T00:00:00Zulu"})
+    for (const char* bad : {"", "-5", "2027-13-01", "2027-01-01T25:00Z", "2027-01-01 00:00",
+                            "2027-01-01T00:00:00+9", "2027-01-01T00:00:00Zulu"})
         EXPECT_FALSE(RunnerOptions::parseTime(bad)) << bad;
 }
 

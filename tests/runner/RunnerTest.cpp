@@ -36,12 +36,14 @@ TEST_F(RunnerTest, AScriptedRunIsRepeatableAndSavesOnItsWayOut) {
     std::string first = out.str();
     EXPECT_NE(first.find("sparvo-play: content server http://127.0.0.1:9/\n"), std::string::npos) << first;
     EXPECT_NE(first.find(R"({"masterVer":{},"scene":"logo","sceneType":0})"), std::string::npos) << first;
-    EXPECT_NE(first.find("sparvo-play: scene reached: logo; errors logged: 0; 120 frames, 2 s; device clock at "
-                         "2027-01-04T00:00:02Z"),
-              std::string::npos)
+    EXPECT_NE(
+        first.find("sparvo-play: scene reached: logo; errors logged: 0; 120 frames, 2 s; device clock at "
+                   "2027-01-04T00:00:02Z"),
+        std::string::npos)
         << first;
     std::ifstream saved(writableDir + "first/UserDefault.json");
-    EXPECT_NE(std::string(std::istreambuf_iterator<char>(saved), {}).find("\"launchStatus\""), std::string::npos);
+    EXPECT_NE(std::string(std::istreambuf_iterator<char>(saved), {}).find("\"launchStatus\""),
+              std::string::npos);
 
     restartProcess();
     ASSERT_EQ(run({"--data", writableDir + "second"}, script), Runner::kExitDone) << err.str();
@@ -52,9 +54,11 @@ TEST_F(RunnerTest, AScriptedRunIsRepeatableAndSavesOnItsWayOut) {
 }
 
 TEST_F(RunnerTest, AFailedStepEndsTheRunWithItsLineAndAnErrorStatus) {
-    EXPECT_EQ(run({"--data", writableDir + "data"}, "wait 1s\ntap startButton\nstate\n"), Runner::kExitFailed);
-    EXPECT_NE(err.str().find("sparvo-play: line 2: tap startButton: no node startButton in the running scene"),
-              std::string::npos)
+    EXPECT_EQ(run({"--data", writableDir + "data"}, "wait 1s\ntap startButton\nstate\n"),
+              Runner::kExitFailed);
+    EXPECT_NE(
+        err.str().find("sparvo-play: line 2: tap startButton: no node startButton in the running scene"),
+        std::string::npos)
         << err.str();
     EXPECT_NE(out.str().find("scene reached: logo"), std::string::npos);
     EXPECT_EQ(out.str().find("masterVer"), std::string::npos);
@@ -62,7 +66,8 @@ TEST_F(RunnerTest, AFailedStepEndsTheRunWithItsLineAndAnErrorStatus) {
 
 TEST_F(RunnerTest, BadScriptsAndFilesStopTheRunBeforeTheGameStarts) {
     EXPECT_EQ(run({"--data", writableDir + "data"}, "wait 1s\nwait forever\n"), Runner::kExitUsage);
-    EXPECT_NE(err.str().find("play.txt, line 2: \"forever\" is not a duration"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("play.txt, line 2: \"forever\" is not a duration"), std::string::npos)
+        << err.str();
     EXPECT_FALSE(std::filesystem::exists(writableDir + "data"));
 
     EXPECT_EQ(run({"--data", writableDir + "data", "--settings", writableDir + "none.json"}, "wait 1s\n"),

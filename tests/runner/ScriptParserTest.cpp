@@ -7,13 +7,14 @@ namespace {
 using Kind = ScriptCommand::Kind;
 
 TEST(ScriptParserTest, DurationsTakeWholeNumbersWithAUnit) {
-    const std::pair<const char*, double> good[] = {
-        {"500ms", 0.5}, {"5s", 5}, {"10m", 600}, {"2h", 7200}, {"3d", 259200}, {"0s", 0}, {"1ms", 0.001}};
+    const std::pair<const char*, double> good[] = {{"500ms", 0.5}, {"5s", 5}, {"10m", 600},  {"2h", 7200},
+                                                   {"3d", 259200}, {"0s", 0}, {"1ms", 0.001}};
     for (const auto& [text, seconds] : good) {
         ASSERT_TRUE(ScriptParser::parseDuration(text).has_value()) << text;
         EXPECT_DOUBLE_EQ(*ScriptParser::parseDuration(text), seconds) << text;
     }
-    for (const char* bad : {"", "5", "s", "ms", "-1s", "1.5s", "5 s", "5sec", "2H", "10mss", "99999999999999999999s"})
+    for (const char* bad :
+         {"", "5", "s", "ms", "-1s", "1.5s", "5 s", "5sec", "2H", "10mss", "99999999999999999999s"})
         EXPECT_FALSE(ScriptParser::parseDuration(bad).has_value()) << bad;
 }
 
@@ -33,12 +34,13 @@ TEST(ScriptParserTest, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
         "screenshot room.png\nstate\nquit\n",
         error);
     ASSERT_TRUE(commands) << error;
-    const std::vector<Kind> kinds = {Kind::Wait,       Kind::UntilScene, Kind::UntilScene,   Kind::Tap,
-                                     Kind::Touch,      Kind::Background, Kind::Foreground,   Kind::Away,
-                                     Kind::Video,      Kind::AnswerReview, Kind::AnswerShare, Kind::Screenshot,
-                                     Kind::State,      Kind::Quit};
+    const std::vector<Kind> kinds = {Kind::Wait,  Kind::UntilScene,   Kind::UntilScene,  Kind::Tap,
+                                     Kind::Touch, Kind::Background,   Kind::Foreground,  Kind::Away,
+                                     Kind::Video, Kind::AnswerReview, Kind::AnswerShare, Kind::Screenshot,
+                                     Kind::State, Kind::Quit};
     ASSERT_EQ(commands->size(), kinds.size());
-    for (size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ((*commands)[i].kind, kinds[i]) << i;
+    for (size_t i = 0; i < kinds.size(); ++i)
+        EXPECT_EQ((*commands)[i].kind, kinds[i]) << i;
     const auto& c = *commands;
     EXPECT_EQ(c[0].line, 2);
     EXPECT_DOUBLE_EQ(c[0].seconds, 0.5);

@@ -84,7 +84,8 @@ TEST_F(ScriptRunnerTest, BackgroundAndForegroundAlternate) {
 
     FrameLoop real(false);
     EXPECT_EQ(play("away 1h", real), Result::Failed);
-    EXPECT_EQ(runner->failure(), "line 1: away 1h: away moves the virtual clock; this run is on the real clock");
+    EXPECT_EQ(runner->failure(),
+              "line 1: away 1h: away moves the virtual clock; this run is on the real clock");
 }
 
 TEST_F(ScriptRunnerTest, TapTouchesAVisibleNodeAtItsCentreAndFailsOnMissingOrHiddenOnes) {
@@ -93,7 +94,8 @@ TEST_F(ScriptRunnerTest, TapTouchesAVisibleNodeAtItsCentreAndFailsOnMissingOrHid
     button->setContentSize(engine::Size(100, 50));
     button->setPosition(320, 300);
     std::vector<engine::Widget::TouchEventType> events;
-    button->addTouchEventListener([&](engine::Ref*, engine::Widget::TouchEventType type) { events.push_back(type); });
+    button->addTouchEventListener(
+        [&](engine::Ref*, engine::Widget::TouchEventType type) { events.push_back(type); });
     auto* hidden = engine::Node::create();
     hidden->setName("panel");
     hidden->setVisible(false);
@@ -124,8 +126,8 @@ TEST_F(ScriptRunnerTest, AnswersGoToTheOpenDialogOrShareAndFailWhenNoneIsOpen) {
     EXPECT_EQ(play("answer review 1"), Result::Failed);
     EXPECT_EQ(runner->failure(), "line 1: answer review 1: no review dialog is open");
     std::vector<int> reviews;
-    NativeExt::CommonNativeBridge::showReview([&](int code) { reviews.push_back(code); }, "", "Enjoying?", "Yes",
-                                              "Later");
+    NativeExt::CommonNativeBridge::showReview([&](int code) { reviews.push_back(code); }, "", "Enjoying?",
+                                              "Yes", "Later");
     EXPECT_EQ(play("answer review 2"), Result::Finished);
     EXPECT_EQ(reviews, std::vector<int>{2});
 
@@ -145,9 +147,10 @@ TEST_F(ScriptRunnerTest, ScreenshotSaysItIsNotAvailableAndStateIsOneJsonLine) {
     engine::UserDefault::getInstance()->setIntegerForKey("masterVer:install_app", 0);
     out.str("");
     EXPECT_EQ(play("state\nquit\nstate\n"), Result::Quit);
-    EXPECT_EQ(out.str(), "[    0.00 s] state\n"
-                         R"({"masterVer":{"install_app":0,"word":3},"scene":"logo","sceneType":0})"
-                         "\n[    0.00 s] quit\n");
+    EXPECT_EQ(out.str(),
+              "[    0.00 s] state\n"
+              R"({"masterVer":{"install_app":0,"word":3},"scene":"logo","sceneType":0})"
+              "\n[    0.00 s] quit\n");
 }
 
 }  // namespace
