@@ -82,10 +82,12 @@ TEST_F(DesktopHostTest, TheNextVideoOutcomeHoldsForOneVideoOnly) {
 TEST_F(DesktopHostTest, TheRunnerMayAnswerAShareBeforeItClosesByItself) {
     start(DesktopHost::VideoOutcome::Reward);
     std::vector<int> answers;
-    NativeExt::ShareNativeBridge::setCallFunc([&](int code) { answers.push_back(code); });
+    const auto keep = [&](int code) { answers.push_back(code); };
+    NativeExt::ShareNativeBridge::setCallFunc(keep);
     NativeExt::ShareNativeBridge::shareLineRun("first", "");
     EXPECT_TRUE(desktop->answerShareSheet(2));
     advance(1);
+    NativeExt::ShareNativeBridge::setCallFunc(keep);
     NativeExt::ShareNativeBridge::shareLineRun("second", "");
     advance(1);
     EXPECT_FALSE(desktop->answerShareSheet(2));
