@@ -106,6 +106,23 @@ std::string Runner::settingsPath() const {
     return options.settingsFile.empty() ? BuildSettings::developmentSettingsPath() : options.settingsFile;
 }
 
+void Runner::connectContentServer(ContentServer& server) {
+    if (!options.serverUrl.empty()) {
+        BuildSettings::useServer(folderUrl(options.serverUrl));
+        out << "sparvo-play: content server " << folderUrl(options.serverUrl) << std::endl;
+    } else if (const std::string program = ContentServer::findProgram(); program.empty()) {
+        err << "sparvo-play: no " << ContentServer::kProgramName << " beside this program; running offline"
+            << std::endl;
+    } else if (server.start(program, {"--settings", settingsPath(), "--port", "0"})) {
+        // A "--root" package folder joins these once the package builder makes one from the content folder.
+        BuildSettings::useServer(server.baseUrl());
+        out << "sparvo-play: content server " << server.baseUrl() << std::endl;
+    } else {
+        err << "sparvo-play: the content server did not start (the log says why); running offline"
+            << std::endl;
+    }
+}
+
 int Runner::run() {
     std::vector<ScriptCommand> commands;
     if (!loadScript(commands))
@@ -132,19 +149,7 @@ int Runner::run() {
     engine::FileUtils::getInstance()->setWritablePath(options.dataDir);
 
     ContentServer server;
-    if (!options.serverUrl.empty()) {
-        BuildSettings::useServer(folderUrl(options.serverUrl));
-        out << "sparvo-play: content server " << folderUrl(options.serverUrl) << std::endl;
-    } else if (const std::string program = ContentServer::findProgram(); program.empty()) {
-        err << "sparvo-play: no " << ContentServer::kProgramName << " beside this program; running offline"
-            << std::endl;
-    } else if (server.start(program, {"--settings", settingsPath(), "--port", "0"})) {
-        BuildSettings::useServer(server.baseUrl());
-        out << "sparvo-play: content server " << server.baseUrl() << std::endl;
-    } else {
-        err << "sparvo-play: the content server did not start (the log says why); running offline"
-            << std::endl;
-    }
+    connectContentServer(server);
 
     host::DesktopHost desktopHost{host::DesktopHost::Settings{}};
     host::HostActivity::install(&desktopHost);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ContentServer.h"
 #include "RunnerOptions.h"
 #include "ScreenCapture.h"
 #include "ScriptCommand.h"
@@ -30,7 +31,8 @@ private:
     bool loadScript(std::vector<ScriptCommand>& commands);
     bool prepareDataFolder();
     std::string settingsPath() const;
-    void connectContentServer();
+    // The external server, else the embedded one; offline, with a note, when neither is there.
+    void connectContentServer(ContentServer& server);
     int fail(int status, const std::string& message);
 
     RunnerOptions options;

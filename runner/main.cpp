@@ -16,9 +16,10 @@ int main(int argc, char** argv) {
         std::cout << RunnerOptions::usage();
         return Runner::kExitDone;
     }
-    // An interrupted run stops between frames and still saves.
+    // An interrupted run stops between frames and still saves; a second signal ends it at once.
     struct sigaction stop {};
     stop.sa_handler = [](int) { FrameLoop::requestStop(); };
+    stop.sa_flags = SA_RESETHAND;
     sigaction(SIGINT, &stop, nullptr);
     sigaction(SIGTERM, &stop, nullptr);
     return Runner(*options, std::cout, std::cerr).run();
