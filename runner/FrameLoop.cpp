@@ -2,6 +2,8 @@
 
 #include <engine/Clock.h>
 #include <engine/Director.h>
+#include <engine/HttpClient.h>
+#include <engine/Log.h>
 
 #include <cmath>
 #include <thread>
@@ -20,6 +22,12 @@ void FrameLoop::frame() {
     engine::Director* director = engine::Director::getInstance();
     const float step = director->getTickStep();
     if (virtualClock) {
+        // Transfers finish between two frames, however long the network takes, so a run on the
+        // virtual clock does not depend on the network's speed.
+        engine::HttpClient* http = engine::HttpClient::getInstance();
+        if (http->getPendingCount() > 0 && !http->waitForTransfers(kNetworkWait))
+            engine::logError("runner: HTTP transfers still running after %lld s; the run goes on",
+                             static_cast<long long>(kNetworkWait.count() / 1000));
         engine::Clock::getInstance().advanceVirtual(step);
     } else {
         // A loop that fell far behind (a slow frame, a stopped process) starts pacing afresh

@@ -30,6 +30,7 @@ public:
 private:
     void frame();
     static long framesFor(double seconds);
+    static constexpr std::chrono::milliseconds kNetworkWait{120'000};
 
     bool virtualClock;
     std::function<void()> afterFrame;

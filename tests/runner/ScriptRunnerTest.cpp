@@ -63,10 +63,13 @@ TEST_F(ScriptRunnerTest, AwayMovesTheVirtualClockAndRunsTheForegroundSequence) {
     int resumed = 0;
     SceneKell::getRunningSceneKell()->setResumeHook([&] { ++resumed; });
     const double before = engine::Clock::getInstance().wallTime();
-    EXPECT_EQ(play("wait 1s\naway 2h\nuntil scene logo within 1s\n"), Result::Finished) << runner->failure();
+    EXPECT_EQ(play("wait 1s\naway 2h\n"), Result::Finished) << runner->failure();
     EXPECT_NEAR(engine::Clock::getInstance().wallTime() - before, 7201.0, 1e-3);
     EXPECT_EQ(loop.frameCount(), 60u);
+    EXPECT_EQ(resumed, 0) << "the scene resumes once the server time has answered";
+    EXPECT_EQ(play("wait 100ms\n"), Result::Finished);
     EXPECT_EQ(resumed, 1);
+    EXPECT_EQ(http->getTransfers().size(), 1u);
     EXPECT_FALSE(runner->isInBackground());
     EXPECT_FALSE(director()->isPaused());
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("launchStatus"), 1);
