@@ -1,70 +1,26 @@
-// sparvo-play: runs the game on the desktop, headless, on the engine's real or virtual clock.
-#include <engine/Clock.h>
-#include <engine/Director.h>
-#include <engine/FileUtils.h>
-#include <engine/Log.h>
-#include <host/DesktopHost.h>
+// sparvo-play: runs the game on the desktop, headless, and plays a script against it.
+#include <csignal>
+#include <iostream>
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
-
-#include "AppDelegate.h"
-#include "SceneKell.h"
-
-namespace {
-
-std::string defaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/sparvo/";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/sparvo/";
-    return "./sparvo-data/";
-}
-
-void usage() {
-    std::puts(
-        "usage: sparvo-play [--data DIR] [--seconds N]\n"
-        "  --data DIR    the player's save folder (default: the user's data directory)\n"
-        "  --seconds N   simulated seconds to run headless on the virtual clock (default 10)");
-}
-
-}  // namespace
+#include "FrameLoop.h"
+#include "Runner.h"
 
 int main(int argc, char** argv) {
-    std::string dataDir = defaultDataDir();
-    double seconds = 10;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            usage();
-            return 0;
-        } else if (arg == "--data" && i + 1 < argc) {
-            dataDir = argv[++i];
-        } else if (arg == "--seconds" && i + 1 < argc) {
-            seconds = std::atof(argv[++i]);
-        } else {
-            std::fprintf(stderr, "sparvo-play: unknown option %s\n", arg.c_str());
-            usage();
-            return 2;
-        }
+    std::string error;
+    const auto options = RunnerOptions::parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::cerr << "sparvo-play: " << error << "\n(sparvo-play --help lists the options)" << std::endl;
+        return Runner::kExitUsage;
     }
-
-    std::printf("sparvo-play: data folder %s\n", dataDir.c_str());
-    engine::setLogMinimumLevel(engine::LogLevel::Info);
-    engine::Clock::getInstance().useVirtualTime(static_cast<double>(std::time(nullptr)));
-    engine::FileUtils::getInstance()->setWritablePath(dataDir);
-
-    host::DesktopHost desktopHost{host::DesktopHost::Settings{}};
-    host::HostActivity::install(&desktopHost);
-    AppDelegate app;
-    if (!app.launch()) {
-        std::fprintf(stderr, "sparvo-play: launch failed\n");
-        return 1;
+    if (options->helpRequested) {
+        std::cout << RunnerOptions::usage();
+        return Runner::kExitDone;
     }
-    engine::Director* director = engine::Director::getInstance();
-    director->advance(seconds);
-    SceneKell* scene = SceneKell::getRunningSceneKell();
-    std::printf("sparvo-play: %.0f s simulated in %lu ticks; running scene type %ld\n", seconds,
-                director->getTickCount(), scene ? scene->getSceneType() : -1L);
-    return 0;
+    // An interrupted run stops between frames and still saves; a second signal ends it at once.
+    struct sigaction stop {};
+    stop.sa_handler = [](int) { FrameLoop::requestStop(); };
+    stop.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &stop, nullptr);
+    sigaction(SIGTERM, &stop, nullptr);
+    return Runner(*options, std::cout, std::cerr).run();
 }

@@ -71,6 +71,16 @@ bool BuildSettings::load(const std::string& path) {
     return true;
 }
 
+void BuildSettings::useServer(const std::string& baseUrl) {
+    get();
+    BuildSettings& settings = *current();
+    const std::string oldBase = settings.downloadBaseUrl;
+    for (std::string* url : {&settings.downloadBaseUrl, &settings.serverTimeUrl, &settings.campaignUrl,
+                             &settings.wallUrl}) {
+        if (!oldBase.empty() && url->starts_with(oldBase)) url->replace(0, oldBase.size(), baseUrl);
+    }
+}
+
 const BuildSettings& BuildSettings::get() {
     if (!current()) {
         const char* fromEnvironment = std::getenv("SPARVO_SETTINGS");

@@ -14,6 +14,10 @@ public:
     // Replaces the current settings; false (and a log line) when the file is missing or malformed.
     static bool load(const std::string& path);
     static const char* developmentSettingsPath();
+    // Moves every server address that lies under the download base to `baseUrl` (a folder URL,
+    // ending in "/"), keeping its path below the base: the desktop runner's own content server.
+    // Addresses elsewhere stay as they are.
+    static void useServer(const std::string& baseUrl);
 
     std::string downloadBaseUrl;
     std::string serverTimeUrl;

@@ -23,16 +23,6 @@ LogLevel& minimumLevel() {
     return level;
 }
 
-const char* levelName(LogLevel level) {
-    switch (level) {
-        case LogLevel::Debug: return "D";
-        case LogLevel::Info: return "I";
-        case LogLevel::Warning: return "W";
-        case LogLevel::Error: return "E";
-    }
-    return "?";
-}
-
 void emit(LogLevel level, const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
@@ -48,11 +38,21 @@ void emit(LogLevel level, const char* format, va_list args) {
     if (sink()) {
         sink()(level, line);
     } else {
-        std::fprintf(stderr, "[%s] %s\n", levelName(level), line.c_str());
+        std::fprintf(stderr, "[%s] %s\n", logLevelName(level), line.c_str());
     }
 }
 
 }  // namespace
+
+const char* logLevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug: return "D";
+        case LogLevel::Info: return "I";
+        case LogLevel::Warning: return "W";
+        case LogLevel::Error: return "E";
+    }
+    return "?";
+}
 
 void setLogSink(LogSink newSink) {
     std::lock_guard lock(sinkMutex());

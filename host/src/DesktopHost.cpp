@@ -19,25 +19,28 @@ DesktopHost::~DesktopHost() {
         engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
 }
 
-void DesktopHost::answerLater(float seconds, std::function<void()> answer) {
+std::string DesktopHost::answerLater(float seconds, std::function<void()> answer) {
     const std::string key = "hostAnswer" + std::to_string(nextAnswerKey++);
     engine::Director::getInstance()->getScheduler()->schedule(
         [answer = std::move(answer)](float) { answer(); }, this, 0, 0, seconds, false, key);
+    return key;
 }
 
 void DesktopHost::onVideoLoadRequested() {
-    const int code = settings.videoOutcome == VideoOutcome::Fail ? 101 : 100;
+    const int code = nextVideoOutcome.value_or(settings.videoOutcome) == VideoOutcome::Fail ? 101 : 100;
     answerLater(settings.loadSeconds, [this, code] { answerAd(code); });
 }
 
 void DesktopHost::onVideoShowRequested() {
     engine::logInfo("host: rewarded video requested");
-    if (settings.videoOutcome == VideoOutcome::Fail) {
+    const VideoOutcome ending = nextVideoOutcome.value_or(settings.videoOutcome);
+    nextVideoOutcome.reset();
+    if (ending == VideoOutcome::Fail) {
         answerLater(0, [this] { answerAd(103); });
         return;
     }
     answerLater(0, [this] { answerAd(102); });
-    const int outcome = settings.videoOutcome == VideoOutcome::Cancel ? 106 : 105;
+    const int outcome = ending == VideoOutcome::Cancel ? 106 : 105;
     answerLater(settings.videoSeconds, [this, outcome] {
         answerAd(outcome);
         answerAd(104);
@@ -100,7 +103,23 @@ std::string DesktopHost::writeToOutbox(const std::string& stem, const std::strin
 void DesktopHost::onShare(const std::string& target, const std::string& text, const std::string& image) {
     const std::string base = writeToOutbox(target, text, image);
     engine::logInfo("host: shared to %s as %s", target.c_str(), base.c_str());
-    answerLater(0, [this] { answerShare(kShareDone); });
+    shareOpen = true;
+    shareAnswerKey = answerLater(0, [this] {
+        shareOpen = false;
+        answerShare(kShareDone);
+    });
+}
+
+bool DesktopHost::answerShareSheet(int code) {
+    if (!shareOpen) {
+        engine::logError("host: no share is open to answer with %d", code);
+        return false;
+    }
+    shareOpen = false;
+    engine::Director::getInstance()->getScheduler()->unschedule(shareAnswerKey, this);
+    engine::logInfo("host: share answered %d", code);
+    answerShare(code);
+    return true;
 }
 
 void DesktopHost::onSaveImage(const std::string& path) {

@@ -69,6 +69,31 @@ TEST_F(DesktopHostTest, SettingsMakeTheVideoFailOrCancel) {
     EXPECT_EQ(codesOnly(), (std::vector<int>{102, 106, 104}));
 }
 
+TEST_F(DesktopHostTest, TheNextVideoOutcomeHoldsForOneVideoOnly) {
+    start(DesktopHost::VideoOutcome::Reward);
+    desktop->setNextVideoOutcome(DesktopHost::VideoOutcome::Cancel);
+    AdNativeBridge::showAdstirVideo();
+    advance(6);
+    AdNativeBridge::showAdstirVideo();
+    advance(6);
+    EXPECT_EQ(codesOnly(), (std::vector<int>{102, 106, 104, 102, 105, 104}));
+}
+
+TEST_F(DesktopHostTest, TheRunnerMayAnswerAShareBeforeItClosesByItself) {
+    start(DesktopHost::VideoOutcome::Reward);
+    std::vector<int> answers;
+    const auto keep = [&](int code) { answers.push_back(code); };
+    NativeExt::ShareNativeBridge::setCallFunc(keep);
+    NativeExt::ShareNativeBridge::shareLineRun("first", "");
+    EXPECT_TRUE(desktop->answerShareSheet(2));
+    advance(1);
+    NativeExt::ShareNativeBridge::setCallFunc(keep);
+    NativeExt::ShareNativeBridge::shareLineRun("second", "");
+    advance(1);
+    EXPECT_FALSE(desktop->answerShareSheet(2));
+    EXPECT_EQ(answers, (std::vector<int>{2, DesktopHost::kShareDone}));
+}
+
 TEST_F(DesktopHostTest, ServesTheDeviceFactsAndKeepsNotifications) {
     start(DesktopHost::VideoOutcome::Reward);
     EXPECT_EQ(NativeExt::CommonNativeBridge::getAppVersion(), "1.4.2");

@@ -22,4 +22,19 @@ TEST_F(BuildSettingsTest, AMalformedFileIsRefusedAndTheCurrentSettingsStay) {
     EXPECT_EQ(BuildSettings::get().downloadBaseUrl, before);
 }
 
+TEST_F(BuildSettingsTest, UseServerMovesTheAddressesUnderTheDownloadBase) {
+    const std::string path = writableDir + "settings.json";
+    std::ofstream(path) << R"({"download_base_url": "http://10.0.0.1:8080/", "server_time_url": "http://10.0.0.1:8080/api/st",
+        "campaign_url": "http://10.0.0.1:8080/campaign/c.zip", "wall_url": "https://wall.example.org/index.html",
+        "db_pass_phrase": "abcdefghijkl", "package_mask": 1, "server_time_key": "", "server_time_iv": "",
+        "ad_publisher_id": "", "adstir_media_id": "", "crosslane_app_id": ""})";
+    ASSERT_TRUE(BuildSettings::load(path));
+    BuildSettings::useServer("http://127.0.0.1:40123/");
+    const BuildSettings& settings = BuildSettings::get();
+    EXPECT_EQ(settings.downloadBaseUrl, "http://127.0.0.1:40123/");
+    EXPECT_EQ(settings.serverTimeUrl, "http://127.0.0.1:40123/api/st");
+    EXPECT_EQ(settings.campaignUrl, "http://127.0.0.1:40123/campaign/c.zip");
+    EXPECT_EQ(settings.wallUrl, "https://wall.example.org/index.html");
+}
+
 }  // namespace

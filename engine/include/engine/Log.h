@@ -12,6 +12,7 @@ using LogSink = std::function<void(LogLevel, const std::string&)>;
 
 void setLogSink(LogSink sink);  // empty restores the default sink (standard error)
 void setLogMinimumLevel(LogLevel level);
+const char* logLevelName(LogLevel level);  // "D", "I", "W", "E"
 
 void log(LogLevel level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void logDebug(const char* format, ...) __attribute__((format(printf, 1, 2)));

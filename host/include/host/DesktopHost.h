@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,8 +29,14 @@ public:
 
     static constexpr int kShareDone = 0;
 
+    // How the next rewarded video ends; later videos end as the settings say.
+    void setNextVideoOutcome(VideoOutcome outcome) { nextVideoOutcome = outcome; }
     // The runner's answer to the open review dialog; false (and a log line) when none is open.
     bool answerReviewDialog(int code);
+    // A share stays open until the next frame, when it reports done by itself; before that the
+    // runner may answer it with another code. False (and a log line) when none is open.
+    bool answerShareSheet(int code);
+    bool isShareOpen() const { return shareOpen; }
     bool isReviewOpen() const { return reviewOpen; }
     // One line per pending notification: "#<id> in <seconds> s: <text>".
     std::vector<std::string> notificationLines() const;
@@ -47,11 +54,14 @@ protected:
 
 private:
     // Runs `answer` on the engine clock `seconds` from now, on the main thread.
-    void answerLater(float seconds, std::function<void()> answer);
+    std::string answerLater(float seconds, std::function<void()> answer);
     std::string writeToOutbox(const std::string& stem, const std::string& text, const std::string& image);
 
     Settings settings;
+    std::optional<VideoOutcome> nextVideoOutcome;
     bool reviewOpen = false;
+    bool shareOpen = false;
+    std::string shareAnswerKey;
     unsigned long nextAnswerKey = 0;
     int outboxCount = 0;
 };

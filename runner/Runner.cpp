@@ -1,0 +1,190 @@
+#include "Runner.h"
+
+#include <engine/Clock.h>
+#include <engine/Director.h>
+#include <engine/FileUtils.h>
+#include <host/DesktopHost.h>
+
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "AppDelegate.h"
+#include "ContentServer.h"
+#include "FrameLoop.h"
+#include "NoScreenCapture.h"
+#include "RunLog.h"
+#include "SceneKell.h"
+#include "SceneTypeNames.h"
+#include "ScriptParser.h"
+#include "ScriptRunner.h"
+#include "Utils/BuildSettings.h"
+
+namespace {
+
+std::string isoTime(double epochSeconds) {
+    const std::time_t seconds = static_cast<std::time_t>(std::llround(epochSeconds));
+    std::tm fields{};
+    gmtime_r(&seconds, &fields);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &fields);
+    return text;
+}
+
+std::string folderUrl(std::string url) {
+    if (!url.ends_with('/'))
+        url += '/';
+    return url;
+}
+
+}  // namespace
+
+Runner::Runner(RunnerOptions options, std::ostream& out, std::ostream& err)
+    : options(std::move(options)), out(out), err(err), capture(std::make_unique<NoScreenCapture>()) {}
+
+Runner::~Runner() = default;
+
+std::string Runner::demoScript(bool virtualClock) {
+    std::string script =
+        "# The boot scene, a few seconds of play, a spell away, and back.\n"
+        "until scene logo within 5s\n"
+        "wait 3s\n"
+        "state\n";
+    script += virtualClock ? "away 2h\n" : "background\nwait 1s\nforeground\n";
+    script += "wait 2s\nstate\n";
+    return script;
+}
+
+int Runner::fail(int status, const std::string& message) {
+    err << "sparvo-play: " << message << std::endl;
+    return status;
+}
+
+bool Runner::loadScript(std::vector<ScriptCommand>& commands) {
+    std::string text;
+    if (options.scriptFile.empty()) {
+        text = demoScript(options.virtualClock);
+    } else if (options.scriptFile == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), {});
+    } else {
+        std::ifstream in(options.scriptFile, std::ios::binary);
+        if (!in) {
+            err << "sparvo-play: cannot read the script " << options.scriptFile << std::endl;
+            return false;
+        }
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string error;
+    auto parsed = ScriptParser::parse(text, error);
+    if (!parsed) {
+        const std::string source = options.scriptFile.empty()  ? "the demo script"
+                                   : options.scriptFile == "-" ? "standard input"
+                                                               : options.scriptFile;
+        err << "sparvo-play: " << source << ", " << error << std::endl;
+        return false;
+    }
+    commands = std::move(*parsed);
+    return true;
+}
+
+bool Runner::prepareDataFolder() {
+    std::error_code error;
+    std::filesystem::create_directories(options.dataDir, error);
+    if (error || !std::filesystem::is_directory(options.dataDir)) {
+        err << "sparvo-play: cannot use the data folder " << options.dataDir << ": "
+            << (error ? error.message() : "not a folder") << std::endl;
+        return false;
+    }
+    if (!options.dataDir.ends_with('/'))
+        options.dataDir += '/';
+    return true;
+}
+
+std::string Runner::settingsPath() const {
+    return options.settingsFile.empty() ? BuildSettings::developmentSettingsPath() : options.settingsFile;
+}
+
+void Runner::connectContentServer(ContentServer& server) {
+    if (!options.serverUrl.empty()) {
+        BuildSettings::useServer(folderUrl(options.serverUrl));
+        out << "sparvo-play: content server " << folderUrl(options.serverUrl) << std::endl;
+    } else if (const std::string program = ContentServer::findProgram(); program.empty()) {
+        err << "sparvo-play: no " << ContentServer::kProgramName << " beside this program; running offline"
+            << std::endl;
+    } else if (server.start(program, {"--settings", settingsPath(), "--port", "0"})) {
+        // A "--root" package folder joins these once the package builder makes one from the content folder.
+        BuildSettings::useServer(server.baseUrl());
+        out << "sparvo-play: content server " << server.baseUrl() << std::endl;
+    } else {
+        err << "sparvo-play: the content server did not start (the log says why); running offline"
+            << std::endl;
+    }
+}
+
+int Runner::run() {
+    std::vector<ScriptCommand> commands;
+    if (!loadScript(commands))
+        return kExitUsage;
+    RunLog log;
+    if (!log.open(options.logFile))
+        return fail(kExitUsage, "cannot write the log file " + options.logFile);
+    if (!prepareDataFolder())
+        return kExitUsage;
+    if (!BuildSettings::load(settingsPath()))
+        return fail(kExitUsage, "cannot use the settings file " + settingsPath() + " (the log says why)");
+    if (!std::filesystem::is_directory(options.contentDir))
+        return fail(kExitUsage, "no content folder " + options.contentDir);
+    if (!options.screenshotsDir.empty())
+        err << "sparvo-play: screenshots are not available in this build (no renderer)" << std::endl;
+
+    out << "sparvo-play: data folder " << options.dataDir << std::endl;
+    const double start = options.startTime.value_or(static_cast<double>(std::time(nullptr)));
+    if (options.virtualClock) {
+        engine::Clock::getInstance().useVirtualTime(start);
+    } else {
+        engine::Clock::getInstance().useRealTime();
+    }
+    engine::FileUtils::getInstance()->setWritablePath(options.dataDir);
+
+    ContentServer server;
+    connectContentServer(server);
+
+    host::DesktopHost desktopHost{host::DesktopHost::Settings{}};
+    host::HostActivity::install(&desktopHost);
+    AppDelegate app;
+    if (!app.launch()) {
+        host::HostActivity::install(nullptr);
+        return fail(kExitFailed, "the game did not launch");
+    }
+
+    FrameLoop loop(options.virtualClock);
+    loop.setAfterFrame([&server] { server.pump(); });
+    ScriptRunner script({loop, app, desktopHost, *capture, options.screenshotsDir}, out);
+    const ScriptRunner::Result result = script.run(commands);
+    if (result == ScriptRunner::Result::Failed)
+        err << "sparvo-play: " << script.failure() << std::endl;
+    if (result == ScriptRunner::Result::Interrupted)
+        err << "sparvo-play: interrupted" << std::endl;
+    const SceneKell* scene = SceneKell::getRunningSceneKell();
+    const std::string sceneReached = scene ? SceneTypeNames::name(scene->getSceneType()) : "none";
+    // As a phone does when the app is closed: the game saves on its way to the background.
+    if (!script.isInBackground())
+        app.applicationDidEnterBackground();
+    host::HostActivity::install(nullptr);
+
+    out << "sparvo-play: scene reached: " << sceneReached << "; errors logged: " << log.errorCount() << "; "
+        << loop.frameCount() << " frames, " << loop.elapsedSeconds() << " s; device clock at "
+        << isoTime(engine::Clock::getInstance().wallTime()) << std::endl;
+    switch (result) {
+        case ScriptRunner::Result::Failed:
+            return kExitFailed;
+        case ScriptRunner::Result::Interrupted:
+            return kExitInterrupted;
+        case ScriptRunner::Result::Finished:
+        case ScriptRunner::Result::Quit:
+            break;
+    }
+    return kExitDone;
+}

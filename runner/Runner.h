@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "ContentServer.h"
+#include "RunnerOptions.h"
+#include "ScreenCapture.h"
+#include "ScriptCommand.h"
+
+// One run of sparvo-play: sets up the engine, the content server and the desktop host, launches the
+// game, plays the script, sends the game to the background so that it saves, and prints a summary.
+class Runner {
+public:
+    static constexpr int kExitDone = 0;
+    static constexpr int kExitFailed = 1;  // a script step failed or the game did not launch
+    static constexpr int kExitUsage = 2;   // bad options, script or files
+    static constexpr int kExitInterrupted = 130;
+
+    Runner(RunnerOptions options, std::ostream& out, std::ostream& err);
+    ~Runner();
+
+    // The exit status.
+    int run();
+    // The script played when none is given: what the game can show today.
+    static std::string demoScript(bool virtualClock);
+
+private:
+    bool loadScript(std::vector<ScriptCommand>& commands);
+    bool prepareDataFolder();
+    std::string settingsPath() const;
+    // The external server, else the embedded one; offline, with a note, when neither is there.
+    void connectContentServer(ContentServer& server);
+    int fail(int status, const std::string& message);
+
+    RunnerOptions options;
+    std::ostream& out;
+    std::ostream& err;
+    std::unique_ptr<ScreenCapture> capture;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <engine/Geometry.h>
+#include <host/DesktopHost.h>
+
+#include <string>
+
+// One line of a runner script, parsed.
+struct ScriptCommand {
+    enum class Kind {
+        Wait,
+        UntilScene,
+        Tap,
+        Touch,
+        Background,
+        Foreground,
+        Away,
+        Video,
+        AnswerReview,
+        AnswerShare,
+        Screenshot,
+        State,
+        Quit,
+    };
+
+    Kind kind = Kind::Quit;
+    int line = 0;
+    std::string text;    // as written, for messages
+    double seconds = 0;  // wait, away, and the bound of until
+    long sceneType = 0;  // until scene
+    std::string target;  // the node of tap, the file of screenshot
+    engine::Vec2 point;  // touch
+    host::DesktopHost::VideoOutcome videoOutcome = host::DesktopHost::VideoOutcome::Reward;
+    int code = 0;  // answer
+};

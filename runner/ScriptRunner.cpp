@@ -1,0 +1,185 @@
+#include "ScriptRunner.h"
+
+#include <engine/Clock.h>
+#include <engine/Director.h>
+#include <engine/Node.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "SceneKell.h"
+#include "SceneTypeNames.h"
+#include "StateReport.h"
+
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+std::string secondsText(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g s", seconds);
+    return text;
+}
+
+std::string runningSceneName() {
+    const SceneKell* scene = SceneKell::getRunningSceneKell();
+    return scene ? SceneTypeNames::name(scene->getSceneType()) : "none";
+}
+
+// A plain name searches the whole tree, as does a "//" pattern; "a/b" walks children from the top.
+engine::Node* findNode(const std::string& target) {
+    engine::Node* node = engine::Director::getInstance()->getRunningScene();
+    if (!node)
+        return nullptr;
+    if (target.starts_with("//"))
+        return node->findChild(target);
+    if (target.find('/') == std::string::npos)
+        return node->findChild("//" + target);
+    for (size_t start = 0; node && start <= target.size();) {
+        const size_t slash = std::min(target.find('/', start), target.size());
+        node = node->getChildByName(target.substr(start, slash - start));
+        start = slash + 1;
+    }
+    return node;
+}
+
+bool isShown(const engine::Node* node) {
+    if (!node->isRunning())
+        return false;
+    for (const engine::Node* at = node; at; at = at->getParent()) {
+        if (!at->isVisible())
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+ScriptRunner::Result ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
+    for (const ScriptCommand& command : commands) {
+        char elapsed[32];
+        std::snprintf(elapsed, sizeof elapsed, "[%8.2f s] ", game.loop.elapsedSeconds());
+        out << elapsed << command.text << std::endl;
+        if (command.kind == Kind::Quit)
+            return Result::Quit;
+        const std::string why = execute(command);
+        if (interrupted)
+            return Result::Interrupted;
+        if (!why.empty()) {
+            failureText = "line " + std::to_string(command.line) + ": " + command.text + ": " + why;
+            return Result::Failed;
+        }
+    }
+    return Result::Finished;
+}
+
+std::string ScriptRunner::execute(const ScriptCommand& command) {
+    switch (command.kind) {
+        case Kind::Wait:
+            return fromLoop(game.loop.run(command.seconds), "");
+        case Kind::UntilScene:
+            return untilScene(command);
+        case Kind::Tap:
+            return tap(command.target);
+        case Kind::Touch:
+            return touchAt(command.point);
+        case Kind::Background:
+            return background();
+        case Kind::Foreground:
+            return foreground();
+        case Kind::Away:
+            return away(command.seconds);
+        case Kind::Video:
+            game.host.setNextVideoOutcome(command.videoOutcome);
+            return "";
+        case Kind::AnswerReview:
+            if (!game.host.isReviewOpen())
+                return "no review dialog is open";
+            game.host.answerReviewDialog(command.code);
+            return "";
+        case Kind::AnswerShare:
+            if (!game.host.isShareOpen())
+                return "no share is open (a share closes by itself on the next frame)";
+            game.host.answerShareSheet(command.code);
+            return "";
+        case Kind::Screenshot:
+            return screenshot(command.target);
+        case Kind::State:
+            out << StateReport::line() << std::endl;
+            return "";
+        case Kind::Quit:
+            return "";
+    }
+    return "";
+}
+
+std::string ScriptRunner::fromLoop(FrameLoop::Outcome outcome, const std::string& timedOut) {
+    interrupted = outcome == FrameLoop::Outcome::Interrupted;
+    return outcome == FrameLoop::Outcome::TimedOut ? timedOut : "";
+}
+
+std::string ScriptRunner::untilScene(const ScriptCommand& command) {
+    const auto reached = [&] {
+        const SceneKell* scene = SceneKell::getRunningSceneKell();
+        return scene && scene->getSceneType() == command.sceneType &&
+               !engine::Director::getInstance()->isInTransition();
+    };
+    return fromLoop(game.loop.runUntil(reached, command.seconds),
+                    "not reached within " + secondsText(command.seconds) +
+                        " (running scene: " + runningSceneName() + ")");
+}
+
+std::string ScriptRunner::tap(const std::string& target) {
+    engine::Node* node = findNode(target);
+    if (!node)
+        return "no node " + target + " in the running scene";
+    if (!isShown(node))
+        return "node " + target + " is not visible";
+    const engine::Size& size = node->getContentSize();
+    return touchAt(node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+}
+
+std::string ScriptRunner::touchAt(const engine::Vec2& point) {
+    engine::Director* director = engine::Director::getInstance();
+    if (inBackground)
+        return "the game is in the background";
+    if (director->isInTransition())
+        return "the scene is changing and takes no touches";
+    director->handleTouch(engine::TouchPhase::Began, 0, point);
+    director->handleTouch(engine::TouchPhase::Ended, 0, point);
+    return "";
+}
+
+std::string ScriptRunner::background() {
+    if (inBackground)
+        return "the game is already in the background";
+    game.app.applicationDidEnterBackground();
+    inBackground = true;
+    return "";
+}
+
+std::string ScriptRunner::foreground() {
+    if (!inBackground)
+        return "the game is not in the background";
+    game.app.applicationWillEnterForeground();
+    inBackground = false;
+    return "";
+}
+
+std::string ScriptRunner::away(double seconds) {
+    if (!game.loop.isVirtual())
+        return "away moves the virtual clock; this run is on the real clock";
+    if (const std::string why = background(); !why.empty())
+        return why;
+    // The engine is stopped while away, so the clock moves without frames.
+    engine::Clock::getInstance().advanceVirtual(seconds);
+    return foreground();
+}
+
+std::string ScriptRunner::screenshot(const std::string& file) {
+    const std::filesystem::path path =
+        game.screenshotsDir.empty() || std::filesystem::path(file).is_absolute()
+            ? std::filesystem::path(file)
+            : std::filesystem::path(game.screenshotsDir) / file;
+    return game.capture.capture(path.string());
+}

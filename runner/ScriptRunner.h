@@ -1,0 +1,56 @@
+#pragma once
+
+#include <engine/Application.h>
+#include <host/DesktopHost.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "FrameLoop.h"
+#include "ScreenCapture.h"
+#include "ScriptCommand.h"
+
+namespace engine {
+class Node;
+}
+
+// Plays a parsed script against the launched game, one command after the other, stopping at the
+// first command that fails.
+class ScriptRunner {
+public:
+    enum class Result { Finished, Quit, Failed, Interrupted };
+
+    struct Game {
+        FrameLoop& loop;
+        engine::Application& app;
+        host::DesktopHost& host;
+        ScreenCapture& capture;
+        std::string screenshotsDir;  // where relative screenshot names go; empty: the working folder
+    };
+
+    ScriptRunner(Game game, std::ostream& out) : game(std::move(game)), out(out) {}
+
+    Result run(const std::vector<ScriptCommand>& commands);
+    // "line N: COMMAND: why", after Failed.
+    const std::string& failure() const { return failureText; }
+    bool isInBackground() const { return inBackground; }
+
+private:
+    // Empty when the command did what it says, else why not.
+    std::string execute(const ScriptCommand& command);
+    std::string untilScene(const ScriptCommand& command);
+    std::string tap(const std::string& target);
+    std::string touchAt(const engine::Vec2& point);
+    std::string background();
+    std::string foreground();
+    std::string away(double seconds);
+    std::string screenshot(const std::string& file);
+    std::string fromLoop(FrameLoop::Outcome outcome, const std::string& timedOut);
+
+    Game game;
+    std::ostream& out;
+    bool inBackground = false;
+    bool interrupted = false;
+    std::string failureText;
+};
