@@ -1,0 +1,45 @@
+#include "AssetFixture.h"
+
+#include <engine/AssetManager.h>
+#include <engine/FileUtils.h>
+#include <engine/GLView.h>
+#include <engine/Scene.h>
+
+#include <fstream>
+
+#include "MaskedFileUtils.h"
+#include "Utils/BuildSettings.h"
+
+void AssetFixture::SetUp() {
+    EngineFixture::SetUp();
+    engine::AssetManager::getInstance().setRoot(SPARVO_ASSET_DIR);
+    MaskedFileUtils::install();
+}
+
+void AssetFixture::TearDown() {
+    EngineFixture::TearDown();
+    engine::AssetManager::getInstance().setRoot("");
+}
+
+engine::Scene* AssetFixture::runScene() {
+    if (!director()->getOpenGLView()) {
+        engine::GLView* view = engine::GLView::create("test");
+        view->setDesignResolutionSize(640, 1133, engine::ResolutionPolicy::ShowAll);
+        director()->setOpenGLView(view);
+    }
+    engine::Scene* scene = engine::Scene::create();
+    director()->runWithScene(scene);
+    return scene;
+}
+
+std::string AssetFixture::writeAsset(const std::string& name, const std::string& contents) const {
+    return writeAsset(name, std::vector<std::uint8_t>(contents.begin(), contents.end()));
+}
+
+std::string AssetFixture::writeAsset(const std::string& name, std::vector<std::uint8_t> contents) const {
+    MaskedFileUtils::applyMask(contents, BuildSettings::get().packageMask);
+    const std::string path = writableDir + name;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(contents.data()), static_cast<std::streamsize>(contents.size()));
+    return path;
+}
