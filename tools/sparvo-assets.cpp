@@ -3,6 +3,7 @@
 // the game's file reader expects. An "images.json" in a folder describes placeholder pictures
 // that are generated instead of stored; guides ("*.md") stay behind. Files in the output folder
 // that no source produces any more are removed.
+#include <engine/AutoreleasePool.h>
 #include <engine/Image.h>
 #include <engine/PlaceholderArt.h>
 #include <picojson.h>
@@ -126,6 +127,7 @@ private:
         bool ok = true;
         for (const auto& item : images->second.get<picojson::array>()) {
             ok = generateImage(description, folder, item) && ok;
+            engine::AutoreleasePool::getInstance().drain();  // no frames here to drain it
         }
         return ok;
     }

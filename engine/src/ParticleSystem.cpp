@@ -56,9 +56,7 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     settings.startSize = number("startParticleSize", 8);
     settings.startColor = {channel(file["startColorRed"], 1), channel(file["startColorGreen"], 1),
                            channel(file["startColorBlue"], 1), channel(file["startColorAlpha"], 1)};
-    ParticleSystem* system = createWithSettings(settings);
-    system->_file = plistFile;
-    return system;
+    return createWithSettings(settings);
 }
 
 void ParticleSystem::resetSystem() {

@@ -87,10 +87,6 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
     return found == _frames.end() ? nullptr : found->second.get();
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
-    _frames.erase(name);
-}
-
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     auto sheet = _framesOfSheet.find(plist);
     if (sheet == _framesOfSheet.end())
@@ -102,11 +98,6 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
 
 void SpriteFrameCache::removeUnusedSpriteFrames() {
     std::erase_if(_frames, [](const auto& item) { return item.second->getReferenceCount() == 1; });
-}
-
-void SpriteFrameCache::removeSpriteFrames() {
-    _frames.clear();
-    _framesOfSheet.clear();
 }
 
 }  // namespace engine

@@ -63,10 +63,6 @@ void TextureCache::removeTextureForKey(const std::string& key) {
     _reportedMissing.erase(key);
 }
 
-void TextureCache::removeTexture(Texture2D* texture) {
-    std::erase_if(_textures, [texture](const auto& item) { return item.second.get() == texture; });
-}
-
 void TextureCache::removeUnusedTextures() {
     std::erase_if(_textures, [](const auto& item) { return item.second->getReferenceCount() == 1; });
 }

@@ -97,6 +97,24 @@ TEST_F(TimelineTest, StoppedTimelineNeverCallsBack) {
     }
 }
 
+// Inside its own last-frame callback a node may go, or stop its actions and start others.
+TEST_F(TimelineTest, CallbackMayRemoveItsNodeOrReplaceItsActions) {
+    timeline->setLastFrameCallFunc([this] {
+        root->stopAllActions();
+        engine::ActionTimeline* next = engine::CSLoader::createTimeline("demo/demo_timeline.csb");
+        next->setLastFrameCallFunc([this] { root->removeFromParent(); });
+        root->runAction(next);
+        next->play("out", false);
+    });
+    root->runAction(timeline);
+    timeline->play("in", false);
+    advance(0.6);
+    EXPECT_EQ(root->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(scene->getChildrenCount(), 1u);
+    advance(0.6);  // the second timeline ends and its node, held by nothing else, goes
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
 TEST_F(TimelineTest, TagZeroIsOnlyTheTimelinesTaggedZero) {
     root->runAction(timeline);
     timeline->play("wait", true);

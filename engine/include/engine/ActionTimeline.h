@@ -54,8 +54,6 @@ public:
     void gotoFrameAndPlay(int startIndex, bool loop) { gotoFrameAndPlay(startIndex, getDuration(), loop); }
     void gotoFrameAndPlay(int startIndex, int endIndex, bool loop);
     void gotoFrameAndPause(int frame);
-    void pause() { _playing = false; }
-    void resume() { _playing = !_finished; }
     bool isPlaying() const { return _playing; }
 
     bool IsAnimationInfoExists(const std::string& name) const;
@@ -71,7 +69,6 @@ public:
     int getStartFrame() const { return _startFrame; }
     int getEndFrame() const { return _endFrame; }
     int getDuration() const { return _data->duration; }
-    float getFrameRate() const { return _data->frameRate; }
 
     ActionTimeline* clone() const override;
     void startWithTarget(Node* target) override;

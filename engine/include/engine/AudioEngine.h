@@ -45,7 +45,6 @@ public:
     float getBackgroundMusicVolume() const { return _musicVolume; }
 
     const Record& getRecord() const { return _record; }
-    void clearRecord() { _record = Record(); }
 
 private:
     AudioEngine() = default;

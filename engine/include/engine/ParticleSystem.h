@@ -44,10 +44,8 @@ public:
     static ParticleSystem* createWithSettings(const Settings& settings);
 
     const Settings& getSettings() const { return _settings; }
-    const std::string& getFile() const { return _file; }
     float getDuration() const { return _settings.duration; }
     void resetSystem();
-    void stopSystem() { _active = false; }
     bool isActive() const { return _active; }
     size_t getParticleCount() const { return _particles.size(); }
     const std::vector<Particle>& getParticles() const { return _particles; }
@@ -61,7 +59,6 @@ private:
     void emit();
 
     Settings _settings;
-    std::string _file;
     std::vector<Particle> _particles;
     std::minstd_rand _random{20260101};
     float _elapsed = 0;

@@ -23,7 +23,6 @@ public:
     bool isLoaded() const { return static_cast<bool>(_texture); }
     const std::string& getName() const { return _name; }
     Texture2D* getTexture() const { return _texture.get(); }
-    SpriteFrame* getSpriteFrame() const { return _frame.get(); }
     const Rect& getRect() const { return _rect; }  // texture pixels from the top-left corner
     Size getSize() const { return _rect.size; }
 

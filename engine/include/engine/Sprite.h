@@ -23,7 +23,6 @@ public:
     void setSpriteFrame(SpriteFrame* frame) { show(Picture::fromFrame(frame)); }
     void setSpriteFrame(const std::string& frameName) { show(Picture::fromFrameName(frameName)); }
     Texture2D* getTexture() const { return _picture.getTexture(); }
-    const Rect& getTextureRect() const { return _picture.getRect(); }
     const std::string& getImageFile() const { return _picture.getName(); }
     const Picture& getPicture() const { return _picture; }
 

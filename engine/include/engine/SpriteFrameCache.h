@@ -25,11 +25,8 @@ public:
     bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
 
-    void removeSpriteFrameByName(const std::string& name);
     void removeSpriteFramesFromFile(const std::string& plist);
     void removeUnusedSpriteFrames();
-    void removeSpriteFrames();
-    size_t getSpriteFrameCount() const { return _frames.size(); }
 
 private:
     SpriteFrameCache() = default;

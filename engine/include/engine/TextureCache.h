@@ -26,7 +26,6 @@ public:
     Texture2D* getTextureForKey(const std::string& key) const;
 
     void removeTextureForKey(const std::string& key);
-    void removeTexture(Texture2D* texture);
     void removeUnusedTextures();
     void removeAllTextures();
     size_t getTextureCount() const { return _textures.size(); }

@@ -25,7 +25,6 @@ public:
 
     void loadURL(const std::string& url);
     void setJavascriptInterfaceScheme(const std::string& scheme) { _scheme = scheme; }
-    const std::string& getJavascriptInterfaceScheme() const { return _scheme; }
     void evaluateJS(const std::string& script) { _evaluatedScripts.push_back(script); }
 
     void setOnJSCallback(Callback callback) { _onJSCallback = std::move(callback); }
