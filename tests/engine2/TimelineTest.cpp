@@ -162,8 +162,9 @@ TEST_F(TimelineTest, TimeSpeedScalesPlaybackAndTheLargestFloatJumpsToTheEnd) {
     advance(0.3);
     EXPECT_EQ(lastFrames, 1);
 
-    engine::ActionTimeline* jump = engine::CSLoader::createTimeline("demo/demo_timeline.csb");
-    root->runAction(jump);
+    // Held: a finished timeline leaves its node, which held it.
+    engine::RefPtr<engine::ActionTimeline> jump(engine::CSLoader::createTimeline("demo/demo_timeline.csb"));
+    root->runAction(jump.get());
     jump->setTimeSpeed(FLT_MAX);
     jump->play("out", false);
     int jumped = 0;

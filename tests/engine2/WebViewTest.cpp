@@ -44,13 +44,11 @@ TEST_F(WebViewTest, SchemeAddressesGoToTheScriptCallbackAndOthersLoad) {
 }
 
 TEST_F(WebViewTest, LoaderAnswersFromAnotherThreadArriveInATick) {
-    std::vector<std::thread> threads;
-    WebView::setPageLoader([&](const std::string& url, std::function<void(bool)> done) {
-        threads.emplace_back([url, done] { done(url.find("ok") != std::string::npos); });
+    WebView::setPageLoader([](const std::string& url, std::function<void(bool)> done) {
+        std::thread([url, done] { done(url.find("ok") != std::string::npos); }).join();
     });
     view->loadURL("http://127.0.0.1/ok.html");
     view->loadURL("http://127.0.0.1/missing.html");
-    for (auto& thread : threads) thread.join();
     EXPECT_TRUE(events.empty());
     tick();
     EXPECT_EQ(events, (std::vector<std::string>{"finished http://127.0.0.1/ok.html",

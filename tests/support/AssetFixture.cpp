@@ -1,6 +1,7 @@
 #include "AssetFixture.h"
 
 #include <engine/AssetManager.h>
+#include <engine/AutoreleasePool.h>
 #include <engine/FileUtils.h>
 #include <engine/GLView.h>
 #include <engine/Scene.h>
@@ -18,6 +19,9 @@ void AssetFixture::SetUp() {
 
 void AssetFixture::TearDown() {
     EngineFixture::TearDown();
+    // A test that never ticks leaves its new objects in the pool, which only a tick or the
+    // director's end would drain.
+    engine::AutoreleasePool::getInstance().drain();
     engine::AssetManager::getInstance().setRoot("");
 }
 
