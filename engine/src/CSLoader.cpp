@@ -96,26 +96,8 @@ public:
             return fail(key, "a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
         return parsed;
     }
-    const picojson::array* array(const char* key) {
-        const picojson::value* value = find(key);
-        if (!value)
-            return nullptr;
-        if (!value->is<picojson::array>()) {
-            fail(key, "a list");
-            return nullptr;
-        }
-        return &value->get<picojson::array>();
-    }
-    const picojson::object* object(const char* key) {
-        const picojson::value* value = find(key);
-        if (!value)
-            return nullptr;
-        if (!value->is<picojson::object>()) {
-            fail(key, "an object");
-            return nullptr;
-        }
-        return &value->get<picojson::object>();
-    }
+    const picojson::array* array(const char* key) { return typed<picojson::array>(key, "a list"); }
+    const picojson::object* object(const char* key) { return typed<picojson::object>(key, "an object"); }
 
     static std::optional<Vec2> pairOf(const picojson::value& value) {
         if (!value.is<picojson::array>())
@@ -159,6 +141,17 @@ public:
     }
 
 private:
+    template <class T>
+    const T* typed(const char* key, const char* expected) {
+        const picojson::value* value = find(key);
+        if (!value)
+            return nullptr;
+        if (!value->is<T>()) {
+            fail(key, expected);
+            return nullptr;
+        }
+        return &value->get<T>();
+    }
     const picojson::value* find(const char* key) const {
         auto found = _object.find(key);
         return found == _object.end() ? nullptr : &found->second;

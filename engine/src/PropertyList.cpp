@@ -142,6 +142,14 @@ private:
         return value;
     }
 
+    std::optional<PropertyList> element(int depth) {
+        std::string tag;
+        bool empty = false;
+        if (!openTag(tag, empty))
+            return std::nullopt;
+        return value(tag, empty, depth);
+    }
+
     std::optional<PropertyList> value(const std::string& tag, bool empty, int depth) {
         if (depth > kMaxDepth)
             return std::nullopt;
@@ -174,11 +182,7 @@ private:
                     skipMisc();
                     if (startsWith("</"))
                         break;
-                    std::string child;
-                    bool childEmpty = false;
-                    if (!openTag(child, childEmpty))
-                        return std::nullopt;
-                    auto item = value(child, childEmpty, depth + 1);
+                    auto item = element(depth + 1);
                     if (!item)
                         return std::nullopt;
                     items.push_back(std::move(*item));
@@ -206,11 +210,7 @@ private:
                             return std::nullopt;
                         key = std::move(*text);
                     }
-                    std::string child;
-                    bool childEmpty = false;
-                    if (!openTag(child, childEmpty))
-                        return std::nullopt;
-                    auto item = value(child, childEmpty, depth + 1);
+                    auto item = element(depth + 1);
                     if (!item)
                         return std::nullopt;
                     entries.emplace_back(std::move(key), std::move(*item));
