@@ -152,15 +152,17 @@ Painter::Cached* Painter::textPicture(const std::string& text, int pixelSize, co
     return &_texts.emplace(std::move(key), cached).first->second;
 }
 
-void Painter::text(const std::string& text, const SDL_FRect& box, const Color4B& colour, float pixelSize) {
+void Painter::text(const std::string& text, const SDL_FRect& box, const Color4B& colour, float pixelSize,
+                   float squeezeX) {
     if (!_renderer || text.empty() || colour.a == 0 || !(pixelSize >= 1))
         return;
     Cached* picture = textPicture(text, static_cast<int>(std::lround(pixelSize)), colour);
     if (!picture->texture)
         return;
     SDL_SetTextureAlphaMod(picture->texture, colour.a);
-    const SDL_FRect target{box.x + (box.w - picture->width) / 2, box.y + (box.h - picture->height) / 2,
-                           static_cast<float>(picture->width), static_cast<float>(picture->height)};
+    const float width = picture->width * squeezeX;
+    const SDL_FRect target{box.x + (box.w - width) / 2, box.y + (box.h - picture->height) / 2, width,
+                           static_cast<float>(picture->height)};
     SDL_RenderCopyF(_renderer, picture->texture, nullptr, &target);
 }
 

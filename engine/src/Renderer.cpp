@@ -124,6 +124,8 @@ void drawText(Painter& painter, const Item& item, const Text& text) {
     bool mirrorX, mirrorY;
     const SDL_FRect box = item.transform.box(size.width, size.height, mirrorX, mirrorY);
     const float pixelSize = text.getFontSize() * std::abs(item.transform.sy);
+    // Scale X squeezes the glyphs themselves: long balloon texts are narrowed to fit.
+    const float squeezeX = item.transform.sy == 0 ? 1 : std::abs(item.transform.sx / item.transform.sy);
     auto withOpacity = [&](Color4B colour) {
         colour.a = static_cast<std::uint8_t>(colour.a * item.opacity / 255);
         return colour;
@@ -133,9 +135,9 @@ void drawText(Painter& painter, const Item& item, const Text& text) {
         SDL_FRect shifted = box;
         shifted.x += shadow.offset.width * std::abs(item.transform.sx);
         shifted.y += shadow.offset.height * item.transform.sy;
-        painter.text(text.getString(), shifted, withOpacity(shadow.color), pixelSize);
+        painter.text(text.getString(), shifted, withOpacity(shadow.color), pixelSize, squeezeX);
     }
-    painter.text(text.getString(), box, withOpacity(text.getTextColor()), pixelSize);
+    painter.text(text.getString(), box, withOpacity(text.getTextColor()), pixelSize, squeezeX);
 }
 
 void drawFill(Painter& painter, const Item& item, const Color4B& colour) {
