@@ -1,5 +1,6 @@
 #include "Runner.h"
 
+#include <engine/AssetManager.h>
 #include <engine/Clock.h>
 #include <engine/Director.h>
 #include <engine/FileUtils.h>
@@ -14,7 +15,7 @@
 #include "AppDelegate.h"
 #include "ContentServer.h"
 #include "FrameLoop.h"
-#include "NoScreenCapture.h"
+#include "StageCapture.h"
 #include "RunLog.h"
 #include "SceneKell.h"
 #include "SceneTypeNames.h"
@@ -42,7 +43,7 @@ std::string folderUrl(std::string url) {
 }  // namespace
 
 Runner::Runner(RunnerOptions options, std::ostream& out, std::ostream& err)
-    : options(std::move(options)), out(out), err(err), capture(std::make_unique<NoScreenCapture>()) {}
+    : options(std::move(options)), out(out), err(err), capture(std::make_unique<StageCapture>()) {}
 
 Runner::~Runner() = default;
 
@@ -136,8 +137,6 @@ int Runner::run() {
         return fail(kExitUsage, "cannot use the settings file " + settingsPath() + " (the log says why)");
     if (!std::filesystem::is_directory(options.contentDir))
         return fail(kExitUsage, "no content folder " + options.contentDir);
-    if (!options.screenshotsDir.empty())
-        err << "sparvo-play: screenshots are not available in this build (no renderer)" << std::endl;
 
     out << "sparvo-play: data folder " << options.dataDir << std::endl;
     const double start = options.startTime.value_or(static_cast<double>(std::time(nullptr)));
@@ -147,6 +146,7 @@ int Runner::run() {
         engine::Clock::getInstance().useRealTime();
     }
     engine::FileUtils::getInstance()->setWritablePath(options.dataDir);
+    engine::AssetManager::getInstance().setRoot(SPARVO_ASSET_DIR);
 
     ContentServer server;
     connectContentServer(server);

@@ -46,8 +46,12 @@ std::vector<std::uint8_t> AssetFileReader::read(const std::string& filename) {
         engine::logError("Get data from file(%s) failed!", filename.c_str());
         return {};
     }
-    for (auto& byte : bytes) byte ^= mask;
+    applyMask(bytes, mask);
     return bytes;
+}
+
+void AssetFileReader::applyMask(std::vector<std::uint8_t>& bytes, std::uint8_t mask) {
+    for (auto& byte : bytes) byte ^= mask;
 }
 
 engine::Data AssetFileReader::getDataFromFile(const std::string& filename) {

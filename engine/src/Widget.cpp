@@ -53,51 +53,100 @@ bool Widget::isVisibleInTree() const {
     return true;
 }
 
-bool Widget::hitTest(const Vec2& point) const {
-    if (!_enabled || !isTouchEnabled() || !isVisibleInTree()) return false;
-    const Vec2 local = convertToNodeSpace(point);
-    return Rect(0, 0, getContentSize().width, getContentSize().height).containsPoint(local);
+namespace {
+
+bool insideNode(const Node& node, const Vec2& world) {
+    const Vec2 local = node.convertToNodeSpace(world);
+    return Rect(0, 0, node.getContentSize().width, node.getContentSize().height).containsPoint(local);
 }
 
-void Widget::emit(TouchEventType type) {
+Widget* nearestWidgetAbove(const Node& node) {
+    for (Node* parent = node.getParent(); parent; parent = parent->getParent()) {
+        if (auto* widget = dynamic_cast<Widget*>(parent)) return widget;
+    }
+    return nullptr;
+}
+
+Picture pictureFor(const std::string& name, Widget::TextureResType type) {
+    if (name.empty()) return {};
+    return type == Widget::TextureResType::PLIST ? Picture::fromFrameName(name) : Picture::fromFile(name);
+}
+
+}  // namespace
+
+bool Widget::hitTest(const Vec2& point) const {
+    if (!_enabled || !isTouchEnabled() || !isVisibleInTree() || !insideNode(*this, point)) return false;
+    for (const Node* parent = getParent(); parent; parent = parent->getParent()) {
+        auto* layout = dynamic_cast<const Layout*>(parent);
+        if (layout && layout->isClippingEnabled() && !insideNode(*layout, point)) return false;
+    }
+    return true;
+}
+
+void Widget::emit(TouchEventType type, Touch* touch) {
     RefPtr<Widget> keepAlive(this);  // a handler may remove this widget
     if (_touchCallback) _touchCallback(this, type);
     if (type == TouchEventType::ENDED && _clickCallback) _clickCallback(this);
+    propagateTouchEvent(type, touch);
 }
+
+void Widget::propagateTouchEvent(TouchEventType type, Touch* touch) {
+    if (Widget* above = nearestWidgetAbove(*this)) {
+        RefPtr<Widget> keepAlive(above);
+        above->interceptTouchEvent(type, this, touch);
+    }
+}
+
+void Widget::interceptTouchEvent(TouchEventType type, Widget*, Touch* touch) { propagateTouchEvent(type, touch); }
 
 bool Widget::onTouchBegan(Touch* touch) {
     if (!hitTest(touch->getLocation())) return false;
     _highlighted = true;
-    emit(TouchEventType::BEGAN);
+    emit(TouchEventType::BEGAN, touch);
     return true;
 }
 
 void Widget::onTouchMoved(Touch* touch) {
     _highlighted = hitTest(touch->getLocation());
-    emit(TouchEventType::MOVED);
+    emit(TouchEventType::MOVED, touch);
 }
 
 void Widget::onTouchEnded(Touch* touch) {
     const bool inside = hitTest(touch->getLocation());
     _highlighted = false;
-    emit(inside ? TouchEventType::ENDED : TouchEventType::CANCELED);
+    emit(inside ? TouchEventType::ENDED : TouchEventType::CANCELED, touch);
 }
 
-void Widget::onTouchCancelled(Touch*) {
+void Widget::onTouchCancelled(Touch* touch) {
     _highlighted = false;
-    emit(TouchEventType::CANCELED);
+    emit(TouchEventType::CANCELED, touch);
 }
 
 Layout* Layout::create() { return createAutoreleased<Layout>(); }
 
 Button* Button::create() { return createAutoreleased<Button>(); }
 
+Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled,
+                       TextureResType type) {
+    Button* button = create();
+    button->loadTextures(normal, pressed, disabled, type);
+    return button;
+}
+
 Button::Button() { setTouchEnabled(true); }
 
-void Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled) {
-    _normal = normal;
-    _pressed = pressed;
-    _disabled = disabled;
+void Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled,
+                          TextureResType type) {
+    _normal = pictureFor(normal, type);
+    _pressed = pictureFor(pressed, type);
+    _disabled = pictureFor(disabled, type);
+    if (_adaptToFace && _normal.isLoaded()) setContentSize(_normal.getSize());
+}
+
+const Picture& Button::getCurrentFace() const {
+    if (!isEnabled() && !_disabled.isEmpty()) return _disabled;
+    if (isHighlighted() && !_pressed.isEmpty()) return _pressed;
+    return _normal;
 }
 
 Text* Text::create() { return createAutoreleased<Text>(); }
@@ -115,10 +164,17 @@ void Text::enableShadow(const Color4B& color, const Size& offset, int blurRadius
 
 ImageView* ImageView::create() { return createAutoreleased<ImageView>(); }
 
-ImageView* ImageView::create(const std::string& imageFile) {
+ImageView* ImageView::create(const std::string& imageFile, TextureResType type) {
     ImageView* view = create();
-    view->loadTexture(imageFile);
+    view->loadTexture(imageFile, type);
     return view;
+}
+
+void ImageView::loadTexture(const std::string& imageFile, TextureResType type) { show(pictureFor(imageFile, type)); }
+
+void ImageView::show(Picture picture) {
+    _picture = std::move(picture);
+    if (_adaptToPicture && _picture.isLoaded()) setContentSize(_picture.getSize());
 }
 
 }  // namespace engine

@@ -7,7 +7,10 @@
 
 #include "Data/GameData.h"
 #include "GameFixture.h"
-#include "NoScreenCapture.h"
+#include "StageCapture.h"
+
+#include <engine/FileUtils.h>
+#include <engine/Image.h>
 #include "SceneKell.h"
 #include "ScriptParser.h"
 #include "ScriptRunner.h"
@@ -42,7 +45,7 @@ protected:
 
     host::DesktopHost desktop{host::DesktopHost::Settings{}};
     FrameLoop loop{true};
-    NoScreenCapture capture;
+    StageCapture capture;
     std::ostringstream out;
     std::unique_ptr<ScriptRunner> runner;
 };
@@ -142,9 +145,13 @@ TEST_F(ScriptRunnerTest, AnswersGoToTheOpenDialogOrShareAndFailWhenNoneIsOpen) {
     EXPECT_EQ(runner->failure().rfind("line 2: answer share 3: no share is open", 0), 0u);
 }
 
-TEST_F(ScriptRunnerTest, ScreenshotSaysItIsNotAvailableAndStateIsOneJsonLine) {
-    EXPECT_EQ(play("screenshot boot.png"), Result::Failed);
-    EXPECT_EQ(runner->failure(), "line 1: screenshot boot.png: not available in this build (no renderer)");
+TEST_F(ScriptRunnerTest, ScreenshotWritesAPngOfTheWindowAndStateIsOneJsonLine) {
+    const std::string shot = writableDir + "boot.png";
+    EXPECT_EQ(play("screenshot " + shot), Result::Finished);
+    const engine::Data png = engine::FileUtils::readFileSystem(shot);
+    engine::RefPtr<engine::Image> image(engine::Image::create());
+    ASSERT_TRUE(image->initWithImageData(png.getBytes(), png.getSize()));
+    EXPECT_EQ(image->getWidth(), static_cast<int>(director()->getOpenGLView()->getFrameSize().width));
 
     engine::UserDefault::getInstance()->setIntegerForKey("masterVer:word", 3);
     engine::UserDefault::getInstance()->setIntegerForKey("masterVer:install_app", 0);

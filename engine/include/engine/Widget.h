@@ -4,15 +4,19 @@
 
 #include "engine/Event.h"
 #include "engine/Node.h"
+#include "engine/Picture.h"
 
 namespace engine {
 
 // A node that takes touches. A touch hits it when it and all its ancestors are visible, it is
-// enabled and touch-enabled, and the point lies in its rectangle (edges included). Ended means
-// released inside, cancelled means released outside. Widgets swallow the touches they take.
+// enabled and touch-enabled, and the point lies in its rectangle (edges included) and in the
+// rectangle of every clipping layout above it. Ended means released inside, cancelled means
+// released outside. Widgets swallow the touches they take, and tell the nearest widget above them
+// about each phase, so that a list view sees the taps and drags on its rows.
 class Widget : public Node {
 public:
     enum class TouchEventType { BEGAN, MOVED, ENDED, CANCELED };
+    enum class TextureResType { LOCAL, PLIST };  // a file through the search paths, or a frame name
     using TouchCallback = std::function<void(Ref* sender, TouchEventType type)>;
     using ClickCallback = std::function<void(Ref* sender)>;
 
@@ -42,9 +46,12 @@ protected:
     virtual void onTouchMoved(Touch* touch);
     virtual void onTouchEnded(Touch* touch);
     virtual void onTouchCancelled(Touch* touch);
+    // A touch phase seen by a widget below this one; by default handed further up.
+    virtual void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch);
+    void propagateTouchEvent(TouchEventType type, Touch* touch);
 
 private:
-    void emit(TouchEventType type);
+    void emit(TouchEventType type, Touch* touch);
 
     bool _enabled = true;
     bool _highlighted = false;
@@ -54,28 +61,41 @@ private:
     ClickCallback _clickCallback;
 };
 
-// A widget laid out by size alone: rows, touch layers, collision areas, blockers.
+// A widget laid out by size alone: rows, touch layers, collision areas, blockers. A clipping
+// layout hides, and keeps touches from, whatever of its children lies outside it.
 class Layout : public Widget {
 public:
     static Layout* create();
     void setBackGroundColor(const Color4B& color) { _background = color; }
     const Color4B& getBackGroundColor() const { return _background; }
+    void setClippingEnabled(bool enabled) { _clipping = enabled; }
+    bool isClippingEnabled() const { return _clipping; }
 
 private:
     Color4B _background{0, 0, 0, 0};
+    bool _clipping = false;
 };
 
+// Faces for the normal, pressed and disabled looks; the content size follows the normal face
+// unless a size of its own was set with ignoreContentAdaptWithSize(false).
 class Button : public Widget {
 public:
     static Button* create();
+    static Button* create(const std::string& normal, const std::string& pressed = "",
+                          const std::string& disabled = "", TextureResType type = TextureResType::LOCAL);
     Button();
-    void loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled);
-    const std::string& getNormalTexture() const { return _normal; }
-    const std::string& getPressedTexture() const { return _pressed; }
-    const std::string& getDisabledTexture() const { return _disabled; }
+    void loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled,
+                      TextureResType type = TextureResType::LOCAL);
+    const std::string& getNormalTexture() const { return _normal.getName(); }
+    const std::string& getPressedTexture() const { return _pressed.getName(); }
+    const std::string& getDisabledTexture() const { return _disabled.getName(); }
+    // The face to draw now: disabled, pressed while held, else normal (falling back to normal).
+    const Picture& getCurrentFace() const;
+    void ignoreContentAdaptWithSize(bool ignore) { _adaptToFace = ignore; }
 
 private:
-    std::string _normal, _pressed, _disabled;
+    Picture _normal, _pressed, _disabled;
+    bool _adaptToFace = true;
 };
 
 struct TextShadow {
@@ -106,15 +126,24 @@ private:
     TextShadow _shadow;
 };
 
+// Takes the pixel size of its picture unless a size of its own was set with
+// ignoreContentAdaptWithSize(false).
 class ImageView : public Widget {
 public:
     static ImageView* create();
-    static ImageView* create(const std::string& imageFile);
-    void loadTexture(const std::string& imageFile) { _imageFile = imageFile; }
-    const std::string& getImageFile() const { return _imageFile; }
+    static ImageView* create(const std::string& imageFile, TextureResType type = TextureResType::LOCAL);
+    void loadTexture(const std::string& imageFile, TextureResType type = TextureResType::LOCAL);
+    void loadTexture(Texture2D* texture) { show(Picture::fromTexture(texture)); }
+    const std::string& getImageFile() const { return _picture.getName(); }
+    Texture2D* getTexture() const { return _picture.getTexture(); }
+    const Picture& getPicture() const { return _picture; }
+    void ignoreContentAdaptWithSize(bool ignore) { _adaptToPicture = ignore; }
 
 private:
-    std::string _imageFile;
+    void show(Picture picture);
+
+    Picture _picture;
+    bool _adaptToPicture = true;
 };
 
 }  // namespace engine

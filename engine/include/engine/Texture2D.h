@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/Geometry.h"
+#include "engine/Image.h"
+#include "engine/Ref.h"
+
+namespace engine {
+
+// Pixels ready to draw. A texture keeps its own copy, so the image it came from may go.
+class Texture2D : public Ref {
+public:
+    static Texture2D* createWithImage(const Image* image);
+
+    int getPixelsWide() const { return _width; }
+    int getPixelsHigh() const { return _height; }
+    Size getContentSize() const { return Size(static_cast<float>(_width), static_cast<float>(_height)); }
+    const std::vector<std::uint8_t>& getPixels() const { return *_pixels; }
+
+private:
+    bool initWithImage(const Image* image);
+
+    std::shared_ptr<const std::vector<std::uint8_t>> _pixels;
+    int _width = 0;
+    int _height = 0;
+};
+
+}  // namespace engine

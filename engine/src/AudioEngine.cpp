@@ -1,0 +1,49 @@
+#include "engine/AudioEngine.h"
+
+#include <memory>
+
+#include "engine/ProcessState.h"
+
+namespace engine {
+
+AudioEngine* AudioEngine::getInstance() {
+    static std::unique_ptr<AudioEngine> instance;
+    if (!instance) {
+        instance.reset(new AudioEngine());
+        ProcessState::onReset([] { instance.reset(); });
+    }
+    return instance.get();
+}
+
+void AudioEngine::preloadEffect(const std::string& file) {
+    _record.preloads.push_back(file);
+}
+
+unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+    if (++_lastEffectId == 0)
+        ++_lastEffectId;
+    _record.effects.push_back({_lastEffectId, file, loop, pitch, pan, gain});
+    return _lastEffectId;
+}
+
+void AudioEngine::stopEffect(unsigned id) {
+    _record.stops.push_back(id);
+}
+
+void AudioEngine::setEffectsVolume(float volume) {
+    _effectsVolume = volume;
+    _record.effectsVolumeChanges.push_back(volume);
+}
+
+void AudioEngine::setBackgroundMusicVolume(float volume) {
+    _musicVolume = volume;
+    _record.musicVolumeChanges.push_back(volume);
+}
+
+void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
+    _record.music = file;
+    _record.musicLoop = loop;
+    _record.musicPlays.push_back(file);
+}
+
+}  // namespace engine

@@ -1,0 +1,205 @@
+#include "Painter.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+SDL_Color sdlColour(const Color4B& colour) {
+    return SDL_Color{colour.r, colour.g, colour.b, colour.a};
+}
+
+std::uint32_t packed(const Color4B& colour) {
+    return (std::uint32_t(colour.r) << 24) | (std::uint32_t(colour.g) << 16) |
+           (std::uint32_t(colour.b) << 8) | colour.a;
+}
+
+Color4B darker(const Color4B& colour) {
+    return {static_cast<std::uint8_t>(colour.r / 2), static_cast<std::uint8_t>(colour.g / 2),
+            static_cast<std::uint8_t>(colour.b / 2), 255};
+}
+
+// Black or white, whichever reads better on the fill.
+Color4B labelColourOn(const Color4B& fill) {
+    const int luminance = (fill.r * 299 + fill.g * 587 + fill.b * 114) / 1000;
+    return luminance > 140 ? Color4B{0, 0, 0, 255} : Color4B{255, 255, 255, 255};
+}
+
+void destroy(SDL_Texture* texture) {
+    if (texture)
+        SDL_DestroyTexture(texture);
+}
+
+template <class Cache>
+void dropUnused(Cache& cache) {
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (it->second.used) {
+            it->second.used = false;
+            ++it;
+        } else {
+            destroy(it->second.texture);
+            it = cache.erase(it);
+        }
+    }
+}
+
+}  // namespace
+
+Painter::Painter(int width, int height) : _width(std::max(1, width)), _height(std::max(1, height)) {
+    _surface = SDL_CreateRGBSurfaceWithFormat(0, _width, _height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (_surface)
+        _renderer = SDL_CreateSoftwareRenderer(_surface);
+    if (!_renderer) {
+        logError("Painter: cannot draw into a %dx%d picture: %s", _width, _height, SDL_GetError());
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+}
+
+Painter::~Painter() {
+    for (auto& [key, cached] : _textures)
+        destroy(cached.texture);
+    for (auto& [key, cached] : _texts)
+        destroy(cached.texture);
+    if (_renderer)
+        SDL_DestroyRenderer(_renderer);
+    if (_surface)
+        SDL_FreeSurface(_surface);
+}
+
+void Painter::clear(const Color4B& colour) {
+    if (!_renderer)
+        return;
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawColor(_renderer, colour.r, colour.g, colour.b, colour.a);
+    SDL_RenderClear(_renderer);
+}
+
+void Painter::setClip(const SDL_Rect* clip) {
+    if (_renderer)
+        SDL_RenderSetClipRect(_renderer, clip);
+}
+
+void Painter::fill(const SDL_FRect& rect, const Color4B& colour) {
+    if (!_renderer || colour.a == 0)
+        return;
+    SDL_SetRenderDrawColor(_renderer, colour.r, colour.g, colour.b, colour.a);
+    SDL_RenderFillRectF(_renderer, &rect);
+}
+
+void Painter::outline(const SDL_FRect& rect, const Color4B& colour, float thickness) {
+    const float t = std::min({thickness, rect.w / 2, rect.h / 2});
+    if (t <= 0)
+        return;
+    fill({rect.x, rect.y, rect.w, t}, colour);
+    fill({rect.x, rect.y + rect.h - t, rect.w, t}, colour);
+    fill({rect.x, rect.y + t, t, rect.h - 2 * t}, colour);
+    fill({rect.x + rect.w - t, rect.y + t, t, rect.h - 2 * t}, colour);
+}
+
+void Painter::texture(Texture2D& texture, const SDL_Rect& source, const SDL_FRect& target, bool flipX,
+                      bool flipY, std::uint8_t alpha) {
+    if (!_renderer || alpha == 0)
+        return;
+    auto [it, inserted] = _textures.try_emplace(&texture);
+    Cached& cached = it->second;
+    if (inserted) {
+        cached.source = &texture;
+        SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint8_t*>(texture.getPixels().data()), texture.getPixelsWide(),
+            texture.getPixelsHigh(), 32, texture.getPixelsWide() * 4, SDL_PIXELFORMAT_RGBA32);
+        if (pixels) {
+            cached.texture = SDL_CreateTextureFromSurface(_renderer, pixels);
+            SDL_FreeSurface(pixels);
+        }
+        if (cached.texture)
+            SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+    }
+    cached.used = true;
+    if (!cached.texture)
+        return;
+    SDL_SetTextureAlphaMod(cached.texture, alpha);
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(_renderer, cached.texture, &source, &target, 0, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+Painter::Cached* Painter::textPicture(const std::string& text, int pixelSize, const Color4B& colour) {
+    TextKey key{text, pixelSize, packed(colour)};
+    auto found = _texts.find(key);
+    if (found != _texts.end()) {
+        found->second.used = true;
+        return &found->second;
+    }
+    Cached cached;
+    TTF_Font* font = _fonts.font(pixelSize);
+    if (font) {
+        SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), sdlColour(colour), 0);
+        if (rendered) {
+            cached.texture = SDL_CreateTextureFromSurface(_renderer, rendered);
+            cached.width = rendered->w;
+            cached.height = rendered->h;
+            SDL_FreeSurface(rendered);
+        }
+    }
+    return &_texts.emplace(std::move(key), cached).first->second;
+}
+
+void Painter::text(const std::string& text, const SDL_FRect& box, const Color4B& colour, float pixelSize,
+                   float squeezeX) {
+    if (!_renderer || text.empty() || colour.a == 0 || !(pixelSize >= 1))
+        return;
+    Cached* picture = textPicture(text, static_cast<int>(std::lround(pixelSize)), colour);
+    if (!picture->texture)
+        return;
+    SDL_SetTextureAlphaMod(picture->texture, colour.a);
+    const float width = picture->width * squeezeX;
+    const SDL_FRect target{box.x + (box.w - width) / 2, box.y + (box.h - picture->height) / 2, width,
+                           static_cast<float>(picture->height)};
+    SDL_RenderCopyF(_renderer, picture->texture, nullptr, &target);
+}
+
+void Painter::labelledBox(const SDL_FRect& rect, const Color4B& colour, const std::string& label,
+                          std::uint8_t alpha) {
+    Color4B fillColour = colour;
+    fillColour.a = static_cast<std::uint8_t>(fillColour.a * alpha / 255);
+    Color4B border = darker(colour);
+    border.a = fillColour.a;
+    fill(rect, fillColour);
+    outline(rect, border, std::max(1.0f, std::min(rect.w, rect.h) / 40));
+    Color4B ink = labelColourOn(colour);
+    ink.a = fillColour.a;
+    const float size =
+        std::clamp(std::min(rect.h / 4, rect.w / std::max<float>(4, label.size() * 0.6f)), 8.0f, 48.0f);
+    text(label, rect, ink, size);
+}
+
+void Painter::endFrame() {
+    dropUnused(_textures);
+    dropUnused(_texts);
+}
+
+Image* Painter::snapshot() const {
+    if (!_renderer)
+        return nullptr;
+    SDL_RenderFlush(_renderer);
+    std::vector<std::uint8_t> pixels(static_cast<size_t>(_width) * _height * 4);
+    for (int row = 0; row < _height; ++row) {
+        std::memcpy(
+            pixels.data() + static_cast<size_t>(row) * _width * 4,
+            static_cast<const std::uint8_t*>(_surface->pixels) + static_cast<size_t>(row) * _surface->pitch,
+            static_cast<size_t>(_width) * 4);
+    }
+    Image* image = Image::create();
+    image->initWithRawData(std::move(pixels), _width, _height);
+    return image;
+}
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "FontCache.h"
+#include "engine/Geometry.h"
+#include "engine/Image.h"
+#include "engine/Ref.h"
+#include "engine/Texture2D.h"
+
+namespace engine {
+
+// Draws into an RGBA picture in memory with SDL's software renderer: no display needed.
+// Rectangles are in pixels from the top-left corner. Textures and text pictures are kept from one
+// frame to the next and dropped once a frame did not use them.
+class Painter {
+public:
+    Painter(int width, int height);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    bool isReady() const { return _renderer != nullptr; }
+    int getWidth() const { return _width; }
+    int getHeight() const { return _height; }
+
+    void clear(const Color4B& colour);
+    void setClip(const SDL_Rect* clip);
+    void fill(const SDL_FRect& rect, const Color4B& colour);
+    void outline(const SDL_FRect& rect, const Color4B& colour, float thickness);
+    // source in texture pixels; alpha 0–255.
+    void texture(Texture2D& texture, const SDL_Rect& source, const SDL_FRect& target, bool flipX, bool flipY,
+                 std::uint8_t alpha);
+    // Centred in the box, lines broken at "\n"; squeezeX narrows (or widens) the glyphs.
+    void text(const std::string& text, const SDL_FRect& box, const Color4B& colour, float pixelSize,
+              float squeezeX = 1);
+    // The look of a picture that is not there: a filled box with a border and its label.
+    void labelledBox(const SDL_FRect& rect, const Color4B& colour, const std::string& label,
+                     std::uint8_t alpha);
+
+    // Ends a frame: drops what it did not use.
+    void endFrame();
+    Image* snapshot() const;
+
+private:
+    struct Cached {
+        SDL_Texture* texture = nullptr;
+        RefPtr<Texture2D> source;
+        int width = 0;
+        int height = 0;
+        bool used = true;
+    };
+    using TextKey = std::tuple<std::string, int, std::uint32_t>;
+    Cached* textPicture(const std::string& text, int pixelSize, const Color4B& colour);
+
+    int _width;
+    int _height;
+    SDL_Surface* _surface = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    FontCache _fonts;
+    std::map<const Texture2D*, Cached> _textures;
+    std::map<TextKey, Cached> _texts;
+};
+
+}  // namespace engine

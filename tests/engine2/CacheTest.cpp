@@ -1,0 +1,156 @@
+#include <engine/FileUtils.h>
+#include <engine/Image.h>
+#include <engine/PlaceholderArt.h>
+#include <engine/Scene.h>
+#include <engine/Sprite.h>
+#include <engine/SpriteFrameCache.h>
+#include <engine/TextureCache.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "AssetFixture.h"
+
+namespace {
+
+using engine::RefPtr;
+using engine::SpriteFrameCache;
+using engine::TextureCache;
+
+class CacheTest : public AssetFixture {
+protected:
+    // The encoded bytes of a generated picture of the given size.
+    std::vector<std::uint8_t> pictureBytes(int width, int height, const char* extension = ".png") {
+        RefPtr<engine::Image> image(
+            engine::PlaceholderArt::createImage(width, height, {200, 40, 40, 255}, "x"));
+        const std::string path = writableDir + "encoded" + extension;
+        EXPECT_TRUE(image->saveToFile(path));
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+    }
+    TextureCache& textures() { return *TextureCache::getInstance(); }
+};
+
+TEST_F(CacheTest, ImagesDecodeWithTheirPixelSizes) {
+    for (const char* extension : {".png", ".jpg"}) {
+        SCOPED_TRACE(extension);
+        const auto bytes = pictureBytes(37, 21, extension);
+        RefPtr<engine::Image> image(engine::Image::create());
+        ASSERT_TRUE(image->initWithImageData(bytes.data(), bytes.size()));
+        EXPECT_EQ(image->getWidth(), 37);
+        EXPECT_EQ(image->getHeight(), 21);
+    }
+    RefPtr<engine::Image> header(engine::Image::create());
+    ASSERT_TRUE(header->initWithImageFile("demo/photo.jpg"));
+    EXPECT_EQ(header->getHeight(), 180);
+}
+
+TEST_F(CacheTest, DamagedOrForeignBytesDecodeToNothing) {
+    auto png = pictureBytes(30, 30);
+    const std::vector<std::vector<std::uint8_t>> cases = {
+        {},
+        {'G', 'I', 'F', '8', '9', 'a', 0, 0},
+        std::vector<std::uint8_t>(png.begin(), png.begin() + static_cast<long>(png.size() / 2)),
+    };
+    for (const auto& bytes : cases) {
+        RefPtr<engine::Image> image(engine::Image::create());
+        EXPECT_FALSE(image->initWithImageData(bytes.data(), bytes.size()));
+        EXPECT_TRUE(image->isEmpty());
+    }
+    EXPECT_TRUE(logged("Image: "));
+}
+
+TEST_F(CacheTest, TextureCacheKeepsOneTexturePerFile) {
+    engine::Texture2D* texture = textures().addImage("demo/item.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getPixelsWide(), 96);
+    EXPECT_EQ(textures().addImage("demo/item.png"), texture);
+    EXPECT_EQ(textures().getTextureForKey("demo/item.png"), texture);
+}
+
+TEST_F(CacheTest, RemoveUnusedDropsOnlyWhatNothingElseHolds) {
+    engine::Scene* scene = runScene();
+    scene->addChild(engine::Sprite::create("demo/item.png"));
+    textures().addImage("demo/button.png");
+    tick();  // the autorelease pool lets go of the new textures
+    textures().removeUnusedTextures();
+    EXPECT_NE(textures().getTextureForKey("demo/item.png"), nullptr);
+    EXPECT_EQ(textures().getTextureForKey("demo/button.png"), nullptr);
+}
+
+TEST_F(CacheTest, RemoveAllLeavesLiveSpritesTheirTextures) {
+    engine::Scene* scene = runScene();
+    engine::Sprite* sprite = engine::Sprite::create("demo/item.png");
+    scene->addChild(sprite);
+    engine::Texture2D* before = sprite->getTexture();
+    tick();
+    textures().removeAllTextures();
+    EXPECT_EQ(textures().getTextureCount(), 0u);
+    EXPECT_EQ(sprite->getTexture(), before);
+    EXPECT_EQ(before->getPixelsWide(), 96);
+    EXPECT_NE(textures().addImage("demo/item.png"), before);
+}
+
+TEST_F(CacheTest, RemovingAKeyMakesTheNextLoadReadTheFileAgain) {
+    const std::string path = writeAsset("screenshot.png", pictureBytes(10, 10));
+    EXPECT_EQ(textures().addImage(path)->getPixelsWide(), 10);
+    writeAsset("screenshot.png", pictureBytes(20, 20));
+    EXPECT_EQ(textures().addImage(path)->getPixelsWide(), 10);
+    textures().removeTextureForKey(path);
+    EXPECT_EQ(textures().addImage(path)->getPixelsWide(), 20);
+}
+
+TEST_F(CacheTest, MissingImageLogsOnceAndDrawsAsAPlaceholder) {
+    EXPECT_EQ(textures().addImage("demo/none.png"), nullptr);
+    engine::Sprite* sprite = engine::Sprite::create("demo/none.png");
+    EXPECT_EQ(sprite->getTexture(), nullptr);
+    EXPECT_EQ(sprite->getImageFile(), "demo/none.png");
+    EXPECT_EQ(countLogged("cannot load the image demo/none.png"), 1);
+}
+
+TEST_F(CacheTest, SpriteSheetFramesWithTheSheetsOrAnExplicitTexture) {
+    SpriteFrameCache& frames = *SpriteFrameCache::getInstance();
+    ASSERT_TRUE(frames.addSpriteFramesWithFile("demo/sheet.plist"));
+    engine::SpriteFrame* right = frames.getSpriteFrameByName("images/right.png");
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(right->getRect(), engine::Rect(64, 0, 64, 64));
+    EXPECT_EQ(right->getTexture(), textures().getTextureForKey("demo/sheet.png"));
+    EXPECT_EQ(engine::Sprite::createWithSpriteFrameName("images/left.png")->getContentSize(),
+              engine::Size(64, 64));
+
+    ASSERT_TRUE(frames.addSpriteFramesWithFile("demo/sheet.plist", "demo/item.png"));
+    EXPECT_EQ(frames.getSpriteFrameByName("images/left.png")->getTexture(),
+              textures().getTextureForKey("demo/item.png"));
+
+    frames.removeSpriteFramesFromFile("demo/sheet.plist");
+    EXPECT_EQ(frames.getSpriteFrameByName("images/left.png"), nullptr);
+    EXPECT_FALSE(frames.addSpriteFramesWithFile("demo/sheet.plist", "demo/none.png"));
+    EXPECT_FALSE(frames.addSpriteFramesWithFile("demo/none.plist"));
+}
+
+TEST_F(CacheTest, RemoveUnusedFramesKeepsFramesOfLiveSprites) {
+    engine::Scene* scene = runScene();
+    SpriteFrameCache& frames = *SpriteFrameCache::getInstance();
+    ASSERT_TRUE(frames.addSpriteFramesWithFile("demo/sheet.plist"));
+    scene->addChild(engine::Sprite::createWithSpriteFrameName("images/left.png"));
+    tick();
+    frames.removeUnusedSpriteFrames();
+    EXPECT_NE(frames.getSpriteFrameByName("images/left.png"), nullptr);
+    EXPECT_EQ(frames.getSpriteFrameByName("images/right.png"), nullptr);
+}
+
+TEST_F(CacheTest, AddedImageAndFrameUnderTheCallersKey) {
+    RefPtr<engine::Image> image(engine::PlaceholderArt::createImage(8, 4, {0, 0, 255, 255}, ""));
+    engine::Texture2D* texture = textures().addImage(image.get(), "capture-key");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(textures().getTextureForKey("capture-key"), texture);
+    SpriteFrameCache::getInstance()->addSpriteFrame(
+        engine::SpriteFrame::createWithTexture(texture, {0, 0, 8, 4}), "shot");
+    EXPECT_NE(SpriteFrameCache::getInstance()->getSpriteFrameByName("shot"), nullptr);
+    EXPECT_EQ(engine::SpriteFrame::createWithTexture(texture, {4, 0, 8, 4}), nullptr);  // outside the texture
+    textures().removeTextureForKey("capture-key");
+    EXPECT_EQ(textures().getTextureForKey("capture-key"), nullptr);
+}
+
+}  // namespace
