@@ -19,6 +19,8 @@ public:
     std::string campaignUrl;
     std::string wallUrl;
     std::string dbPassPhrase;
+    // Fixed salt of the database key derivation; changing it makes existing saves unreadable.
+    std::string dbKeySalt;
     std::string packageMask;
     std::string serverTimeKeyHex;
     std::string serverTimeIvHex;

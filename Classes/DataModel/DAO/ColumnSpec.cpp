@@ -1,0 +1,47 @@
+#include "DataModel/DAO/ColumnSpec.h"
+
+#include <engine/Log.h>
+
+#include <boost/algorithm/string/replace.hpp>
+#include <regex>
+
+std::string ColumnSpec::quoteIdentifier(const std::string& name) {
+    return "\"" + boost::algorithm::replace_all_copy(name, "\"", "\"\"") + "\"";
+}
+
+bool ColumnSpec::isPlainTypeClause(const std::string& type) {
+    static const std::regex plain(R"(^\w+( +\w+)*( +DEFAULT +(-?\d+(\.\d+)?|'([^']|'')*'))?$)",
+                                  std::regex::ECMAScript | std::regex::icase);
+    return std::regex_match(type, plain);
+}
+
+bool ColumnSpec::isUsable(const std::string& table, const std::vector<std::string>& names,
+                          const std::vector<std::string>& types) {
+    if (names.empty() || names.size() != types.size()) {
+        engine::logError("ColumnSpec: %s refused: %zu column names and %zu types", table.c_str(),
+                         names.size(), types.size());
+        return false;
+    }
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i].empty()) {
+            engine::logError("ColumnSpec: %s refused: column %zu has no name", table.c_str(), i);
+            return false;
+        }
+        if (!isPlainTypeClause(types[i])) {
+            engine::logError("ColumnSpec: %s refused: the type of column %s is not a plain type clause",
+                             table.c_str(), names[i].c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string ColumnSpec::quotedList(const std::vector<std::string>& names) {
+    std::string list;
+    for (const auto& name : names) {
+        if (!list.empty())
+            list += ", ";
+        list += quoteIdentifier(name);
+    }
+    return list;
+}
