@@ -80,6 +80,11 @@ sqliteDAO::sqliteDAO() : dbPath(engine::FileUtils::getInstance()->getWritablePat
     engine::logDebug("path:%s", dbPath.c_str());
 }
 
+sqliteDAO::sqliteDAO(const std::string& table, const std::string& keyColumnName) : sqliteDAO() {
+    tableName = table;
+    columnNames = {keyColumnName};
+}
+
 sqliteDAO* sqliteDAO::getInstance(kTable kind) {
     if (kind < 0 || kind >= kTableCount) {
         ENGINE_ASSERT_LOG();

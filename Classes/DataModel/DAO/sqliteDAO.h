@@ -95,6 +95,8 @@ public:
 
 protected:
     sqliteDAO();
+    // A typed table object: fixed table name and key column.
+    sqliteDAO(const std::string& table, const std::string& keyColumnName);
 
     std::string dbPath;
     std::string tableName;
