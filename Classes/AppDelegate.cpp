@@ -9,14 +9,39 @@
 #include <cstdlib>
 
 #include "Data/GameData.h"
+#include "DataModel/DAO/BannerRandomImageDAO.h"
+#include "DataModel/DAO/CharaDAO.h"
+#include "DataModel/DAO/EventInfoDAO.h"
+#include "DataModel/DAO/ImobileIdDAO.h"
+#include "DataModel/DAO/ItemDAO.h"
+#include "DataModel/DAO/ItemGradeDAO.h"
+#include "DataModel/DAO/Player/PlayerCharaDAO.h"
+#include "DataModel/DAO/Player/PlayerDAO.h"
+#include "DataModel/DAO/Player/PlayerItemDAO.h"
+#include "DataModel/DAO/Player/PlayerSettingDAO.h"
+#include "DataModel/DAO/Player/PlayerStoryDAO.h"
+#include "DataModel/DAO/Player/PlayerTalkDAO.h"
+#include "DataModel/DAO/RankGradeDAO.h"
+#include "DataModel/DAO/SettingDAO.h"
+#include "DataModel/DAO/StageDAO.h"
+#include "DataModel/DAO/StoryDAO.h"
+#include "DataModel/DAO/StoryTalkDetailDAO.h"
+#include "DataModel/DAO/TalkDAO.h"
+#include "DataModel/DAO/TalkDetailDAO.h"
+#include "DataModel/DAO/TalkTvDAO.h"
+#include "DataModel/DAO/TalkTvDetailDAO.h"
 #include "Scene/LogoScene.h"
 
 using engine::Director;
 
 namespace {
 
-void logEntry(const char* signature) { engine::logDebug("[%s] --->", signature); }
-void logExit(const char* signature) { engine::logDebug("[%s] <---", signature); }
+void logEntry(const char* signature) {
+    engine::logDebug("[%s] --->", signature);
+}
+void logExit(const char* signature) {
+    engine::logDebug("[%s] <---", signature);
+}
 
 const std::vector<std::string> kSearchPaths = {
     "csb",
@@ -71,7 +96,8 @@ constexpr int kVideoStateIgnored = 200;
 AppDelegate::AppDelegate() {
     logEntry("AppDelegate::AppDelegate()");
     srand48(engine::deviceTime());
-    for (int i = 0; i < 10; ++i) lrand48();
+    for (int i = 0; i < 10; ++i)
+        lrand48();
     logExit("AppDelegate::AppDelegate()");
 }
 
@@ -84,8 +110,10 @@ void AppDelegate::initGLContextAttrs() {
 bool AppDelegate::applicationDidFinishLaunching() {
     logEntry("virtual bool AppDelegate::applicationDidFinishLaunching()");
     Director* director = Director::getInstance();
-    if (!director->getOpenGLView()) director->setOpenGLView(engine::GLView::create("Sparvo"));
+    if (!director->getOpenGLView())
+        director->setOpenGLView(engine::GLView::create("Sparvo"));
     director->getOpenGLView()->setDesignResolutionSize(640, 1133, engine::ResolutionPolicy::ShowAll);
+    initSqlite();
 
     engine::FileUtils::getInstance()->setSearchPaths(kSearchPaths);
 
@@ -94,6 +122,36 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->runWithScene(scene);
     logExit("virtual bool AppDelegate::applicationDidFinishLaunching()");
     return true;
+}
+
+void AppDelegate::initSqlite() {
+    logEntry("static void AppDelegate::initSqlite()");
+    PlayerDAO::getInstance()->createTable();
+    PlayerSettingDAO::getInstance()->createTable();
+    PlayerCharaDAO::getInstance()->createTable();
+    PlayerItemDAO::getInstance()->createTable();
+    PlayerTalkDAO::getInstance()->createTable();
+    PlayerStoryDAO::getInstance()->createTable();
+
+    const std::string path = PlayerDAO::getInstance()->getDBPath();
+    // The master import creates these tables; their objects only need to know where they live.
+    for (sqliteDAO::kTable kind :
+         {sqliteDAO::kTableBase, sqliteDAO::kTableSubMaster, sqliteDAO::kTableWordMessage,
+          sqliteDAO::kTableWordItem, sqliteDAO::kTableWordCharaWordTap, sqliteDAO::kTableWordCharaWordCare,
+          sqliteDAO::kTableApplication}) {
+        sqliteDAO* table = sqliteDAO::getInstance(kind);
+        table->setDBPath(path);
+        table->setTableName(sqliteDAO::tableNameOf(kind));
+    }
+    for (sqliteDAO* table : std::initializer_list<sqliteDAO*>{
+             StageDAO::getInstance(), CharaDAO::getInstance(), ItemDAO::getInstance(),
+             ItemGradeDAO::getInstance(), EventInfoDAO::getInstance(), RankGradeDAO::getInstance(),
+             TalkDAO::getInstance(), TalkDetailDAO::getInstance(), TalkTvDAO::getInstance(),
+             TalkTvDetailDAO::getInstance(), StoryDAO::getInstance(), StoryTalkDetailDAO::getInstance(),
+             SettingDAO::getInstance(), BannerRandomImageDAO::getInstance(), ImobileIdDAO::getInstance()}) {
+        table->setDBPath(path);
+    }
+    logExit("static void AppDelegate::initSqlite()");
 }
 
 void AppDelegate::applicationDidEnterBackground() {
@@ -116,7 +174,8 @@ void AppDelegate::applicationWillEnterForeground() {
 
     auto* store = engine::UserDefault::getInstance();
     const int launchStatus = store->getIntegerForKey("launchStatus", 0);
-    if (launchStatus >= 0 && launchStatus < 3) store->setIntegerForKey("launchStatus", launchStatus + 1);
+    if (launchStatus >= 0 && launchStatus < 3)
+        store->setIntegerForKey("launchStatus", launchStatus + 1);
 
     director->getEventDispatcher()->dispatchCustomEvent(SceneKell::EVENT_COME_TO_FOREGROUND_MAIN_PRE);
     onServerTimeAnswer(true, 0);
@@ -126,13 +185,16 @@ void AppDelegate::applicationWillEnterForeground() {
 void AppDelegate::onServerTimeAnswer(bool isSuccess, long diff) {
     engine::logDebug("getDiffFromServerTime : isSuccess[%d] diff[%ld]", isSuccess, diff);
     GameData::getInstance()->serverTimeFailed = !isSuccess;
-    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(SceneKell::EVENT_COME_TO_FOREGROUND_MAIN);
+    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+        SceneKell::EVENT_COME_TO_FOREGROUND_MAIN);
 }
 
 void AppDelegate::dispatchVideoState(int code) {
-    if (code == kVideoStateIgnored) return;
+    if (code == kVideoStateIgnored)
+        return;
     for (const auto& row : kVideoStates) {
-        if (row.code != code) continue;
+        if (row.code != code)
+            continue;
         row.applyFlags(*GameData::getInstance());
         Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(row.eventName);
         return;
