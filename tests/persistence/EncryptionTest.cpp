@@ -53,13 +53,14 @@ TEST_F(EncryptionTest, TheFileHoldsNoneOfTheTextsWrittenIntoIt) {
     PlayerDAO::getInstance()->updateData("app_ver", "marker-app-version");
     PlayerDAO::getInstance()->updateMainViewItemsInfo("[{\"marker-room-item\":1}]");
     ASSERT_TRUE(importTable(sqliteDAO::kTableWordMessage, {"id", "message"},
-                            {"INTEGER PRIMARY KEY NOT NULL", "TEXT NOT NULL"}, {{"1", "marker-master-text"}}));
+                            {"INTEGER PRIMARY KEY NOT NULL", "TEXT NOT NULL"},
+                            {{"1", "marker-master-text"}}));
     ASSERT_EQ(PlayerDAO::getInstance()->getOneDataById(1, "app_ver"), "marker-app-version");
 
     const std::string bytes = fileBytes();
     ASSERT_FALSE(bytes.empty());
-    for (const char* text : {"marker-app-version", "marker-room-item", "marker-master-text", "SQLite format 3",
-                             "mainSceneItems", "word_message"}) {
+    for (const char* text : {"marker-app-version", "marker-room-item", "marker-master-text",
+                             "SQLite format 3", "mainSceneItems", "word_message"}) {
         EXPECT_EQ(bytes.find(text), std::string::npos) << text;
     }
 }
@@ -92,8 +93,8 @@ TEST_F(EncryptionTest, AFileThatIsNoEncryptedDatabaseIsLeftAsItIs) {
     std::remove(dbPath().c_str());
     sqlite3* plain = nullptr;
     ASSERT_EQ(sqlite3_open(dbPath().c_str(), &plain), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(plain, "CREATE TABLE player (id INTEGER); INSERT INTO player VALUES (1);", nullptr, nullptr,
-                           nullptr),
+    ASSERT_EQ(sqlite3_exec(plain, "CREATE TABLE player (id INTEGER); INSERT INTO player VALUES (1);", nullptr,
+                           nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(plain);
     const std::string before = fileBytes();
@@ -103,7 +104,8 @@ TEST_F(EncryptionTest, AFileThatIsNoEncryptedDatabaseIsLeftAsItIs) {
 
 TEST_F(EncryptionTest, TheKeyIsDerivedOncePerProcess) {
     createPlayerTables();
-    for (int i = 0; i < 5; ++i) PlayerDAO::getInstance()->updateData("talkCount", std::to_string(i));
+    for (int i = 0; i < 5; ++i)
+        PlayerDAO::getInstance()->updateData("talkCount", std::to_string(i));
     EXPECT_EQ(countLogged("DatabaseKey: key derived"), 1);
     restartProcess();
     clearLog();
@@ -137,7 +139,8 @@ TEST_F(EncryptionTest, KillingTheProcessMidSaveLeavesOneWholeRow) {
         close(acknowledgements[0]);
         for (int n = 2;; ++n) {
             PlayerDAO::getInstance()->updateData(saveNumber(n));
-            if (write(acknowledgements[1], &n, sizeof n) != sizeof n) _exit(1);
+            if (write(acknowledgements[1], &n, sizeof n) != sizeof n)
+                _exit(1);
         }
     }
     close(acknowledgements[1]);
@@ -164,7 +167,8 @@ TEST_F(EncryptionTest, KillingTheProcessMidSaveLeavesOneWholeRow) {
     SqliteConnection connection;
     ASSERT_EQ(connection.open(dbPath()), 0);
     sqlite3_stmt* check = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(connection.handle(), "PRAGMA integrity_check;", -1, &check, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(connection.handle(), "PRAGMA integrity_check;", -1, &check, nullptr),
+              SQLITE_OK);
     ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
     sqlite3_finalize(check);

@@ -17,4 +17,6 @@ bool PersistenceFixture::importTable(sqliteDAO::kTable kind, const std::vector<s
     return table->dropTable() == 0 && table->createTable() == 0 && table->insertParseData(rows) == 0;
 }
 
-void PersistenceFixture::createPlayerTables() { AppDelegate::initSqlite(); }
+void PersistenceFixture::createPlayerTables() {
+    AppDelegate::initSqlite();
+}

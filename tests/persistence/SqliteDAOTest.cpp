@@ -11,16 +11,16 @@ protected:
     sqliteDAO* table() const { return sqliteDAO::getInstance(sqliteDAO::kTableApplication); }
 
     bool importPlain(const TextRows& rows) {
-        return importTable(sqliteDAO::kTableApplication, {"id", "name"}, {"INTEGER PRIMARY KEY NOT NULL", "TEXT NOT NULL"},
-                           rows);
+        return importTable(sqliteDAO::kTableApplication, {"id", "name"},
+                           {"INTEGER PRIMARY KEY NOT NULL", "TEXT NOT NULL"}, rows);
     }
 };
 
 TEST_F(SqliteDAOTest, ImportBindsEachValueByItsColumnsTypeClause) {
-    ASSERT_TRUE(importTable(sqliteDAO::kTableApplication, {"id", "count", "label", "rate", "loose"},
-                            {"INTEGER PRIMARY KEY NOT NULL", "INTEGER NOT NULL", "TEXT NOT NULL", "REAL NOT NULL",
-                             "INTEGER"},
-                            {{"1", "12.000000", "3.000000", "2.5", "7", "beyond the spec"}}));
+    ASSERT_TRUE(importTable(
+        sqliteDAO::kTableApplication, {"id", "count", "label", "rate", "loose"},
+        {"INTEGER PRIMARY KEY NOT NULL", "INTEGER NOT NULL", "TEXT NOT NULL", "REAL NOT NULL", "INTEGER"},
+        {{"1", "12.000000", "3.000000", "2.5", "7", "beyond the spec"}}));
     const Record row = table()->getDataById(1);
     EXPECT_EQ(row.at("count"), "12");
     EXPECT_EQ(row.at("label"), "3.000000");
@@ -68,7 +68,8 @@ TEST_F(SqliteDAOTest, ReadsThatMatchNothingAreEmpty) {
 TEST_F(SqliteDAOTest, ColumnNamesAreWrittenAsQuotedIdentifiers) {
     const std::string odd = "we\"ird name";
     ASSERT_TRUE(importTable(sqliteDAO::kTableApplication, {"id", odd, "select"},
-                            {"INTEGER PRIMARY KEY NOT NULL", "TEXT NOT NULL", "TEXT NOT NULL"}, {{"1", "a", "b"}}));
+                            {"INTEGER PRIMARY KEY NOT NULL", "TEXT NOT NULL", "TEXT NOT NULL"},
+                            {{"1", "a", "b"}}));
     const Record row = table()->getDataById(1);
     EXPECT_EQ(row.at(odd), "a");
     EXPECT_EQ(row.at("select"), "b");
@@ -87,14 +88,15 @@ TEST_P(TypeClauseTest, OnlyPlainClausesAreAccepted) {
 
 INSTANTIATE_TEST_SUITE_P(
     Clauses, TypeClauseTest,
-    ::testing::Values(TypeClauseCase{"INTEGER PRIMARY KEY NOT NULL", true}, TypeClauseCase{"REAL NOT NULL", true},
-                      TypeClauseCase{"INTEGER NOT NULL DEFAULT 0", true}, TypeClauseCase{"INTEGER DEFAULT -12", true},
-                      TypeClauseCase{"REAL DEFAULT 1.5", true}, TypeClauseCase{"TEXT NOT NULL DEFAULT ''", true},
-                      TypeClauseCase{"TEXT DEFAULT 'it''s'", true}, TypeClauseCase{"", false},
-                      TypeClauseCase{"TEXT, evil TEXT", false}, TypeClauseCase{"TEXT); DROP TABLE player; --", false},
-                      TypeClauseCase{"INTEGER DEFAULT (1)", false}, TypeClauseCase{"TEXT CHECK(length(x) > 0)", false},
-                      TypeClauseCase{"TEXT DEFAULT 'a' ; x", false}, TypeClauseCase{"TEXT DEFAULT 'unclosed", false},
-                      TypeClauseCase{"TEXT -- comment", false}, TypeClauseCase{"TEXT\nNOT NULL", false}));
+    ::testing::Values(
+        TypeClauseCase{"INTEGER PRIMARY KEY NOT NULL", true}, TypeClauseCase{"REAL NOT NULL", true},
+        TypeClauseCase{"INTEGER NOT NULL DEFAULT 0", true}, TypeClauseCase{"INTEGER DEFAULT -12", true},
+        TypeClauseCase{"REAL DEFAULT 1.5", true}, TypeClauseCase{"TEXT NOT NULL DEFAULT ''", true},
+        TypeClauseCase{"TEXT DEFAULT 'it''s'", true}, TypeClauseCase{"", false},
+        TypeClauseCase{"TEXT, evil TEXT", false}, TypeClauseCase{"TEXT); DROP TABLE player; --", false},
+        TypeClauseCase{"INTEGER DEFAULT (1)", false}, TypeClauseCase{"TEXT CHECK(length(x) > 0)", false},
+        TypeClauseCase{"TEXT DEFAULT 'a' ; x", false}, TypeClauseCase{"TEXT DEFAULT 'unclosed", false},
+        TypeClauseCase{"TEXT -- comment", false}, TypeClauseCase{"TEXT\nNOT NULL", false}));
 
 TEST_F(SqliteDAOTest, RefusedSpecFailsTheImportAndKeepsTheOldTable) {
     ASSERT_TRUE(importPlain({{"1", "kept"}}));
@@ -128,13 +130,15 @@ TEST_F(SqliteDAOTest, StatementTextRunsAsExactlyOneStatement) {
 
 TEST_F(SqliteDAOTest, PackageReplacementIsAllOrNothing) {
     ASSERT_TRUE(importPlain({{"1", "old application"}}));
-    ASSERT_TRUE(importTable(sqliteDAO::kTableBase, {"id", "targetVer"}, {"INTEGER PRIMARY KEY NOT NULL", "TEXT NOT NULL"},
-                            {{"1", "old base"}}));
+    ASSERT_TRUE(importTable(sqliteDAO::kTableBase, {"id", "targetVer"},
+                            {"INTEGER PRIMARY KEY NOT NULL", "TEXT NOT NULL"}, {{"1", "old base"}}));
     sqliteDAO* base = sqliteDAO::getInstance(sqliteDAO::kTableBase);
-    const TextRows newSpec = {{"key", "title", "extra"}, {"INTEGER PRIMARY KEY NOT NULL", "TEXT NOT NULL", "TEXT NOT NULL"}};
+    const TextRows newSpec = {{"key", "title", "extra"},
+                              {"INTEGER PRIMARY KEY NOT NULL", "TEXT NOT NULL", "TEXT NOT NULL"}};
 
-    const int failed = sqliteDAO::replaceTables({{table(), "application", newSpec, {{"1", "new", "x"}}},
-                                                 {base, "base", newSpec, {{"1", "a", "b"}, {"1", "dup", "key"}}}});
+    const int failed =
+        sqliteDAO::replaceTables({{table(), "application", newSpec, {{"1", "new", "x"}}},
+                                  {base, "base", newSpec, {{"1", "a", "b"}, {"1", "dup", "key"}}}});
     EXPECT_NE(failed, 0);
     EXPECT_EQ(table()->getOneDataById(1, "name"), "old application");
     EXPECT_EQ(base->getOneDataById(1, "targetVer"), "old base");
