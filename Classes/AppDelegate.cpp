@@ -31,17 +31,18 @@
 #include "DataModel/DAO/TalkTvDAO.h"
 #include "DataModel/DAO/TalkTvDetailDAO.h"
 #include "Scene/LogoScene.h"
+#include "Utils/AssetFileReader.h"
+#include "Utils/BuildSettings.h"
+#include "Utils/AdNativeBridge.h"
+#include "Utils/CommonNativeBridge.h"
+#include "Utils/NotificationNativeBridge.h"
 
 using engine::Director;
 
 namespace {
 
-void logEntry(const char* signature) {
-    engine::logDebug("[%s] --->", signature);
-}
-void logExit(const char* signature) {
-    engine::logDebug("[%s] <---", signature);
-}
+void logEntry(const char* signature) { engine::logDebug("[%s] --->", signature); }
+void logExit(const char* signature) { engine::logDebug("[%s] <---", signature); }
 
 const std::vector<std::string> kSearchPaths = {
     "csb",
@@ -96,8 +97,7 @@ constexpr int kVideoStateIgnored = 200;
 AppDelegate::AppDelegate() {
     logEntry("AppDelegate::AppDelegate()");
     srand48(engine::deviceTime());
-    for (int i = 0; i < 10; ++i)
-        lrand48();
+    for (int i = 0; i < 10; ++i) lrand48();
     logExit("AppDelegate::AppDelegate()");
 }
 
@@ -110,11 +110,15 @@ void AppDelegate::initGLContextAttrs() {
 bool AppDelegate::applicationDidFinishLaunching() {
     logEntry("virtual bool AppDelegate::applicationDidFinishLaunching()");
     Director* director = Director::getInstance();
-    if (!director->getOpenGLView())
-        director->setOpenGLView(engine::GLView::create("Sparvo"));
+    if (!director->getOpenGLView()) director->setOpenGLView(engine::GLView::create("Sparvo"));
     director->getOpenGLView()->setDesignResolutionSize(640, 1133, engine::ResolutionPolicy::ShowAll);
     initSqlite();
 
+    setAdCB();
+    NativeExt::NotificationNativeBridge::initNotification();
+    NativeExt::AdNativeBridge::initAdstirVideo();
+
+    engine::FileUtils::setInstance(std::make_unique<AssetFileReader>(BuildSettings::get().packageMask));
     engine::FileUtils::getInstance()->setSearchPaths(kSearchPaths);
 
     engine::Scene* scene = engine::Scene::create();
@@ -163,6 +167,9 @@ void AppDelegate::applicationDidEnterBackground() {
     if (gameData->getReady()) {
         engine::logDebug("バックグラウンド移行時の時刻: %ld", static_cast<long>(engine::deviceTime()));
     }
+    if (gameData->canPush()) NativeExt::NotificationNativeBridge::cancelAll();
+    NativeExt::CommonNativeBridge::sendScreen(gameData->getScreen().c_str());
+    NativeExt::CommonNativeBridge::sendAdbrixScreen(gameData->getScreen().c_str());
     logExit("virtual void AppDelegate::applicationDidEnterBackground()");
 }
 
@@ -174,8 +181,8 @@ void AppDelegate::applicationWillEnterForeground() {
 
     auto* store = engine::UserDefault::getInstance();
     const int launchStatus = store->getIntegerForKey("launchStatus", 0);
-    if (launchStatus >= 0 && launchStatus < 3)
-        store->setIntegerForKey("launchStatus", launchStatus + 1);
+    if (launchStatus >= 0 && launchStatus < 3) store->setIntegerForKey("launchStatus", launchStatus + 1);
+    NativeExt::NotificationNativeBridge::cancelAll();
 
     director->getEventDispatcher()->dispatchCustomEvent(SceneKell::EVENT_COME_TO_FOREGROUND_MAIN_PRE);
     onServerTimeAnswer(true, 0);
@@ -185,16 +192,15 @@ void AppDelegate::applicationWillEnterForeground() {
 void AppDelegate::onServerTimeAnswer(bool isSuccess, long diff) {
     engine::logDebug("getDiffFromServerTime : isSuccess[%d] diff[%ld]", isSuccess, diff);
     GameData::getInstance()->serverTimeFailed = !isSuccess;
-    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
-        SceneKell::EVENT_COME_TO_FOREGROUND_MAIN);
+    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(SceneKell::EVENT_COME_TO_FOREGROUND_MAIN);
 }
 
+void AppDelegate::setAdCB() { NativeExt::AdNativeBridge::setAdCallBack(&AppDelegate::dispatchVideoState); }
+
 void AppDelegate::dispatchVideoState(int code) {
-    if (code == kVideoStateIgnored)
-        return;
+    if (code == kVideoStateIgnored) return;
     for (const auto& row : kVideoStates) {
-        if (row.code != code)
-            continue;
+        if (row.code != code) continue;
         row.applyFlags(*GameData::getInstance());
         Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(row.eventName);
         return;

@@ -19,4 +19,7 @@ public:
     static void dispatchVideoState(int code);
     // The clock is known again after a return to the foreground.
     static void onServerTimeAnswer(bool isSuccess, long diff);
+
+private:
+    void setAdCB();
 };

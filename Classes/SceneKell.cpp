@@ -5,6 +5,7 @@
 
 #include "Data/GameData.h"
 #include "Element/BaseNode.h"
+#include "Utils/AdNativeBridge.h"
 
 // Sections: construction and init; lifecycle; navigation and loading state; update timer;
 // rewarded-video events.
@@ -73,7 +74,10 @@ void SceneKell::onEnterTransitionDidFinish() {
     textureCacheClear();
 }
 
-void SceneKell::onExitTransitionDidStart() { Scene::onExitTransitionDidStart(); }
+void SceneKell::onExitTransitionDidStart() {
+    Scene::onExitTransitionDidStart();
+    if (sceneType == kSceneMain) NativeExt::AdNativeBridge::hideImobileNative();
+}
 
 void SceneKell::onResume() {
     if (resumeHook) resumeHook();
@@ -128,15 +132,17 @@ void SceneKell::addCustomEventListener() {
 void SceneKell::customEventHandler(engine::EventCustom* event) {
     const std::string& name = event->getEventName();
     engine::logDebug("SceneKell::eventHandler > %s", name.c_str());
-    if (name == "adstirVideoOnStart") {
+    if (name == "adstirVideoOnFailed") {
+        NativeExt::AdNativeBridge::loadAdstirVideo(0);
+    } else if (name == "adstirVideoOnStart") {
         gameData->isVideoAnswered = false;
+    } else if (name == "adstirVideoOnStartFailed") {
+        NativeExt::AdNativeBridge::loadAdstirVideo(0);
     } else if (name == "adstirVideoOnFinished") {
         gameData->isVideoFinishedWithoutReward = gameData->videoRewarded ? false : !gameData->videoRewardedInQuiz;
-        retain();  // the queued call may outlive a scene change in between
-        Director::getInstance()->getScheduler()->performFunctionInMainThread([this] {
-            noticeVideoResult();
-            release();
-        });
+        // The queued call keeps the scene alive across a scene change in between.
+        Director::getInstance()->getScheduler()->performFunctionInMainThread(
+            [self = engine::RefPtr<SceneKell>(this)] { self->noticeVideoResult(); });
         gameData->isVideoAnswered = true;
     } else if (name == "adstirVideoOnReward") {
         SceneKell* scene = getRunningSceneKell();
@@ -156,6 +162,17 @@ SceneKell* SceneKell::getRunningSceneKell() {
         if (auto* scene = dynamic_cast<SceneKell*>(child)) return scene;
     }
     return nullptr;
+}
+
+void SceneKell::showVideo(std::function<void()> onClosed) {
+    setVideoClosedHook(std::move(onClosed));
+    gameData->isVideoFinishedWithoutReward = false;
+    showAdstirVideo();
+}
+
+void SceneKell::showAdstirVideo() {
+    if (gameData->isVideoUnavailable) return;
+    NativeExt::AdNativeBridge::showAdstirVideo();
 }
 
 void SceneKell::noticeVideoResult() {

@@ -63,6 +63,9 @@ public:
     void setItemAppearedHook(std::function<void()> hook) { itemAppearedHook = std::move(hook); }
     void setVideoClosedHook(std::function<void()> hook) { videoClosedHook = std::move(hook); }
     void noticeVideoResult();
+    // Plays a rewarded video; `onClosed` runs once after it has closed, rewarded or not.
+    void showVideo(std::function<void()> onClosed);
+    void showAdstirVideo();
 
     // The game scene inside the running wrapper scene.
     static SceneKell* getRunningSceneKell();

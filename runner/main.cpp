@@ -3,6 +3,7 @@
 #include <engine/Director.h>
 #include <engine/FileUtils.h>
 #include <engine/Log.h>
+#include <host/DesktopHost.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
     engine::Clock::getInstance().useVirtualTime(static_cast<double>(std::time(nullptr)));
     engine::FileUtils::getInstance()->setWritablePath(dataDir);
 
+    host::DesktopHost desktopHost{host::DesktopHost::Settings{}};
+    host::HostActivity::install(&desktopHost);
     AppDelegate app;
     if (!app.launch()) {
         std::fprintf(stderr, "sparvo-play: launch failed\n");

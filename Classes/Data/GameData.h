@@ -12,6 +12,8 @@ public:
     virtual void setReady(bool value) { ready = value; }
     virtual const std::string& getScreen() const { return screen; }
     virtual void setScreen(const std::string& name) { screen = name; }
+    // Local notifications are scheduled only for a loaded game past the tutorial.
+    virtual bool canPush() const { return getReady() && tutorialFinished; }
 
     // Rewarded-video state reported by the host.
     bool isVideoUnavailable = false;
@@ -25,6 +27,7 @@ public:
     bool adRegistered = false;
     bool returnWithCurtain = false;
     bool serverTimeFailed = false;
+    bool tutorialFinished = false;
 
 protected:
     GameData() = default;

@@ -2,7 +2,8 @@
 
 #include <string>
 
-// One line of a talk script.
+// One line of a talk or story script. Lines of a script are tied together by their route ids:
+// the line after P is P + ".1"; the branches of a choice line P are P + ".A", ".B", ".C".
 struct TalkDetailDTO {
     // Which talk scene the line was loaded for.
     enum kTalkScene { kTalkSceneChance = 0, kTalkSceneStory = 1 };

@@ -25,6 +25,17 @@ bool readText(const picojson::object& root, const char* key, std::string& out) {
     return true;
 }
 
+bool readByte(const picojson::object& root, const char* key, std::uint8_t& out) {
+    auto it = root.find(key);
+    if (it == root.end() || !it->second.is<double>() || it->second.get<double>() < 0 ||
+        it->second.get<double>() > 255 || it->second.get<double>() != static_cast<int>(it->second.get<double>())) {
+        engine::logError("BuildSettings: \"%s\" is missing or not a byte (0 to 255)", key);
+        return false;
+    }
+    out = static_cast<std::uint8_t>(it->second.get<double>());
+    return true;
+}
+
 }  // namespace
 
 const char* BuildSettings::developmentSettingsPath() { return SPARVO_DEVELOPMENT_SETTINGS; }
@@ -49,7 +60,7 @@ bool BuildSettings::load(const std::string& path) {
                           readText(object, "wall_url", settings->wallUrl) &&
                           readText(object, "db_pass_phrase", settings->dbPassPhrase) &&
                           readText(object, "db_key_salt", settings->dbKeySalt) &&
-                          readText(object, "package_mask", settings->packageMask) &&
+                          readByte(object, "package_mask", settings->packageMask) &&
                           readText(object, "server_time_key", settings->serverTimeKeyHex) &&
                           readText(object, "server_time_iv", settings->serverTimeIvHex) &&
                           readText(object, "ad_publisher_id", settings->adPublisherId) &&

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // The build settings: server addresses, the database pass phrase, the package mask, the
@@ -21,7 +22,7 @@ public:
     std::string dbPassPhrase;
     // Fixed salt of the database key derivation; changing it makes existing saves unreadable.
     std::string dbKeySalt;
-    std::string packageMask;
+    std::uint8_t packageMask = 0;  // one byte, shared with the producer of packages and assets
     std::string serverTimeKeyHex;
     std::string serverTimeIvHex;
     std::string adPublisherId;

@@ -128,8 +128,9 @@ void Scheduler::clear() {
     _timerIndex.clear();
     _updates.clear();
     _pausedTargets.clear();
+    std::vector<std::function<void()>> dropped;  // destroyed outside the lock: they may release objects
     std::lock_guard lock(_queueMutex);
-    _queue.clear();
+    dropped.swap(_queue);
 }
 
 }  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Data/MainSceneItemDTO.h"
+
+// The room's item list, in insertion order; saved as JSON in the player row.
+class MainSceneItemData {
+public:
+    enum kType : int { kTypeItem = 0 };
+
+    static MainSceneItemData* getInstance();
+
+    virtual bool hasMainSceneItem(int tag) const;
+    bool hasMainSceneItem(kType type, int rId) const;
+    void addMainSceneItem(const MainSceneItemDTO& item) { items.push_back(item); }
+    void removeMainSceneItem(int tag);
+    int getMainSceneItemNum() const;
+    std::vector<MainSceneItemDTO> getMainSceneItemList() const { return items; }
+    void clearMainSceneItemList() { items.clear(); }
+
+    std::string serializeMainSceneItemList() const;
+    // A syntax error leaves the room empty; an entry with a missing or mistyped value is skipped.
+    void parseMainSceneItemList(const std::string& json);
+
+protected:
+    MainSceneItemData() = default;
+    virtual ~MainSceneItemData() = default;
+
+private:
+    std::vector<MainSceneItemDTO> items;
+};

@@ -1,0 +1,128 @@
+#include "host/DesktopHost.h"
+
+#include <engine/Director.h>
+#include <engine/FileUtils.h>
+#include <engine/Log.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace host {
+
+DesktopHost::DesktopHost(Settings settings) : settings(std::move(settings)) {
+    state.appVersion = this->settings.appVersion;
+    state.installedPackages = this->settings.installedPackages;
+}
+
+DesktopHost::~DesktopHost() {
+    if (engine::Director::exists())
+        engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
+}
+
+void DesktopHost::answerLater(float seconds, std::function<void()> answer) {
+    const std::string key = "hostAnswer" + std::to_string(nextAnswerKey++);
+    engine::Director::getInstance()->getScheduler()->schedule(
+        [answer = std::move(answer)](float) { answer(); }, this, 0, 0, seconds, false, key);
+}
+
+void DesktopHost::onVideoLoadRequested() {
+    const int code = settings.videoOutcome == VideoOutcome::Fail ? 101 : 100;
+    answerLater(settings.loadSeconds, [this, code] { answerAd(code); });
+}
+
+void DesktopHost::onVideoShowRequested() {
+    engine::logInfo("host: rewarded video requested");
+    if (settings.videoOutcome == VideoOutcome::Fail) {
+        answerLater(0, [this] { answerAd(103); });
+        return;
+    }
+    answerLater(0, [this] { answerAd(102); });
+    const int outcome = settings.videoOutcome == VideoOutcome::Cancel ? 106 : 105;
+    answerLater(settings.videoSeconds, [this, outcome] {
+        answerAd(outcome);
+        answerAd(104);
+    });
+}
+
+void DesktopHost::onMessageBox(const std::string& text) {
+    engine::logInfo("host: message box: %s", text.c_str());
+}
+
+void DesktopHost::onReviewDialog(const std::vector<std::string>& texts) {
+    reviewOpen = true;
+    engine::logInfo("host: review dialog: [%s] %s (1: %s / 2: %s / 3: %s)", texts.at(0).c_str(),
+                    texts.at(1).c_str(), texts.at(2).c_str(), texts.at(3).c_str(), texts.at(4).c_str());
+}
+
+bool DesktopHost::answerReviewDialog(int code) {
+    if (!reviewOpen) {
+        engine::logError("host: no review dialog is open to answer with %d", code);
+        return false;
+    }
+    reviewOpen = false;
+    engine::logInfo("host: review dialog answered %d", code);
+    answerReview(code);
+    return true;
+}
+
+std::vector<std::string> DesktopHost::notificationLines() const {
+    std::vector<std::string> lines;
+    for (const auto& [id, notification] : state.notifications) {
+        lines.push_back("#" + std::to_string(id) + " in " +
+                        std::to_string(static_cast<long>(notification.delaySeconds)) +
+                        " s: " + notification.text);
+    }
+    return lines;
+}
+
+std::string DesktopHost::outboxPath() const {
+    return engine::FileUtils::getInstance()->getWritablePath() + "outbox/";
+}
+
+std::string DesktopHost::writeToOutbox(const std::string& stem, const std::string& text,
+                                       const std::string& image) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::create_directories(outboxPath(), error);
+    const std::string base = outboxPath() + std::to_string(++outboxCount) + "-" + stem;
+    if (!text.empty())
+        std::ofstream(base + ".txt", std::ios::binary) << text;
+    if (!image.empty()) {
+        fs::copy_file(image, base + fs::path(image).extension().string(),
+                      fs::copy_options::overwrite_existing, error);
+        if (error)
+            engine::logError("host: cannot copy %s to the outbox: %s", image.c_str(),
+                             error.message().c_str());
+    }
+    return base;
+}
+
+void DesktopHost::onShare(const std::string& target, const std::string& text, const std::string& image) {
+    const std::string base = writeToOutbox(target, text, image);
+    engine::logInfo("host: shared to %s as %s", target.c_str(), base.c_str());
+    answerLater(0, [this] { answerShare(kShareDone); });
+}
+
+void DesktopHost::onSaveImage(const std::string& path) {
+    const std::string base = writeToOutbox("photos", "", path);
+    engine::logInfo("host: image saved to the photo library as %s", base.c_str());
+}
+
+void DesktopHost::onUrlOpened(const std::string& url) {
+    engine::logInfo("host: browser opens %s", url.c_str());
+}
+
+void DesktopHost::onAnalytics(const Call& call) {
+    std::string line;
+    for (const HostValue& arg : call.args) {
+        if (!line.empty())
+            line += ", ";
+        if (const auto* text = std::get_if<std::string>(&arg))
+            line += *text;
+        if (const auto* number = std::get_if<int>(&arg))
+            line += std::to_string(*number);
+    }
+    engine::logDebug("host: %s(%s)", call.name.c_str(), line.c_str());
+}
+
+}  // namespace host

@@ -1,0 +1,56 @@
+#include "Data/MainSceneItemData.h"
+#include "EngineFixture.h"
+
+namespace {
+
+class MainSceneItemDataTest : public EngineFixture {
+protected:
+    MainSceneItemData& list = *MainSceneItemData::getInstance();
+};
+
+TEST_F(MainSceneItemDataTest, WritesTheSavedFormAndReadsItBack) {
+    list.addMainSceneItem({1000, 0, 0, 3, 320, 100.5f, 1036});
+    list.addMainSceneItem({1001, 2, 12, 9, 10, 20, 1116});
+    const std::string json = list.serializeMainSceneItemList();
+    EXPECT_EQ(json.substr(0, 100),
+              R"([{"tag":"1000","type":"0","rId":"0","itemId":"3","x":"320.000000","y":"100.500000","ZOrder":"1036"},)");
+    list.parseMainSceneItemList(json);
+    ASSERT_EQ(list.getMainSceneItemList().size(), 2u);
+    EXPECT_EQ(list.getMainSceneItemList()[1].rId, 12);
+    EXPECT_FLOAT_EQ(list.getMainSceneItemList()[0].y, 100.5f);
+    EXPECT_EQ(list.getMainSceneItemNum(), 1);
+    EXPECT_TRUE(list.hasMainSceneItem(MainSceneItemData::kType(2), 12));
+}
+
+TEST_F(MainSceneItemDataTest, OlderListsWithoutTypeAndRouteLoad) {
+    list.parseMainSceneItemList(R"([{"tag":"1005","itemId":"2","x":"1.0","y":"2.0","ZOrder":"9"}])");
+    ASSERT_EQ(list.getMainSceneItemList().size(), 1u);
+    EXPECT_EQ(list.getMainSceneItemList()[0].type, 0);
+    EXPECT_EQ(list.getMainSceneItemList()[0].rId, 0);
+}
+
+TEST_F(MainSceneItemDataTest, BrokenEntriesAreSkippedAndASyntaxErrorEmptiesTheRoom) {
+    list.parseMainSceneItemList(R"([{"tag":"1","x":"1","y":"1","ZOrder":"1"},)"
+                                R"({"tag":"2","itemId":["x"],"x":"1","y":"1","ZOrder":"1"},)"
+                                R"({"tag":"3","itemId":"4","x":"1","y":"1","ZOrder":"1","rId":{}},)"
+                                R"({"tag":"4","itemId":"4","x":"1","y":"1","ZOrder":"1"}, 7])");
+    ASSERT_EQ(list.getMainSceneItemList().size(), 1u);
+    EXPECT_EQ(list.getMainSceneItemList()[0].tag, 4);
+    EXPECT_EQ(countLogged("skipping"), 4);
+
+    list.parseMainSceneItemList(R"([{"tag":"1", )");
+    EXPECT_TRUE(list.getMainSceneItemList().empty());
+    EXPECT_TRUE(logged("syntax error at line 1 near: "));
+}
+
+TEST_F(MainSceneItemDataTest, RemovingATagKeepsTheOrderOfTheRest) {
+    for (int tag : {1000, 1001, 1000, 1002}) list.addMainSceneItem({tag, 0, 0, 1, 0, 0, 0});
+    list.removeMainSceneItem(1000);
+    auto rest = list.getMainSceneItemList();
+    ASSERT_EQ(rest.size(), 2u);
+    EXPECT_EQ(rest[0].tag, 1001);
+    EXPECT_EQ(rest[1].tag, 1002);
+    EXPECT_FALSE(list.hasMainSceneItem(1000));
+}
+
+}  // namespace
