@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "Utils/CommonNativeBridge.h"
+
 void PlayerTalkDAO::initParam() {
     initParam("playerTalk",
               {{"id", "count"}, {"INTEGER PRIMARY KEY NOT NULL", "INTEGER NOT NULL DEFAULT 1"}});
@@ -15,6 +17,9 @@ void PlayerTalkDAO::add(int talkId) {
     }
     const int count = getTalkCount(talkId) + 1;
     updateBySentence({{"count", std::to_string(count)}}, {{"id", id}});
+    const std::string label = "chance" + id;
+    NativeExt::CommonNativeBridge::sendEvent("chance", "sparvochance", label.c_str(), count);
+    NativeExt::CommonNativeBridge::sendAdbrixEvent(label.c_str(), count);
 }
 
 bool PlayerTalkDAO::hasRecord(int talkId) {
