@@ -65,6 +65,17 @@ std::string comparisons(const std::vector<std::string>& columns, const char* sep
     return text;
 }
 
+// Column names and values of a list of pairs, values appended to the ones already there.
+template <class Pairs>
+std::vector<std::string> columnsOf(const Pairs& pairs, std::vector<std::string>& values) {
+    std::vector<std::string> columns;
+    for (const auto& [column, value] : pairs) {
+        columns.push_back(column);
+        values.push_back(value);
+    }
+    return columns;
+}
+
 void rollBack(SqliteConnection& connection) {
     connection.execute("ROLLBACK;");
 }
@@ -387,11 +398,16 @@ int sqliteDAO::replaceTables(const std::vector<TableReplacement>& tables) {
 
 // ---- single-row writes ----------------------------------------------------------------------
 
-namespace {
-
-int runWrite(SqliteConnection& connection, const std::string& sql, const std::vector<std::string>& values) {
+int sqliteDAO::write(const std::string& sql, const std::vector<std::string>& values) {
+    engine::logDebug("SQL : %s", sql.c_str());
+    SqliteConnection connection;
+    int result = connection.open(dbPath);
+    if (result != SQLITE_OK) {
+        engine::logError("OPEN WRONG");
+        return result;
+    }
     SqliteStatement statement;
-    int result = statement.prepare(connection, sql);
+    result = statement.prepare(connection, sql);
     if (result == SQLITE_OK)
         result = statement.bindTexts(values);
     if (result == SQLITE_OK)
@@ -404,8 +420,6 @@ int runWrite(SqliteConnection& connection, const std::string& sql, const std::ve
     return result;
 }
 
-}  // namespace
-
 int sqliteDAO::insertDataBySentence(const std::vector<std::string>& columns,
                                     const std::vector<std::string>& values) {
     if (columns.empty() || columns.size() != values.size()) {
@@ -415,14 +429,7 @@ int sqliteDAO::insertDataBySentence(const std::vector<std::string>& columns,
     const std::string sql = (boost::format("INSERT INTO %s (%s) VALUES (%s);") % tableName %
                              ColumnSpec::quotedList(columns) % placeholders(columns.size()))
                                 .str();
-    engine::logDebug("SQL : %s", sql.c_str());
-    SqliteConnection connection;
-    const int opened = connection.open(dbPath);
-    if (opened != SQLITE_OK) {
-        engine::logError("OPEN WRONG");
-        return opened;
-    }
-    return runWrite(connection, sql, values);
+    return write(sql, values);
 }
 
 int sqliteDAO::updateBySentence(const Assignments& assignments, const Record& condition) {
@@ -430,29 +437,14 @@ int sqliteDAO::updateBySentence(const Assignments& assignments, const Record& co
         ENGINE_ASSERT_LOG();
         return SQLITE_MISUSE;
     }
-    std::vector<std::string> assigned;
     std::vector<std::string> values;
-    for (const auto& [column, value] : assignments) {
-        assigned.push_back(column);
-        values.push_back(value);
-    }
-    std::vector<std::string> compared;
-    for (const auto& [column, value] : condition) {
-        compared.push_back(column);
-        values.push_back(value);
-    }
+    const std::vector<std::string> assigned = columnsOf(assignments, values);
+    const std::vector<std::string> compared = columnsOf(condition, values);
     std::string sql = (boost::format("UPDATE %s SET %s") % tableName % comparisons(assigned, ", ")).str();
     if (!compared.empty())
         sql += " WHERE " + comparisons(compared, " AND ");
     sql += ";";
-    engine::logDebug("SQL : %s", sql.c_str());
-    SqliteConnection connection;
-    const int opened = connection.open(dbPath);
-    if (opened != SQLITE_OK) {
-        engine::logError("OPEN WRONG");
-        return opened;
-    }
-    return runWrite(connection, sql, values);
+    return write(sql, values);
 }
 
 // ---- reads ----------------------------------------------------------------------------------
@@ -520,13 +512,8 @@ RecordList sqliteDAO::getDataBySentence(const std::string& condition, const std:
 }
 
 RecordList sqliteDAO::getDataByCondition(const Record& condition) {
-    std::vector<std::string> columns;
     std::vector<std::string> values;
-    for (const auto& [column, value] : condition) {
-        columns.push_back(column);
-        values.push_back(value);
-    }
-    const std::string text = comparisons(columns, " AND ");
+    const std::string text = comparisons(columnsOf(condition, values), " AND ");
     engine::logDebug("sql : %s", text.c_str());
     return getDataBySentence(text, values, 0);
 }

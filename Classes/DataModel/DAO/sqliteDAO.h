@@ -110,4 +110,6 @@ private:
     bool insertRowsOn(SqliteConnection& connection, const TextRows& rows);
     int alterTableOn(SqliteConnection& connection, size_t index);
     const std::string& keyColumn() const;
+    // One bound write on its own connection, logged with its result.
+    int write(const std::string& sql, const std::vector<std::string>& values);
 };
