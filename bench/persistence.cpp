@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "DataModel/DAO/ColumnSpec.h"
+#include "DataModel/DAO/ColumnClause.h"
 #include "DataModel/DAO/Player/PlayerDAO.h"
 #include "DataModel/DAO/SqliteConnection.h"
 #include "DataModel/DAO/SqliteStatement.h"
@@ -116,7 +116,7 @@ void UpdatePlayerRowEncrypted(benchmark::State& state) {
 void UpdatePlayerRowPlain(benchmark::State& state) {
     std::string sql = "UPDATE player SET ";
     for (size_t i = 0; i < kUpdatedColumns.size(); ++i) {
-        sql += (i ? ", " : "") + ColumnSpec::quoteIdentifier(kUpdatedColumns[i]) + " = ?";
+        sql += (i ? ", " : "") + ColumnClause::quoteIdentifier(kUpdatedColumns[i]) + " = ?";
     }
     sql += " WHERE \"id\" = ?;";
     int n = 0;
@@ -133,11 +133,11 @@ void UpdatePlayerRowPlain(benchmark::State& state) {
     }
 }
 
-const TextRows& importSpec() {
-    static const TextRows spec = {
+const TextRows& importStructure() {
+    static const TextRows structure = {
         {"id", "count", "name", "rate"},
         {"INTEGER PRIMARY KEY NOT NULL", "INTEGER NOT NULL", "TEXT NOT NULL", "REAL NOT NULL"}};
-    return spec;
+    return structure;
 }
 
 const TextRows& importRows() {
@@ -155,7 +155,7 @@ const TextRows& importRows() {
 
 void BulkImportEncrypted(benchmark::State& state) {
     sqliteDAO* table = sqliteDAO::getInstance(sqliteDAO::kTableItem);
-    table->initParam("item", importSpec());
+    table->initParam("item", importStructure());
     for (auto _ : state) {
         state.PauseTiming();
         table->dropTable();

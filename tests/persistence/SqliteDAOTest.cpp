@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "DataModel/DAO/ColumnSpec.h"
+#include "DataModel/DAO/ColumnClause.h"
 #include "DataModel/DAO/SqliteConnection.h"
 #include "PersistenceFixture.h"
 
@@ -20,7 +20,7 @@ TEST_F(SqliteDAOTest, ImportBindsEachValueByItsColumnsTypeClause) {
     ASSERT_TRUE(importTable(
         sqliteDAO::kTableApplication, {"id", "count", "label", "rate", "loose"},
         {"INTEGER PRIMARY KEY NOT NULL", "INTEGER NOT NULL", "TEXT NOT NULL", "REAL NOT NULL", "INTEGER"},
-        {{"1", "12.000000", "3.000000", "2.5", "7", "beyond the spec"}}));
+        {{"1", "12.000000", "3.000000", "2.5", "7", "beyond the columns"}}));
     const Record row = table()->getDataById(1);
     EXPECT_EQ(row.at("count"), "12");
     EXPECT_EQ(row.at("label"), "3.000000");
@@ -83,7 +83,7 @@ struct TypeClauseCase {
 class TypeClauseTest : public ::testing::TestWithParam<TypeClauseCase> {};
 
 TEST_P(TypeClauseTest, OnlyPlainClausesAreAccepted) {
-    EXPECT_EQ(ColumnSpec::isPlainTypeClause(GetParam().type), GetParam().plain) << GetParam().type;
+    EXPECT_EQ(ColumnClause::isPlainTypeClause(GetParam().type), GetParam().plain) << GetParam().type;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -98,21 +98,21 @@ INSTANTIATE_TEST_SUITE_P(
         TypeClauseCase{"TEXT DEFAULT 'a' ; x", false}, TypeClauseCase{"TEXT DEFAULT 'unclosed", false},
         TypeClauseCase{"TEXT -- comment", false}, TypeClauseCase{"TEXT\nNOT NULL", false}));
 
-TEST_F(SqliteDAOTest, RefusedSpecFailsTheImportAndKeepsTheOldTable) {
+TEST_F(SqliteDAOTest, RefusedColumnsFailTheImportAndKeepTheOldTable) {
     ASSERT_TRUE(importPlain({{"1", "kept"}}));
-    struct BadSpec {
+    struct BadColumns {
         std::vector<std::string> names;
         std::vector<std::string> types;
     };
-    const BadSpec specs[] = {
+    const BadColumns layouts[] = {
         {{"id", "name"}, {"INTEGER PRIMARY KEY NOT NULL", "TEXT); DROP TABLE application; --"}},
         {{"id", "name"}, {"INTEGER PRIMARY KEY NOT NULL"}},
         {{"id", ""}, {"INTEGER PRIMARY KEY NOT NULL", "TEXT NOT NULL"}},
     };
-    for (const auto& spec : specs) {
-        EXPECT_FALSE(importTable(sqliteDAO::kTableApplication, spec.names, spec.types, {{"2", "new"}}));
+    for (const auto& layout : layouts) {
+        EXPECT_FALSE(importTable(sqliteDAO::kTableApplication, layout.names, layout.types, {{"2", "new"}}));
     }
-    EXPECT_TRUE(logged("ColumnSpec: application refused"));
+    EXPECT_TRUE(logged("ColumnClause: application refused"));
     table()->initParam("application", {{"id", "name"}, {"INTEGER PRIMARY KEY NOT NULL", "TEXT NOT NULL"}});
     const RecordList rows = table()->getAllData();
     ASSERT_EQ(rows.size(), 1u);
@@ -133,19 +133,19 @@ TEST_F(SqliteDAOTest, PackageReplacementIsAllOrNothing) {
     ASSERT_TRUE(importTable(sqliteDAO::kTableBase, {"id", "targetVer"},
                             {"INTEGER PRIMARY KEY NOT NULL", "TEXT NOT NULL"}, {{"1", "old base"}}));
     sqliteDAO* base = sqliteDAO::getInstance(sqliteDAO::kTableBase);
-    const TextRows newSpec = {{"key", "title", "extra"},
+    const TextRows newStructure = {{"key", "title", "extra"},
                               {"INTEGER PRIMARY KEY NOT NULL", "TEXT NOT NULL", "TEXT NOT NULL"}};
 
     const int failed =
-        sqliteDAO::replaceTables({{table(), "application", newSpec, {{"1", "new", "x"}}},
-                                  {base, "base", newSpec, {{"1", "a", "b"}, {"1", "dup", "key"}}}});
+        sqliteDAO::replaceTables({{table(), "application", newStructure, {{"1", "new", "x"}}},
+                                  {base, "base", newStructure, {{"1", "a", "b"}, {"1", "dup", "key"}}}});
     EXPECT_NE(failed, 0);
     EXPECT_EQ(table()->getOneDataById(1, "name"), "old application");
     EXPECT_EQ(base->getOneDataById(1, "targetVer"), "old base");
     EXPECT_EQ(base->getColumnNames(), (std::vector<std::string>{"id", "targetVer"}));
 
-    ASSERT_EQ(sqliteDAO::replaceTables({{table(), "application", newSpec, {{"1", "new", "x"}}},
-                                        {base, "base", newSpec, {{"7", "a", "b"}}}}),
+    ASSERT_EQ(sqliteDAO::replaceTables({{table(), "application", newStructure, {{"1", "new", "x"}}},
+                                        {base, "base", newStructure, {{"7", "a", "b"}}}}),
               0);
     EXPECT_EQ(table()->getOneDataById(1, "title"), "new");
     EXPECT_EQ(base->getOneDataById(7, "extra"), "b");

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "DataModel/DAO/ColumnSpec.h"
+#include "DataModel/DAO/ColumnClause.h"
 #include "DataModel/DAO/SqliteConnection.h"
 #include "DataModel/DAO/SqliteStatement.h"
 #include "DataModel/DAO/sqliteDAO.h"
@@ -84,7 +84,7 @@ int dumpTable(SqliteConnection& connection, const std::string& table) {
             return fail("no table named " + table);
     }
     SqliteStatement rows;
-    if (rows.prepare(connection, "SELECT * FROM " + ColumnSpec::quoteIdentifier(table) + ";") != SQLITE_OK) {
+    if (rows.prepare(connection, "SELECT * FROM " + ColumnClause::quoteIdentifier(table) + ";") != SQLITE_OK) {
         return fail("cannot read " + table + ": " + connection.errorMessage());
     }
     while (rows.step() == SQLITE_ROW) {

@@ -1,4 +1,4 @@
-// Sections: instances by kind; spec and schema (exist, create, migrate, alter, drop);
+// Sections: instances by kind; column structure and schema (exist, create, migrate, alter, drop);
 // bulk import and package replacement; single-row writes; reads.
 #include "DataModel/DAO/sqliteDAO.h"
 
@@ -11,7 +11,7 @@
 #include <boost/format.hpp>
 #include <cstdlib>
 
-#include "DataModel/DAO/ColumnSpec.h"
+#include "DataModel/DAO/ColumnClause.h"
 #include "DataModel/DAO/SqliteConnection.h"
 #include "DataModel/DAO/SqliteStatement.h"
 
@@ -60,7 +60,7 @@ std::string comparisons(const std::vector<std::string>& columns, const char* sep
     for (const auto& column : columns) {
         if (!text.empty())
             text += separator;
-        text += ColumnSpec::quoteIdentifier(column) + " = ?";
+        text += ColumnClause::quoteIdentifier(column) + " = ?";
     }
     return text;
 }
@@ -116,16 +116,16 @@ const char* sqliteDAO::tableNameOf(kTable kind) {
     return kind >= 0 && kind < kTableCount ? kTableNames[kind] : "";
 }
 
-// ---- spec and schema ------------------------------------------------------------------------
+// ---- column structure and schema ------------------------------------------------------------------------
 
-void sqliteDAO::initParam(const std::string& name, const TextRows& spec) {
+void sqliteDAO::initParam(const std::string& name, const TextRows& structure) {
     tableName = name;
-    columnNames = spec.size() > 0 ? spec[0] : std::vector<std::string>{};
-    columnTypes = spec.size() > 1 ? spec[1] : std::vector<std::string>{};
+    columnNames = structure.size() > 0 ? structure[0] : std::vector<std::string>{};
+    columnTypes = structure.size() > 1 ? structure[1] : std::vector<std::string>{};
 }
 
-bool sqliteDAO::hasUsableSpec() const {
-    return ColumnSpec::isUsable(tableName, columnNames, columnTypes);
+bool sqliteDAO::hasUsableColumns() const {
+    return ColumnClause::isUsable(tableName, columnNames, columnTypes);
 }
 
 const std::string& sqliteDAO::keyColumn() const {
@@ -156,7 +156,7 @@ int sqliteDAO::createTable() {
 }
 
 int sqliteDAO::createTableOn(SqliteConnection& connection) {
-    if (!hasUsableSpec())
+    if (!hasUsableColumns())
         return SQLITE_ERROR;
     if (existTable(connection)) {
         if (!isLackingForColumns(connection))
@@ -167,7 +167,7 @@ int sqliteDAO::createTableOn(SqliteConnection& connection) {
     for (size_t i = 0; i < columnNames.size(); ++i) {
         if (i)
             columns += ", ";
-        columns += ColumnSpec::quoteIdentifier(columnNames[i]) + " " + columnTypes[i];
+        columns += ColumnClause::quoteIdentifier(columnNames[i]) + " " + columnTypes[i];
     }
     const std::string sql = (boost::format("CREATE TABLE %s (%s);") % tableName % columns).str();
     engine::logDebug("SQL : %s", sql.c_str());
@@ -182,7 +182,7 @@ int sqliteDAO::createTableOn(SqliteConnection& connection) {
 
 bool sqliteDAO::isLackingForColumns(SqliteConnection& connection) {
     const std::string sql = (boost::format("select * from %s where %s = 1") % tableName %
-                             ColumnSpec::quoteIdentifier(keyColumn()))
+                             ColumnClause::quoteIdentifier(keyColumn()))
                                 .str();
     engine::logDebug("sql:%s", sql.c_str());
     size_t present = 0;
@@ -202,12 +202,12 @@ bool sqliteDAO::isLackingForColumns(SqliteConnection& connection) {
 }
 
 int sqliteDAO::alterTableOn(SqliteConnection& connection, size_t index) {
-    if (index >= columnNames.size() || !hasUsableSpec()) {
+    if (index >= columnNames.size() || !hasUsableColumns()) {
         ENGINE_ASSERT_LOG();
         return SQLITE_MISUSE;
     }
     const std::string sql = (boost::format("ALTER TABLE %s ADD COLUMN %s %s;") % tableName %
-                             ColumnSpec::quoteIdentifier(columnNames[index]) % columnTypes[index])
+                             ColumnClause::quoteIdentifier(columnNames[index]) % columnTypes[index])
                                 .str();
     const int result = connection.execute(sql);
     if (result != SQLITE_OK) {
@@ -233,9 +233,9 @@ int sqliteDAO::alterTable(size_t index) {
 }
 
 int sqliteDAO::dropTable() {
-    // An import drops, creates and fills in turn: refusing an unusable spec before the drop keeps
+    // An import drops, creates and fills in turn: refusing unusable columns before the drop keeps
     // the old table and its rows.
-    if (!hasUsableSpec())
+    if (!hasUsableColumns())
         return SQLITE_ERROR;
     SqliteConnection connection;
     const int opened = connection.open(dbPath);
@@ -262,10 +262,10 @@ int sqliteDAO::dropTableOn(SqliteConnection& connection) {
 // ---- bulk import and package replacement ----------------------------------------------------
 
 bool sqliteDAO::insertRowsOn(SqliteConnection& connection, const TextRows& rows) {
-    if (!hasUsableSpec())
+    if (!hasUsableColumns())
         return false;
     const std::string sql = (boost::format("INSERT INTO %s (%s) VALUES (%s);") % tableName %
-                             ColumnSpec::quotedList(columnNames) % placeholders(columnNames.size()))
+                             ColumnClause::quotedList(columnNames) % placeholders(columnNames.size()))
                                 .str();
     engine::logDebug("sql:%s", sql.c_str());
     SqliteStatement statement;
@@ -276,7 +276,7 @@ bool sqliteDAO::insertRowsOn(SqliteConnection& connection, const TextRows& rows)
         return false;
     }
     for (const auto& row : rows) {
-        // Values beyond the spec's columns are not bound; missing ones stay NULL.
+        // Values beyond the table's columns are not bound; missing ones stay NULL.
         const size_t bound = std::min(row.size(), columnNames.size());
         for (size_t k = 0; k < bound; ++k) {
             const int position = static_cast<int>(k + 1);
@@ -343,8 +343,9 @@ int sqliteDAO::replaceTables(const std::vector<TableReplacement>& tables) {
             ENGINE_ASSERT_LOG();
             return SQLITE_MISUSE;
         }
-        const auto& spec = replacement.spec;
-        if (spec.size() < 2 || !ColumnSpec::isUsable(replacement.tableName, spec[0], spec[1]))
+        const auto& structure = replacement.structure;
+        if (structure.size() < 2 ||
+            !ColumnClause::isUsable(replacement.tableName, structure[0], structure[1]))
             return SQLITE_ERROR;
     }
     SqliteConnection connection;
@@ -358,12 +359,12 @@ int sqliteDAO::replaceTables(const std::vector<TableReplacement>& tables) {
         ENGINE_ASSERT_LOG();
         return result;
     }
-    struct PreviousSpec {
+    struct PreviousColumns {
         std::string tableName;
         std::vector<std::string> names;
         std::vector<std::string> types;
     };
-    std::vector<PreviousSpec> previous;
+    std::vector<PreviousColumns> previous;
     for (const auto& replacement : tables) {
         sqliteDAO& table = *replacement.table;
         previous.push_back({table.tableName, table.columnNames, table.columnTypes});
@@ -380,7 +381,7 @@ int sqliteDAO::replaceTables(const std::vector<TableReplacement>& tables) {
     };
     for (const auto& replacement : tables) {
         sqliteDAO& table = *replacement.table;
-        table.initParam(replacement.tableName, replacement.spec);
+        table.initParam(replacement.tableName, replacement.structure);
         if ((result = table.dropTableOn(connection)) != SQLITE_OK)
             return fail(result);
         if ((result = table.createTableOn(connection)) != SQLITE_OK)
@@ -427,7 +428,7 @@ int sqliteDAO::insertDataBySentence(const std::vector<std::string>& columns,
         return SQLITE_MISUSE;
     }
     const std::string sql = (boost::format("INSERT INTO %s (%s) VALUES (%s);") % tableName %
-                             ColumnSpec::quotedList(columns) % placeholders(columns.size()))
+                             ColumnClause::quotedList(columns) % placeholders(columns.size()))
                                 .str();
     return write(sql, values);
 }
@@ -454,7 +455,7 @@ Record sqliteDAO::getDataById(long long id) {
     if (connection.open(dbPath) != SQLITE_OK)
         return {};
     const std::string sql = (boost::format("SELECT * FROM %s WHERE %s = ?;") % tableName %
-                             ColumnSpec::quoteIdentifier(keyColumn()))
+                             ColumnClause::quoteIdentifier(keyColumn()))
                                 .str();
     engine::logDebug("sql:%s", sql.c_str());
     SqliteStatement statement;

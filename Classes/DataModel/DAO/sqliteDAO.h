@@ -41,11 +41,11 @@ public:
 
     using Assignments = std::vector<std::pair<std::string, std::string>>;
 
-    // One table of a package: its new column spec (names, types) and its rows.
+    // One table of a package: its new column structure (names, types) and its rows.
     struct TableReplacement {
         sqliteDAO* table = nullptr;
         std::string tableName;
-        TextRows spec;
+        TextRows structure;
         TextRows rows;
     };
 
@@ -55,8 +55,8 @@ public:
     static const char* databaseFileName() { return "sparvo.db"; }
 
     // Replaces the tables of one package on one connection inside one transaction: each is
-    // dropped, created from its spec and filled. Any failure rolls everything back and leaves
-    // every table object with the spec it had. 0 on success, else the failing result code.
+    // dropped, created from its structure and filled. Any failure rolls everything back and leaves
+    // every table object with the columns it had. 0 on success, else the failing result code.
     static int replaceTables(const std::vector<TableReplacement>& tables);
 
     virtual ~sqliteDAO() = default;
@@ -69,8 +69,8 @@ public:
     void setTableName(const std::string& name) { tableName = name; }
     const std::vector<std::string>& getColumnNames() const { return columnNames; }
 
-    // Table name plus rows 0 (names) and 1 (types) of a package's column spec.
-    void initParam(const std::string& name, const TextRows& spec);
+    // Table name plus rows 0 (names) and 1 (types) of a package's column structure.
+    void initParam(const std::string& name, const TextRows& structure);
 
     bool existTable(SqliteConnection& connection);
     int createTable();
@@ -104,7 +104,7 @@ protected:
     std::vector<std::string> columnTypes;
 
 private:
-    bool hasUsableSpec() const;
+    bool hasUsableColumns() const;
     int createTableOn(SqliteConnection& connection);
     int dropTableOn(SqliteConnection& connection);
     bool insertRowsOn(SqliteConnection& connection, const TextRows& rows);
