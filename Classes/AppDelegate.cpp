@@ -34,8 +34,10 @@
 #include "Utils/AssetFileReader.h"
 #include "Utils/BuildSettings.h"
 #include "Utils/AdNativeBridge.h"
+#include "Utils/BKServerTimeUtil.h"
 #include "Utils/CommonNativeBridge.h"
 #include "Utils/NotificationNativeBridge.h"
+#include "Utils/TimeUtil.h"
 
 using engine::Director;
 
@@ -91,6 +93,7 @@ const VideoStateRow kVideoStates[] = {
 };
 
 constexpr int kVideoStateIgnored = 200;
+constexpr int kServerTimeTimeoutSeconds = 5;
 
 }  // namespace
 
@@ -163,10 +166,9 @@ void AppDelegate::applicationDidEnterBackground() {
     Director* director = Director::getInstance();
     director->pause();
     director->stopAnimation();
+    const long now = BKUtils::TimeUtil::getNow();
     GameData* gameData = GameData::getInstance();
-    if (gameData->getReady()) {
-        engine::logDebug("バックグラウンド移行時の時刻: %ld", static_cast<long>(engine::deviceTime()));
-    }
+    if (gameData->getReady()) engine::logDebug("バックグラウンド移行時の時刻: %ld", now);
     if (gameData->canPush()) NativeExt::NotificationNativeBridge::cancelAll();
     NativeExt::CommonNativeBridge::sendScreen(gameData->getScreen().c_str());
     NativeExt::CommonNativeBridge::sendAdbrixScreen(gameData->getScreen().c_str());
@@ -185,12 +187,13 @@ void AppDelegate::applicationWillEnterForeground() {
     NativeExt::NotificationNativeBridge::cancelAll();
 
     director->getEventDispatcher()->dispatchCustomEvent(SceneKell::EVENT_COME_TO_FOREGROUND_MAIN_PRE);
-    onServerTimeAnswer(true, 0);
+    BKServerTimeUtil::getInstance()->getDiffFromServerTime(&AppDelegate::onServerTimeAnswer, kServerTimeTimeoutSeconds);
     logExit("virtual void AppDelegate::applicationWillEnterForeground()");
 }
 
 void AppDelegate::onServerTimeAnswer(bool isSuccess, long diff) {
     engine::logDebug("getDiffFromServerTime : isSuccess[%d] diff[%ld]", isSuccess, diff);
+    BKUtils::TimeUtil::setDiffTimeFromServer(static_cast<int>(diff));  // a failure passes 0
     GameData::getInstance()->serverTimeFailed = !isSuccess;
     Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(SceneKell::EVENT_COME_TO_FOREGROUND_MAIN);
 }

@@ -2,7 +2,7 @@
 
 #include <engine/Log.h>
 #include <engine/ProcessState.h>
-#include <picojson.h>
+#include <engine/Json.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -71,7 +71,7 @@ std::string MainSceneItemData::serializeMainSceneItemList() const {
 void MainSceneItemData::parseMainSceneItemList(const std::string& json) {
     items.clear();
     picojson::value root;
-    const std::string error = picojson::parse(root, json);
+    const std::string error = engine::parseJson(root, json);
     if (!error.empty()) {
         engine::logError("MainSceneItemData: %s", error.c_str());
         return;

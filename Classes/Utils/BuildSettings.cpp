@@ -2,7 +2,7 @@
 
 #include <engine/Log.h>
 #include <engine/ProcessState.h>
-#include <picojson.h>
+#include <engine/Json.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -47,7 +47,7 @@ bool BuildSettings::load(const std::string& path) {
         return false;
     }
     picojson::value root;
-    const std::string error = picojson::parse(root, in);
+    const std::string error = engine::parseJson(root, in);
     if (!error.empty() || !root.is<picojson::object>()) {
         engine::logError("BuildSettings: %s is not a JSON object", path.c_str());
         return false;

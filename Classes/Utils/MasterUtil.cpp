@@ -1,21 +1,15 @@
 #include "Utils/MasterUtil.h"
 
-#include <boost/algorithm/string/classification.hpp>
 #include <boost/algorithm/string/case_conv.hpp>
-#include <boost/algorithm/string/split.hpp>
 
 #include <array>
 #include <cstdlib>
 #include <utility>
 
+#include "Utils/StringUtil.h"
+
 namespace BKUtils {
 namespace {
-
-std::vector<std::string> splitAt(const std::string& text, const char* delimiters) {
-    std::vector<std::string> parts;
-    boost::split(parts, text, boost::is_any_of(delimiters));
-    return parts;
-}
 
 // Sets field from part i unless that part is missing or "*".
 void assignPart(const std::vector<std::string>& parts, size_t i, int& field, int offset) {
@@ -26,13 +20,13 @@ void assignPart(const std::vector<std::string>& parts, size_t i, int& field, int
 
 void MasterUtil::parseTime(std::tm& t, const std::string& date, const std::string& time) {
     if (!date.empty() && date != "0") {
-        const auto parts = splitAt(date, "/");
+        const auto parts = StringUtil::split(date, "/");
         assignPart(parts, 0, t.tm_year, 1900);
         assignPart(parts, 1, t.tm_mon, 1);
         assignPart(parts, 2, t.tm_mday, 0);
     }
     if (time.empty() || time == "0") return;
-    const auto parts = splitAt(time, ":");
+    const auto parts = StringUtil::split(time, ":");
     assignPart(parts, 0, t.tm_hour, 0);
     assignPart(parts, 1, t.tm_min, 0);
     if (parts.size() > 2 && parts[2] != "*") {
@@ -47,7 +41,7 @@ std::vector<int> MasterUtil::parseDow(const std::string& dow) {
         {"日", 0}, {"月", 1}, {"火", 2}, {"水", 3}, {"木", 4}, {"金", 5}, {"土", 6},
     }};
     std::vector<int> days;
-    for (const auto& name : splitAt(dow, ",")) {
+    for (const auto& name : StringUtil::split(dow, ",")) {
         for (const auto& [known, number] : kNames) {
             if (name == known) days.push_back(number);
         }

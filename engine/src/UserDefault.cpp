@@ -1,6 +1,6 @@
 #include "engine/UserDefault.h"
 
-#include <picojson.h>
+#include "engine/Json.h"
 
 #include <charconv>
 #include <cstdio>
@@ -44,7 +44,7 @@ UserDefault::UserDefault() : _path(FileUtils::getInstance()->getWritablePath() +
     std::ifstream in(_path, std::ios::binary);
     if (!in) return;
     picojson::value root;
-    std::string error = picojson::parse(root, in);
+    std::string error = parseJson(root, in);
     if (!error.empty() || !root.is<picojson::object>()) {
         logError("UserDefault: %s is corrupt, starting empty", _path.c_str());
         return;

@@ -38,6 +38,12 @@ TEST_F(UserDefaultTest, ACorruptFileLoadsEmptyWithALogLineAndIsReplacedOnTheNext
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("launchStatus", 0), 1);
 }
 
+TEST_F(UserDefaultTest, ANumberBeyondDoubleRangeIsACorruptFileNotACrash) {
+    std::ofstream(storePath()) << R"({"launchStatus": 1e999})";
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("launchStatus", 0), 0);
+    EXPECT_TRUE(logged("is corrupt"));
+}
+
 TEST_F(UserDefaultTest, AWrongTypeOfValueGivesTheDefault) {
     auto* store = engine::UserDefault::getInstance();
     store->setStringForKey("k", "not a number");

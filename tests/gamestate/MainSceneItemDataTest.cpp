@@ -38,6 +38,9 @@ TEST_F(MainSceneItemDataTest, BrokenEntriesAreSkippedAndASyntaxErrorEmptiesTheRo
     EXPECT_EQ(list.getMainSceneItemList()[0].tag, 4);
     EXPECT_EQ(countLogged("skipping"), 4);
 
+    list.parseMainSceneItemList(R"([{"tag":1e999}])");
+    EXPECT_TRUE(list.getMainSceneItemList().empty());
+
     list.parseMainSceneItemList(R"([{"tag":"1", )");
     EXPECT_TRUE(list.getMainSceneItemList().empty());
     EXPECT_TRUE(logged("syntax error at line 1 near: "));

@@ -122,6 +122,9 @@ TEST_F(SceneKellTest, ForegroundRemovesTheLoadingNodeAndRunsTheResumeHook) {
     scene->setResumeHook([&] { ++resumed; });
     goBackground();
     goForeground();
+    EXPECT_EQ(resumed, 0);  // loading until the server time answers
+    EXPECT_EQ(scene->getLoadingNode(), loading);
+    tick();
     EXPECT_EQ(resumed, 1);
     EXPECT_EQ(scene->getLoadingNode(), nullptr);
     EXPECT_EQ(scene->getChildrenCount(), 1u);
@@ -134,6 +137,7 @@ TEST_F(SceneKellTest, ForegroundListenersGoWithTheScene) {
     show(SceneKell::kSceneAlbum);
     goBackground();
     goForeground();
+    tick();
     EXPECT_EQ(firstResumed, 0);
 }
 

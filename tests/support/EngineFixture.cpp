@@ -3,6 +3,7 @@
 #include <engine/AssetManager.h>
 #include <engine/Clock.h>
 #include <engine/FileUtils.h>
+#include <engine/HttpClient.h>
 #include <engine/ProcessState.h>
 
 #include <filesystem>
@@ -18,6 +19,9 @@ void EngineFixture::startEngine() {
     engine::Clock::getInstance().useVirtualTime(kStartTime);
     engine::FileUtils::getInstance()->setWritablePath(writableDir);
     engine::GLView::setDefaultFrameSize(engine::Size(640, 1133));
+    auto table = std::make_unique<engine::HttpTableTransport>();
+    http = table.get();
+    engine::HttpClient::getInstance()->setTransport(std::move(table));
 }
 
 void EngineFixture::TearDown() {

@@ -4,6 +4,7 @@
 
 #include <engine/Director.h>
 #include <engine/Geometry.h>
+#include <engine/HttpTableTransport.h>
 #include <engine/Log.h>
 
 #include <functional>
@@ -11,6 +12,8 @@
 #include <vector>
 
 // Starts the engine headless on a virtual clock with a fresh writable folder and captures the log.
+// HTTP answers come from a table (every URL answers 404 until a test sets its answer), so no
+// test reaches the network unless it puts the network transport back.
 // Tear-down forgets every process-wide singleton, as a new process would.
 class EngineFixture : public ::testing::Test {
 protected:
@@ -42,6 +45,7 @@ protected:
     void restartProcess();
 
     std::string writableDir;
+    engine::HttpTableTransport* http = nullptr;  // owned by the HTTP client
     std::vector<std::pair<engine::LogLevel, std::string>> logLines;
 
 private:

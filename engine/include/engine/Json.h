@@ -1,0 +1,18 @@
+#pragma once
+
+// Include only from sources: picojson is a heavy header.
+#include <picojson.h>
+
+#include <istream>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Parses JSON text into out. Returns the error text, empty on success. picojson reports syntax
+// errors as text but throws on a number beyond double's range; both come back as text here, so a
+// corrupt file or a hostile answer never ends the process.
+std::string parseJson(picojson::value& out, std::string_view text);
+std::string parseJson(picojson::value& out, std::istream& in);
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+#include "Packer.h"
+
+#include <engine/Log.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "CampaignSource.h"
+#include "MasterSourceReader.h"
+#include "PackageCatalog.h"
+#include "PackageEncoder.h"
+#include "SyntheticTalk.h"
+
+namespace {
+
+struct OutputFile {
+    std::filesystem::path path;
+    std::vector<std::uint8_t> bytes;
+};
+
+// "subMaster" announces every other package's version; its rows come from the package sources
+// so a version is written in one place only.
+bool fillSubMaster(std::vector<MasterPackage>& packages) {
+    PackageTable* subMaster = packages.front().findTable("subMaster");
+    if (!subMaster->rows.empty()) {
+        engine::logError(
+            "master: \"subMaster\" rows are written from the package versions; give it columns only");
+        return false;
+    }
+    for (const auto& column : subMaster->columns) {
+        if (column.name != "id" && column.name != "name" && column.name != "ver" &&
+            column.name != "masterVer") {
+            engine::logError("master: \"subMaster\" has the column \"%s\", which the packer cannot fill",
+                             column.name.c_str());
+            return false;
+        }
+    }
+    for (std::size_t type = 1; type < packages.size(); ++type) {
+        const PackageInfo& info = PackageCatalog::packages()[type];
+        PackageRow row;
+        for (const auto& column : subMaster->columns) {
+            if (column.name == "id") row.emplace_back(static_cast<double>(type));
+            if (column.name == "name") row.emplace_back(info.subMasterName);
+            if (column.name == "ver") row.emplace_back(packages[type].appVersion);
+            if (column.name == "masterVer") row.emplace_back(static_cast<double>(packages[type].version));
+        }
+        subMaster->rows.push_back(std::move(row));
+    }
+    return true;
+}
+
+bool writeFile(const OutputFile& file) {
+    std::error_code error;
+    std::filesystem::create_directories(file.path.parent_path(), error);
+    // Written beside and renamed, so a server never hands out half a file.
+    const std::filesystem::path partial = file.path.string() + ".partial";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(file.bytes.data()),
+                  static_cast<std::streamsize>(file.bytes.size()));
+        if (!out) {
+            engine::logError("cannot write %s", partial.c_str());
+            return false;
+        }
+    }
+    std::filesystem::rename(partial, file.path, error);
+    if (error) {
+        engine::logError("cannot move %s into place: %s", file.path.c_str(), error.message().c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<MasterPackage>> Packer::readPackages(const std::string& sourceDir,
+                                                               int syntheticTalkLines) {
+    std::vector<MasterPackage> packages;
+    for (const auto& info : PackageCatalog::packages()) {
+        const std::string path =
+            (std::filesystem::path(sourceDir) / "master" / (info.name + ".json")).string();
+        auto package = MasterSourceReader::read(path, info);
+        if (!package) return std::nullopt;
+        if (info.name == "talk" && syntheticTalkLines > 0) SyntheticTalk::fill(*package, syntheticTalkLines);
+        packages.push_back(std::move(*package));
+    }
+    if (!fillSubMaster(packages)) return std::nullopt;
+    return packages;
+}
+
+std::string Packer::urlPath(const std::string& url) {
+    const auto scheme = url.find("://");
+    const auto slash = url.find('/', scheme == std::string::npos ? 0 : scheme + 3);
+    if (slash == std::string::npos) return {};
+    return url.substr(slash + 1, url.find_first_of("?#", slash) - slash - 1);
+}
+
+bool Packer::run(const PackerOptions& options) {
+    auto packages = readPackages(options.sourceDir, options.syntheticTalkLines);
+    if (!packages) return false;
+
+    std::vector<OutputFile> files;
+    const std::filesystem::path out(options.outDir);
+    for (const auto& package : *packages) {
+        auto archive =
+            PackageEncoder::seal(package.name + ".json", PackageEncoder::json(package), options.mask);
+        if (!archive) return false;
+        files.push_back({out / "prd" / PackageCatalog::find(package.name)->fileName(), std::move(*archive)});
+    }
+
+    if (options.campaignPath.empty()) {
+        engine::logError("the settings' campaign URL names no file");
+        return false;
+    }
+    const std::string campaignSource =
+        (std::filesystem::path(options.sourceDir) / campaignSourceName()).string();
+    auto campaign = CampaignSource::read(campaignSource, options.ownAppId);
+    if (!campaign) return false;
+    const std::filesystem::path campaignFile = out / options.campaignPath;
+    const std::string entryName = std::filesystem::path(campaignSourceName()).filename().string();
+    auto campaignArchive = PackageEncoder::seal(entryName, *campaign, options.mask);
+    if (!campaignArchive) return false;
+    files.push_back({campaignFile, std::move(*campaignArchive)});
+
+    for (const auto& file : files) {
+        if (!writeFile(file)) return false;
+        engine::logInfo("wrote %s (%zu bytes)", file.path.c_str(), file.bytes.size());
+    }
+    return true;
+}

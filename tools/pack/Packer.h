@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "MasterPackage.h"
+
+struct PackerOptions {
+    std::string sourceDir;     // holds master/<package>.json and campaign/campaign.json
+    std::string outDir;        // receives prd/<package>.json.encrypted.zip and the campaign file
+    std::uint8_t mask = 0;     // the settings' package mask
+    std::string campaignPath;  // where the campaign file goes, relative to outDir
+    std::string ownAppId;      // the settings' cross-promotion id; the campaign file must know it
+    int syntheticTalkLines = 0;  // above 0: the talk package holds this many generated lines
+};
+
+// Builds the six master packages and the campaign file from their readable sources. Nothing is
+// written unless every source is sound, so a content error never leaves a half-updated folder.
+class Packer {
+public:
+    static bool run(const PackerOptions& options);
+
+    // The six packages in version-index order, "subMaster" filled from the others' versions.
+    static std::optional<std::vector<MasterPackage>> readPackages(const std::string& sourceDir,
+                                                                  int syntheticTalkLines = 0);
+
+    // The path of a URL after its host, without the leading "/"; empty when there is none.
+    static std::string urlPath(const std::string& url);
+
+    static const char* campaignSourceName() { return "campaign/campaign.json"; }
+};

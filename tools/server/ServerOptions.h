@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// sparvo-server's command line.
+struct ServerOptions {
+    std::string settingsPath;  // empty: the development settings
+    std::string root;          // static files served from here; empty: none
+    int port = 0;              // 0: a free port
+    double timeOffsetSeconds = 0;
+    double timeDelaySeconds = 0;
+    bool timeFail = false;
+    bool help = false;
+    std::optional<std::string> timeBody;
+
+    // Nothing (and a message in `error`) for an unknown option or a bad value.
+    static std::optional<ServerOptions> parse(const std::vector<std::string>& arguments, std::string& error);
+    static const char* usage();
+};

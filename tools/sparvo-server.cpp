@@ -1,0 +1,138 @@
+// sparvo-server: the content and server-time server for development and tests, on 127.0.0.1.
+#include <httplib.h>
+#include <pthread.h>
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+#include "ServerOptions.h"
+#include "ServerTimeSealer.h"
+#include "Utils/BuildSettings.h"
+
+namespace {
+
+constexpr const char* kHost = "127.0.0.1";
+
+// A late answer waits here, so that stopping the server does not wait out the delay.
+struct Shutdown {
+    std::mutex mutex;
+    std::condition_variable stopped;
+    bool stopping = false;
+
+    // True when the full delay passed.
+    bool waitFor(double seconds) {
+        std::unique_lock lock(mutex);
+        return !stopped.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopping; });
+    }
+    bool isStopping() {
+        std::lock_guard lock(mutex);
+        return stopping;
+    }
+    void stop() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        stopped.notify_all();
+    }
+};
+
+double wallTime() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+void installServerTime(httplib::Server& server, const ServerOptions& options, const BuildSettings& settings,
+                       Shutdown& shutdown) {
+    server.Get("/api/st", [&](const httplib::Request&, httplib::Response& response) {
+        if (options.timeDelaySeconds > 0 && !shutdown.waitFor(options.timeDelaySeconds)) {
+            response.status = 503;
+            return;
+        }
+        if (options.timeFail) {
+            response.status = 500;
+            return;
+        }
+        if (options.timeBody) {
+            response.set_content(*options.timeBody, "application/json");
+            return;
+        }
+        const auto body = ServerTimeSealer::answerBody(wallTime() + options.timeOffsetSeconds,
+                                                       settings.serverTimeKeyHex, settings.serverTimeIvHex);
+        if (!body) {
+            std::fprintf(stderr, "sparvo-server: the server-time key or IV is not hexadecimal\n");
+            response.status = 500;
+            return;
+        }
+        response.set_content(*body, "application/json");
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto options = ServerOptions::parse({argv + 1, argv + argc}, error);
+    if (!options) {
+        std::fprintf(stderr, "sparvo-server: %s\n%s", error.c_str(), ServerOptions::usage());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(ServerOptions::usage(), stdout);
+        return 0;
+    }
+    const std::string settingsPath =
+        options->settingsPath.empty() ? BuildSettings::developmentSettingsPath() : options->settingsPath;
+    if (!BuildSettings::load(settingsPath))
+        return 1;
+    const BuildSettings& settings = BuildSettings::get();
+
+    // Signals are taken by one thread of our own; every other thread, the server's pool included,
+    // inherits the blocked mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    httplib::Server server;
+    server.set_keep_alive_max_count(1);  // no idle connection holds up a stop
+    if (!options->root.empty() && !server.set_mount_point("/", options->root)) {
+        std::fprintf(stderr, "sparvo-server: no such folder %s\n", options->root.c_str());
+        return 1;
+    }
+    Shutdown shutdown;
+    installServerTime(server, *options, settings, shutdown);
+
+    const int port = options->port == 0 ? server.bind_to_any_port(kHost)
+                                        : (server.bind_to_port(kHost, options->port) ? options->port : -1);
+    if (port <= 0) {
+        std::fprintf(stderr, "sparvo-server: cannot listen on %s:%d\n", kHost, options->port);
+        return 1;
+    }
+
+    std::atomic<bool> listenReturned = false;
+    std::thread signalWaiter([&] {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        shutdown.stop();
+        // A signal may come before the listen loop has started; stop() only ends a running one.
+        while (!listenReturned && !server.is_running())
+            std::this_thread::yield();
+        server.stop();
+    });
+
+    std::printf("listening on http://%s:%d/\n", kHost, port);
+    std::fflush(stdout);
+    const bool listened = server.listen_after_bind();
+    listenReturned = true;
+    if (!shutdown.isStopping())
+        pthread_kill(signalWaiter.native_handle(), SIGTERM);  // ended on its own
+    signalWaiter.join();
+    return listened ? 0 : 1;
+}
