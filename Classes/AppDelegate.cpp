@@ -9,6 +9,27 @@
 #include <cstdlib>
 
 #include "Data/GameData.h"
+#include "DataModel/DAO/BannerRandomImageDAO.h"
+#include "DataModel/DAO/CharaDAO.h"
+#include "DataModel/DAO/EventInfoDAO.h"
+#include "DataModel/DAO/ImobileIdDAO.h"
+#include "DataModel/DAO/ItemDAO.h"
+#include "DataModel/DAO/ItemGradeDAO.h"
+#include "DataModel/DAO/Player/PlayerCharaDAO.h"
+#include "DataModel/DAO/Player/PlayerDAO.h"
+#include "DataModel/DAO/Player/PlayerItemDAO.h"
+#include "DataModel/DAO/Player/PlayerSettingDAO.h"
+#include "DataModel/DAO/Player/PlayerStoryDAO.h"
+#include "DataModel/DAO/Player/PlayerTalkDAO.h"
+#include "DataModel/DAO/RankGradeDAO.h"
+#include "DataModel/DAO/SettingDAO.h"
+#include "DataModel/DAO/StageDAO.h"
+#include "DataModel/DAO/StoryDAO.h"
+#include "DataModel/DAO/StoryTalkDetailDAO.h"
+#include "DataModel/DAO/TalkDAO.h"
+#include "DataModel/DAO/TalkDetailDAO.h"
+#include "DataModel/DAO/TalkTvDAO.h"
+#include "DataModel/DAO/TalkTvDetailDAO.h"
 #include "Scene/LogoScene.h"
 #include "Utils/AssetFileReader.h"
 #include "Utils/BuildSettings.h"
@@ -94,6 +115,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     Director* director = Director::getInstance();
     if (!director->getOpenGLView()) director->setOpenGLView(engine::GLView::create("Sparvo"));
     director->getOpenGLView()->setDesignResolutionSize(640, 1133, engine::ResolutionPolicy::ShowAll);
+    initSqlite();
 
     setAdCB();
     NativeExt::NotificationNativeBridge::initNotification();
@@ -107,6 +129,36 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->runWithScene(scene);
     logExit("virtual bool AppDelegate::applicationDidFinishLaunching()");
     return true;
+}
+
+void AppDelegate::initSqlite() {
+    logEntry("static void AppDelegate::initSqlite()");
+    PlayerDAO::getInstance()->createTable();
+    PlayerSettingDAO::getInstance()->createTable();
+    PlayerCharaDAO::getInstance()->createTable();
+    PlayerItemDAO::getInstance()->createTable();
+    PlayerTalkDAO::getInstance()->createTable();
+    PlayerStoryDAO::getInstance()->createTable();
+
+    const std::string path = PlayerDAO::getInstance()->getDBPath();
+    // The master import creates these tables; their objects only need to know where they live.
+    for (sqliteDAO::kTable kind :
+         {sqliteDAO::kTableBase, sqliteDAO::kTableSubMaster, sqliteDAO::kTableWordMessage,
+          sqliteDAO::kTableWordItem, sqliteDAO::kTableWordCharaWordTap, sqliteDAO::kTableWordCharaWordCare,
+          sqliteDAO::kTableApplication}) {
+        sqliteDAO* table = sqliteDAO::getInstance(kind);
+        table->setDBPath(path);
+        table->setTableName(sqliteDAO::tableNameOf(kind));
+    }
+    for (sqliteDAO* table : std::initializer_list<sqliteDAO*>{
+             StageDAO::getInstance(), CharaDAO::getInstance(), ItemDAO::getInstance(),
+             ItemGradeDAO::getInstance(), EventInfoDAO::getInstance(), RankGradeDAO::getInstance(),
+             TalkDAO::getInstance(), TalkDetailDAO::getInstance(), TalkTvDAO::getInstance(),
+             TalkTvDetailDAO::getInstance(), StoryDAO::getInstance(), StoryTalkDetailDAO::getInstance(),
+             SettingDAO::getInstance(), BannerRandomImageDAO::getInstance(), ImobileIdDAO::getInstance()}) {
+        table->setDBPath(path);
+    }
+    logExit("static void AppDelegate::initSqlite()");
 }
 
 void AppDelegate::applicationDidEnterBackground() {

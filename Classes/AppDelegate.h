@@ -13,6 +13,8 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 
+    // Creates or migrates the player tables and gives every table object the database path.
+    static void initSqlite();
     // The host's rewarded-video state code: sets the game-state flags and sends the matching event.
     static void dispatchVideoState(int code);
     // The clock is known again after a return to the foreground.

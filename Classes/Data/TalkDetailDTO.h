@@ -5,6 +5,9 @@
 // One line of a talk or story script. Lines of a script are tied together by their route ids:
 // the line after P is P + ".1"; the branches of a choice line P are P + ".A", ".B", ".C".
 struct TalkDetailDTO {
+    // Which talk scene the line was loaded for.
+    enum kTalkScene { kTalkSceneChance = 0, kTalkSceneStory = 1 };
+
     int talkDetailId = -1;
     std::string routeId;
     std::string word;
@@ -23,4 +26,5 @@ struct TalkDetailDTO {
     std::string choice_c;
     std::string image_talkBG;
     std::string voice;
+    kTalkScene talkScene = kTalkSceneChance;
 };

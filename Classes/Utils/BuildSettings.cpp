@@ -59,6 +59,7 @@ bool BuildSettings::load(const std::string& path) {
                           readText(object, "campaign_url", settings->campaignUrl) &&
                           readText(object, "wall_url", settings->wallUrl) &&
                           readText(object, "db_pass_phrase", settings->dbPassPhrase) &&
+                          readText(object, "db_key_salt", settings->dbKeySalt) &&
                           readByte(object, "package_mask", settings->packageMask) &&
                           readText(object, "server_time_key", settings->serverTimeKeyHex) &&
                           readText(object, "server_time_iv", settings->serverTimeIvHex) &&

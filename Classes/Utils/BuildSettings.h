@@ -24,6 +24,8 @@ public:
     std::string campaignUrl;
     std::string wallUrl;
     std::string dbPassPhrase;
+    // Fixed salt of the database key derivation; changing it makes existing saves unreadable.
+    std::string dbKeySalt;
     std::uint8_t packageMask = 0;  // one byte, shared with the producer of packages and assets
     std::string serverTimeKeyHex;
     std::string serverTimeIvHex;

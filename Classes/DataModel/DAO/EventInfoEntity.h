@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+struct EventInfoEntity {
+    int id = 0;
+    std::string title;
+    std::string description;
+    std::string endDate;
+    std::string iOSVersion;
+    std::string androidVersion;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+struct sqlite3;
+
+// One keyed connection to the encrypted database, closed when the object goes.
+class SqliteConnection {
+public:
+    SqliteConnection() = default;
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+    ~SqliteConnection() { close(); }
+
+    // Opens, keys and checks that the key fits the file. A SQLite result code: 0 on success;
+    // a key that does not fit (or a file that is no encrypted database) is logged here and
+    // leaves the file untouched. A read-only open never creates the file.
+    int open(const std::string& path, bool readOnly = false);
+    void close();
+
+    // Runs exactly one statement; any text after it is refused.
+    int execute(const std::string& sql);
+
+    sqlite3* handle() const { return _db; }
+    const char* errorMessage() const;
+
+private:
+    sqlite3* _db = nullptr;
+};
