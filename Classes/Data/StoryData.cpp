@@ -5,19 +5,20 @@
 #include <algorithm>
 
 #include "DataModel/DAO/Player/PlayerStoryDAO.h"
+#include "DataModel/DAO/ProcessSingleton.h"
 #include "DataModel/DAO/StoryDAO.h"
 
 StoryData* StoryData::getInstance() {
     return ProcessSingleton<StoryData>::get();
 }
 
-void StoryData::getStoryData(int charaId, int stageId, int part, StoryEntity& story) {
-    StoryDAO::getInstance()->getEntityDataById(charaId, stageId, part, story);
+void StoryData::getStoryData(int charaId, int stageId, int part, StoryEntity& out) {
+    StoryDAO::getInstance()->getEntityDataById(charaId, stageId, part, out);
 }
 
 bool StoryData::hasWatchedRecord(int storyId, bool watchedOnly) {
-    const PlayerStoryDAO* playerStories = PlayerStoryDAO::getInstance();
-    return watchedOnly ? playerStories->hasWatchedRecord(storyId) : playerStories->hasRecord(storyId);
+    const PlayerStoryDAO* played = PlayerStoryDAO::getInstance();
+    return watchedOnly ? played->hasWatchedRecord(storyId) : played->hasRecord(storyId);
 }
 
 void StoryData::saveWatchedStory(int storyId) {
@@ -26,12 +27,12 @@ void StoryData::saveWatchedStory(int storyId) {
         engine::logError("StoryData: story id %d cannot be recorded as watched", storyId);
         return;
     }
-    PlayerStoryDAO* playerStories = PlayerStoryDAO::getInstance();
-    if (playerStories->hasRecord(storyId)) {
-        playerStories->updateToWatched(storyId);
-        return;
+    PlayerStoryDAO* played = PlayerStoryDAO::getInstance();
+    if (played->hasRecord(storyId)) {
+        played->updateToWatched(storyId);
+    } else {
+        played->add(storyId, "0", false, false, false);
     }
-    playerStories->add(storyId, "0", false, false, false);
 }
 
 int StoryData::getDisplayPartNum(int charaId, int stageId, int part) {

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <exception>
 #include <map>
-#include <optional>
 #include <random>
 
 #include "Data/GameData.h"
@@ -25,15 +24,16 @@ bool isEventTalk(const TalkEntity& talk) {
 }
 
 // A fresh generator for every draw, seeded with one value of the system's random device.
-std::optional<int> drawPercent() {
+int drawPercent() {
+    unsigned int seed;
     try {
-        std::random_device device("/dev/urandom");
-        std::mt19937 generator(device());
-        return std::uniform_int_distribution<int>(0, 100)(generator);
+        seed = std::random_device("/dev/urandom")();
     } catch (const std::exception& error) {
-        engine::logError("TalkData: no random device (%s); no talk is drawn", error.what());
-        return std::nullopt;
+        engine::logError("TalkData: no random device (%s); seeding from lrand48", error.what());
+        seed = static_cast<unsigned int>(lrand48());
     }
+    std::mt19937 generator(seed);
+    return std::uniform_int_distribution<int>(0, 100)(generator);
 }
 
 float checkedEventRatio(float eventRatio) {
@@ -91,11 +91,11 @@ std::string TalkData::getRouteIdFromTalkEntityList(const std::vector<TalkEntity>
     if (candidates.empty())
         return kNoTalkRouteId;
 
-    const std::optional<int> r = drawPercent();
+    const int r = drawPercent();
     // Above the groups' percentages (only event talks, fewer than 100 percent) no talk is drawn.
-    if (!r || *r > eventPercent + ordinaryPercent)
+    if (r > eventPercent + ordinaryPercent)
         return kNoTalkRouteId;
-    double x = *r;
+    double x = r;
     for (const auto& candidate : candidates) {
         x -= candidate.share;
         if (x <= 0)
