@@ -106,7 +106,9 @@ float SceneKell::getBGMVolume() const {
     return getBGMVolume(gameData->getPlayerSettingInfo(), gameData->getSettingInfo());
 }
 
-void SceneKell::setSoundVolume() { setSoundVolume(gameData->getPlayerSettingInfo(), gameData->getSettingInfo()); }
+void SceneKell::setSoundVolume() {
+    setSoundVolume(gameData->getPlayerSettingInfo(), gameData->getSettingInfo());
+}
 
 float SceneKell::getBGMVolume(const PlayerSettingEntity& player, const SettingEntity& master) {
     if (player.id < 0 || !player.bgm) return 0.0f;

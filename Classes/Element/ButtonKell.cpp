@@ -18,9 +18,10 @@ bool ButtonKell::setBaseProc(engine::Node* rootNode, const std::string& name) {
     if (!button) return false;
 
     // The widget holds its binding, so a touch never reaches a binding already released.
-    button->addTouchEventListener([self = engine::RefPtr<ButtonKell>(this)](engine::Ref* sender, TouchEventType type) {
-        self->pushBtn(sender, type);
-    });
+    button->addTouchEventListener(
+        [self = engine::RefPtr<ButtonKell>(this)](engine::Ref* sender, TouchEventType type) {
+            self->pushBtn(sender, type);
+        });
     savedOpacity = button->getOpacity();
     savedY = button->getPositionY();
     root = rootNode;
@@ -41,7 +42,9 @@ void ButtonKell::setCallFunc(Callback onBegan, Callback onMoved, Callback onEnde
     cancelled = std::move(onCancelled);
 }
 
-void ButtonKell::attachCallafunc(TouchEventType phase, Callback callback) { callbackFor(phase) = std::move(callback); }
+void ButtonKell::attachCallafunc(TouchEventType phase, Callback callback) {
+    callbackFor(phase) = std::move(callback);
+}
 
 ButtonKell::Callback& ButtonKell::callbackFor(TouchEventType phase) {
     switch (phase) {

@@ -27,7 +27,9 @@ protected:
         setting.voice = voice;
         GameData::getInstance()->setPlayerSettingInfo(setting);
     }
-    static const engine::AudioEngine::Record& record() { return engine::AudioEngine::getInstance()->getRecord(); }
+    static const engine::AudioEngine::Record& record() {
+        return engine::AudioEngine::getInstance()->getRecord();
+    }
     static float musicVolume() { return engine::AudioEngine::getInstance()->getBackgroundMusicVolume(); }
     static const std::string& currentBgmFile() { return GameData::getInstance()->currentBgmFile; }
 
