@@ -2,10 +2,10 @@
 
 #include <engine/AudioEngine.h>
 #include <engine/Director.h>
-#include <engine/ProcessState.h>
 #include <engine/Scene.h>
 
 #include "Data/GameData.h"
+#include "DataModel/DAO/ProcessSingleton.h"
 
 namespace {
 
@@ -21,17 +21,7 @@ engine::AudioEngine* audio() { return engine::AudioEngine::getInstance(); }
 
 }  // namespace
 
-SoundManager* SoundManager::getInstance() {
-    static SoundManager* instance = nullptr;
-    if (!instance) {
-        instance = new SoundManager();
-        engine::ProcessState::onReset([] {
-            delete instance;
-            instance = nullptr;
-        });
-    }
-    return instance;
-}
+SoundManager* SoundManager::getInstance() { return ProcessSingleton<SoundManager>::get(); }
 
 unsigned int SoundManager::playSE(const char* file) {
     if (!switches().se) return 0;

@@ -29,6 +29,8 @@ public:
     static constexpr const char* kFadeInEndKey = "offFadeOutScheduler";
 
 private:
+    template <class T>
+    friend class ProcessSingleton;
     SoundManager() = default;
     virtual ~SoundManager() = default;
 
