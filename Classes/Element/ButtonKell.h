@@ -3,6 +3,7 @@
 #include <engine/Node.h>
 #include <engine/Widget.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
