@@ -8,6 +8,9 @@
 
 class BaseNode;
 class GameData;
+class SoundManager;
+struct PlayerSettingEntity;
+struct SettingEntity;
 
 // Base of every scene: type tag, scaled base node, the once-a-second update timer, the listeners
 // through which the foreground return and the rewarded-video service reach the running scene, and
@@ -57,6 +60,11 @@ public:
     bool isMoving() const { return moving; }
     void setLoadingVisible(bool visible);
     void textureCacheClear();
+    // Volumes from the player's switches and the master setting row held by the game state.
+    float getBGMVolume() const;
+    void setSoundVolume();
+    static float getBGMVolume(const PlayerSettingEntity& player, const SettingEntity& master);
+    static void setSoundVolume(const PlayerSettingEntity& player, const SettingEntity& master);
     void updateTimer(float delta);
 
     void setResumeHook(std::function<void()> hook) { resumeHook = std::move(hook); }
@@ -79,6 +87,7 @@ private:
     void removeForegroundListeners();
 
     bool moving = false;
+    SoundManager* soundManager;
     GameData* gameData;
     long sceneType = kSceneLogo;
     std::function<void()> resumeHook;

@@ -2,6 +2,8 @@
 
 #include <engine/ProcessState.h>
 
+#include "DataModel/DAO/Player/PlayerSettingDAO.h"
+
 GameData* GameData::getInstance() {
     static GameData* instance = nullptr;
     if (!instance) {
@@ -12,4 +14,9 @@ GameData* GameData::getInstance() {
         });
     }
     return instance;
+}
+
+void GameData::setPlayerSettingInfo(const PlayerSettingEntity& info) {
+    playerSettingInfo = info;
+    PlayerSettingDAO::getInstance()->updateData(playerSettingInfo);
 }

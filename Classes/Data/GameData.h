@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "DataModel/DAO/Player/PlayerSettingEntity.h"
+#include "DataModel/DAO/SettingEntity.h"
+
 // The one in-memory owner of the player's progress and of the hand-over flags by which scenes
 // pass events to each other across scene changes. The flags live in memory only.
 class GameData {
@@ -14,6 +17,12 @@ public:
     virtual void setScreen(const std::string& name) { screen = name; }
     // Local notifications are scheduled only for a loaded game past the tutorial.
     virtual bool canPush() const { return getReady() && tutorialFinished; }
+
+    // The player's sound and notice switches; setting them stores the row at once.
+    const PlayerSettingEntity& getPlayerSettingInfo() const { return playerSettingInfo; }
+    void setPlayerSettingInfo(const PlayerSettingEntity& info);
+    // The master setting row; `settingId` stays 0 until it is loaded.
+    const SettingEntity& getSettingInfo() const { return settingInfo; }
 
     // Rewarded-video state reported by the host.
     bool isVideoUnavailable = false;
@@ -28,6 +37,8 @@ public:
     bool returnWithCurtain = false;
     bool serverTimeFailed = false;
     bool tutorialFinished = false;
+    // The background music now playing, as the sound manager last started it.
+    std::string currentBgmFile;
 
 protected:
     GameData() = default;
@@ -36,4 +47,6 @@ protected:
 private:
     bool ready = false;
     std::string screen;
+    PlayerSettingEntity playerSettingInfo;
+    SettingEntity settingInfo;
 };
