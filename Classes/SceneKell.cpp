@@ -2,6 +2,8 @@
 
 #include <engine/Director.h>
 #include <engine/Log.h>
+#include <engine/SpriteFrameCache.h>
+#include <engine/TextureCache.h>
 
 #include "Data/GameData.h"
 #include "Element/BaseNode.h"
@@ -99,7 +101,9 @@ void SceneKell::setLoadingVisible(bool visible) {
 }
 
 void SceneKell::textureCacheClear() {
-    // The image caches arrive with the drawing module; until then there is nothing to drop.
+    // Frames first: they hold their textures.
+    engine::SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+    engine::TextureCache::getInstance()->removeUnusedTextures();
 }
 
 float SceneKell::getBGMVolume() const {
