@@ -3,12 +3,21 @@
 #include <engine/Director.h>
 #include <engine/Log.h>
 
+#include <host/ImobileModule.h>
+
+#include <string>
+
 #include "Data/GameData.h"
+#include "Data/WordData.h"
 #include "Element/BaseNode.h"
 #include "Utils/AdNativeBridge.h"
+#include "Utils/BuildSettings.h"
+#include "Utils/CommonNativeBridge.h"
+#include "Utils/RandomUtil.h"
+#include "Utils/TimeUtil.h"
 
 // Sections: construction and init; lifecycle; navigation and loading state; update timer;
-// rewarded-video events.
+// volumes; interstitials; rewarded-video events.
 
 using engine::Director;
 
@@ -46,6 +55,19 @@ void SceneKell::onEnter() {
         dispatcher->addEventListenerWithSceneGraphPriority(listener, this);
     }
 
+    if (gameData->firstInterstitialChance && !gameData->canStartEventFever() && sceneType == kSceneMain &&
+        gameData->canShowInterstitialAd())
+        schedule(&SceneKell::delayFirstInterstitialAd, 2.0f);
+    // The room behind a curtain shows its interstitial itself once the curtain is gone.
+    if (sceneType == kSceneAlbum || sceneType == kSceneSetting ||
+        (sceneType == kSceneMain && !gameData->canNextStage() && !gameData->returnWithCurtain))
+        showInterstitialAd();
+    if (sceneType >= kSceneMain && sceneType <= kSceneSetting) {
+        gameData->resumeAddNextItem();
+    } else if (sceneType >= kSceneLogo && sceneType < kSceneMain) {
+        gameData->pauseAddNextItem();
+    }
+
     engine::logDebug("更新タイマー");
     if (sceneType != kSceneLogo && sceneType != 10) schedule(&SceneKell::updateTimer, 1.0f);
 
@@ -56,6 +78,7 @@ void SceneKell::onEnter() {
 void SceneKell::onExit() {
     Scene::onExit();
     unschedule(&SceneKell::updateTimer);
+    unschedule(&SceneKell::delayFirstInterstitialAd);
     removeForegroundListeners();
     textureCacheClear();
 }
@@ -105,6 +128,7 @@ void SceneKell::updateTimer(float delta) {
     if (saveCountdown + 1 > 4) {
         saveCountdown = 0;
         engine::logDebug("画面遷移直後（updateTimer開始直後）にDB更新、以降5秒おきにDB更新");
+        gameData->updatePlayerInfo();
     } else {
         ++saveCountdown;
     }
@@ -112,10 +136,68 @@ void SceneKell::updateTimer(float delta) {
     if (itemListCountdown + 1 > 59) {
         itemListCountdown = 0;
         engine::logDebug("発生可能なアイテムリスト情報を更新");
+        gameData->updateAvailableItemEntityList();
     } else {
         ++itemListCountdown;
     }
+    if (gameData->addNextItem(BKUtils::TimeUtil::getNow(), false) && itemAppearedHook) itemAppearedHook();
 }
+
+void SceneKell::delayFirstInterstitialAd(float) {
+    if (sceneType == kSceneMain) showInterstitialSpot(gameData->getImobileIdInfo().interstitialSpotId);
+    unschedule(&SceneKell::delayFirstInterstitialAd);
+}
+
+// ---- volumes ----
+
+float SceneKell::getBGMVolume() const {
+    const PlayerSettingEntity& player = gameData->getPlayerSettingInfo();
+    if (player.id < 0 || !player.bgm) return 0.0f;
+    const SettingEntity& master = gameData->getSettingInfo();
+    return master.settingId > 0 ? master.volume_bgm : 0.4f;
+}
+
+// ---- interstitials ----
+
+void SceneKell::registerAd() {
+    if (gameData->adRegistered) return;
+    gameData->adRegistered = true;
+    const ImobileIdEntity& ids = gameData->getImobileIdInfo();
+    const std::string& publisher = BuildSettings::get().adPublisherId;
+    const std::string media = std::to_string(ids.mediaId);
+    const std::string banner = std::to_string(ids.bannerSpotId);
+    host::ImobileModule::registerSpotInline(publisher, media, banner);
+    host::ImobileModule::showInline(banner, host::ImobileModule::kAdTypeBanner, host::ImobileModule::kAlignCenter,
+                                    host::ImobileModule::kAlignBottom, true);
+    host::ImobileModule::registerSpotFullScreen(publisher, media, std::to_string(ids.interstitialSpotId));
+    host::ImobileModule::registerSpotFullScreen(publisher, media, std::to_string(ids.feverInterstitialSpotId));
+}
+
+void SceneKell::showInterstitialSpot(int spotId) {
+    host::ImobileModule::showFullScreen(std::to_string(spotId));
+    gameData->setLastAdDisplayedAt(BKUtils::TimeUtil::getNow());
+}
+
+void SceneKell::showInterstitialAd() {
+    if (gameData->canShowInterstitialAd()) showInterstitialSpot(gameData->getImobileIdInfo().interstitialSpotId);
+}
+
+bool SceneKell::drawBelowPercent(int percent) const {
+    const int draw = static_cast<int>(BKUtils::RandomUtil::lrandUnit() * 100.0f) % 100;
+    return draw < percent;
+}
+
+void SceneKell::showFeverInterstitialAd() {
+    if (drawBelowPercent(gameData->getSettingInfo().interstitial_ad_rate_fever) && gameData->canShowInterstitialAd())
+        showInterstitialSpot(gameData->getImobileIdInfo().feverInterstitialSpotId);
+}
+
+void SceneKell::showTalkInterstitialAd() {
+    if (drawBelowPercent(gameData->getSettingInfo().interstitial_ad_rate_talk) && gameData->canShowInterstitialAd())
+        showInterstitialSpot(gameData->getImobileIdInfo().interstitialSpotId);
+}
+
+// ---- rewarded-video events ----
 
 void SceneKell::removeCustomEventListner() {
     auto* dispatcher = Director::getInstance()->getEventDispatcher();
@@ -138,6 +220,7 @@ void SceneKell::customEventHandler(engine::EventCustom* event) {
         gameData->isVideoAnswered = false;
     } else if (name == "adstirVideoOnStartFailed") {
         NativeExt::AdNativeBridge::loadAdstirVideo(0);
+        showNoVideoMessage();
     } else if (name == "adstirVideoOnFinished") {
         gameData->isVideoFinishedWithoutReward = gameData->videoRewarded ? false : !gameData->videoRewardedInQuiz;
         // The queued call keeps the scene alive across a scene change in between.
@@ -151,7 +234,17 @@ void SceneKell::customEventHandler(engine::EventCustom* event) {
         } else {
             gameData->videoRewarded = true;
         }
+        gameData->resetTalkCount();
+        if (!gameData->videoSkipsTvCount) gameData->decreaseTvCount();
+        gameData->videoSkipsTvCount = false;
+        gameData->incrementTVTotalCount();
+        const std::string label = "story" + std::to_string(gameData->getPlayerInfo().tvTotalCount);
+        NativeExt::CommonNativeBridge::sendEvent("tvCount", "tvCount", label.c_str(), 0);
     }
+}
+
+void SceneKell::showNoVideoMessage() {
+    NativeExt::CommonNativeBridge::showMsgBox(WordData::getInstance()->getWord(WordData::kWordNoVideo).c_str(), {});
 }
 
 SceneKell* SceneKell::getRunningSceneKell() {
@@ -171,7 +264,7 @@ void SceneKell::showVideo(std::function<void()> onClosed) {
 }
 
 void SceneKell::showAdstirVideo() {
-    if (gameData->isVideoUnavailable) return;
+    if (gameData->isVideoUnavailable) return showNoVideoMessage();
     NativeExt::AdNativeBridge::showAdstirVideo();
 }
 

@@ -58,6 +58,17 @@ public:
     void setLoadingVisible(bool visible);
     void textureCacheClear();
     void updateTimer(float delta);
+    void delayFirstInterstitialAd(float delta);
+
+    // The music volume the player's switches and the master setting give.
+    float getBGMVolume() const;
+
+    // Registers the banner and the two interstitial spots, once per process.
+    void registerAd();
+    void showInterstitialAd();
+    // Each a draw against its master-setting rate before the usual pacing.
+    void showFeverInterstitialAd();
+    void showTalkInterstitialAd();
 
     void setResumeHook(std::function<void()> hook) { resumeHook = std::move(hook); }
     void setItemAppearedHook(std::function<void()> hook) { itemAppearedHook = std::move(hook); }
@@ -77,6 +88,10 @@ private:
     void removeCustomEventListner();
     void addCustomEventListener();
     void removeForegroundListeners();
+    void showNoVideoMessage();
+    // Shows a full-screen spot and stamps the time for the pacing.
+    void showInterstitialSpot(int spotId);
+    bool drawBelowPercent(int percent) const;
 
     bool moving = false;
     GameData* gameData;
