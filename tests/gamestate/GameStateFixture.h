@@ -60,6 +60,13 @@ protected:
     GameData& game() const { return *GameData::getInstance(); }
     MainSceneItemData& room() const { return *MainSceneItemData::getInstance(); }
     void initGame() { ASSERT_TRUE(game().init()); }
+    // The next launch, on the same host: the app version is asked for while launching.
+    void relaunchOnScriptedHost() {
+        app.reset();
+        restartProcess();
+        host::HostActivity::install(&scripted);
+        launch();
+    }
     void changePlayer(const std::function<void(PlayerEntity&)>& change) {
         PlayerEntity player = game().getPlayerInfo();
         change(player);
