@@ -101,6 +101,8 @@ bool GameData::init() {
 // ---- saving and the records held ------------------------------------------------------------
 
 void GameData::updatePlayerInfo() {
+    // Before the record is loaded an empty room would replace the saved one.
+    if (playerInfo.id != 1) return engine::logAssertion(__FILE__, "updatePlayerInfo", __LINE__);
     playerDAO->updateData(playerInfo);
     playerDAO->updateMainViewItemsInfo(MainSceneItemData::getInstance()->serializeMainSceneItemList());
 }

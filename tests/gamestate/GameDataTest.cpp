@@ -53,6 +53,16 @@ TEST_F(GameDataTest, OnlyTheFirstPlayerRowIsAccepted) {
     EXPECT_EQ(game().getPlayerInfo().carePoint, 0);
 }
 
+TEST_F(GameDataTest, NothingIsSavedBeforeTheRecordIsLoaded) {
+    setPlayerColumn("mainSceneItems", R"([{"tag":"1000","itemId":"1","x":"1","y":"1","ZOrder":"1"}])");
+    setPlayerColumn("carePoint", "5");
+    game().updatePlayerInfo();
+    EXPECT_TRUE(logged("Classes/Data/GameData.cpp function:updatePlayerInfo"));
+    EXPECT_EQ(storedPlayer().carePoint, 5);
+    initGame();
+    EXPECT_EQ(room().getMainSceneItemNum(), 1);
+}
+
 TEST_F(GameDataTest, MasterVersionsDecideFirstGameAndUpdates) {
     initGame();
     EXPECT_TRUE(game().isFirstGame());
