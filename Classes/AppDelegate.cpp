@@ -32,10 +32,10 @@
 #include "DataModel/DAO/TalkTvDAO.h"
 #include "DataModel/DAO/TalkTvDetailDAO.h"
 #include "Scene/LogoScene.h"
-#include "Utils/AssetFileReader.h"
-#include "Utils/BuildSettings.h"
 #include "Utils/AdNativeBridge.h"
+#include "Utils/AssetFileReader.h"
 #include "Utils/BKServerTimeUtil.h"
+#include "Utils/BuildSettings.h"
 #include "Utils/CommonNativeBridge.h"
 #include "Utils/NotificationNativeBridge.h"
 #include "Utils/TimeUtil.h"
@@ -99,12 +99,16 @@ constexpr int kTvNoticeId = 2;
 
 // Nothing is registered for a refill that is already due.
 void registerRefillNotice(long left, WordData::kWord textId, int noticeId) {
-    if (left <= 0) return;
+    if (left <= 0)
+        return;
     const std::string text = WordData::getInstance()->getWord(textId);
-    engine::logDebug("registerNotificationOnce[通知まで 残り%02d:%02d:%02d][%s]", static_cast<int>(left / 3600),
-                     static_cast<int>(left % 3600 / 60), static_cast<int>(left % 60), text.c_str());
-    NativeExt::NotificationNativeBridge::registerNotificationOnce(static_cast<float>(left), text.c_str(), noticeId);
+    engine::logDebug("registerNotificationOnce[通知まで 残り%02d:%02d:%02d][%s]",
+                     static_cast<int>(left / 3600), static_cast<int>(left % 3600 / 60),
+                     static_cast<int>(left % 60), text.c_str());
+    NativeExt::NotificationNativeBridge::registerNotificationOnce(static_cast<float>(left), text.c_str(),
+                                                                  noticeId);
 }
+
 constexpr int kServerTimeTimeoutSeconds = 5;
 
 }  // namespace
@@ -131,7 +135,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     setAdCB();
     NativeExt::NotificationNativeBridge::initNotification();
-    if (!GameData::getInstance()->isFirstGame()) NativeExt::AdNativeBridge::registerTextPopup();
+    if (!GameData::getInstance()->isFirstGame())
+        NativeExt::AdNativeBridge::registerTextPopup();
     NativeExt::AdNativeBridge::initAdstirVideo();
 
     engine::FileUtils::setInstance(std::make_unique<AssetFileReader>(BuildSettings::get().packageMask));
@@ -191,8 +196,8 @@ void AppDelegate::applicationDidEnterBackground() {
         const PlayerSettingEntity& notices = gameData->getPlayerSettingInfo();
         const PlayerEntity& player = gameData->getPlayerInfo();
         if (notices.noticeTalkCout && player.talkCount > 0)
-            registerRefillNotice(gameData->getTalkCountRecoverTimeLeft(now), WordData::kWordNoticeTalkRecovered,
-                                 kTalkNoticeId);
+            registerRefillNotice(gameData->getTalkCountRecoverTimeLeft(now),
+                                 WordData::kWordNoticeTalkRecovered, kTalkNoticeId);
         if (notices.noticeTvCount && player.tvCount > 0)
             registerRefillNotice(gameData->getTvCountRecoverTimeLeft(now), WordData::kWordNoticeTvRecovered,
                                  kTvNoticeId);
@@ -223,7 +228,8 @@ void AppDelegate::onServerTimeAnswer(bool isSuccess, long diff) {
     BKUtils::TimeUtil::setDiffTimeFromServer(static_cast<int>(diff));  // a failure passes 0
     GameData* gameData = GameData::getInstance();
     gameData->serverTimeFailed = !isSuccess;
-    if (gameData->getReady()) gameData->onResume(BKUtils::TimeUtil::getNow());
+    if (gameData->getReady())
+        gameData->onResume(BKUtils::TimeUtil::getNow());
     Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(SceneKell::EVENT_COME_TO_FOREGROUND_MAIN);
 }
 

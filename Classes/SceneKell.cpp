@@ -140,11 +140,13 @@ void SceneKell::updateTimer(float delta) {
     } else {
         ++itemListCountdown;
     }
-    if (gameData->addNextItem(BKUtils::TimeUtil::getNow(), false) && itemAppearedHook) itemAppearedHook();
+    if (gameData->addNextItem(BKUtils::TimeUtil::getNow(), false) && itemAppearedHook)
+        itemAppearedHook();
 }
 
 void SceneKell::delayFirstInterstitialAd(float) {
-    if (sceneType == kSceneMain) showInterstitialSpot(gameData->getImobileIdInfo().interstitialSpotId);
+    if (sceneType == kSceneMain)
+        showInterstitialSpot(gameData->getImobileIdInfo().interstitialSpotId);
     unschedule(&SceneKell::delayFirstInterstitialAd);
 }
 
@@ -152,7 +154,8 @@ void SceneKell::delayFirstInterstitialAd(float) {
 
 float SceneKell::getBGMVolume() const {
     const PlayerSettingEntity& player = gameData->getPlayerSettingInfo();
-    if (player.id < 0 || !player.bgm) return 0.0f;
+    if (player.id < 0 || !player.bgm)
+        return 0.0f;
     const SettingEntity& master = gameData->getSettingInfo();
     return master.settingId > 0 ? master.volume_bgm : 0.4f;
 }
@@ -160,17 +163,20 @@ float SceneKell::getBGMVolume() const {
 // ---- interstitials ----
 
 void SceneKell::registerAd() {
-    if (gameData->adRegistered) return;
+    if (gameData->adRegistered)
+        return;
     gameData->adRegistered = true;
     const ImobileIdEntity& ids = gameData->getImobileIdInfo();
     const std::string& publisher = BuildSettings::get().adPublisherId;
     const std::string media = std::to_string(ids.mediaId);
     const std::string banner = std::to_string(ids.bannerSpotId);
     host::ImobileModule::registerSpotInline(publisher, media, banner);
-    host::ImobileModule::showInline(banner, host::ImobileModule::kAdTypeBanner, host::ImobileModule::kAlignCenter,
-                                    host::ImobileModule::kAlignBottom, true);
+    host::ImobileModule::showInline(banner, host::ImobileModule::kAdTypeBanner,
+                                    host::ImobileModule::kAlignCenter, host::ImobileModule::kAlignBottom,
+                                    true);
     host::ImobileModule::registerSpotFullScreen(publisher, media, std::to_string(ids.interstitialSpotId));
-    host::ImobileModule::registerSpotFullScreen(publisher, media, std::to_string(ids.feverInterstitialSpotId));
+    host::ImobileModule::registerSpotFullScreen(publisher, media,
+                                                std::to_string(ids.feverInterstitialSpotId));
 }
 
 void SceneKell::showInterstitialSpot(int spotId) {
@@ -179,21 +185,19 @@ void SceneKell::showInterstitialSpot(int spotId) {
 }
 
 void SceneKell::showInterstitialAd() {
-    if (gameData->canShowInterstitialAd()) showInterstitialSpot(gameData->getImobileIdInfo().interstitialSpotId);
-}
-
-bool SceneKell::drawBelowPercent(int percent) const {
-    const int draw = static_cast<int>(BKUtils::RandomUtil::lrandUnit() * 100.0f) % 100;
-    return draw < percent;
+    if (gameData->canShowInterstitialAd())
+        showInterstitialSpot(gameData->getImobileIdInfo().interstitialSpotId);
 }
 
 void SceneKell::showFeverInterstitialAd() {
-    if (drawBelowPercent(gameData->getSettingInfo().interstitial_ad_rate_fever) && gameData->canShowInterstitialAd())
+    if (BKUtils::RandomUtil::lrandPercent() < gameData->getSettingInfo().interstitial_ad_rate_fever &&
+        gameData->canShowInterstitialAd())
         showInterstitialSpot(gameData->getImobileIdInfo().feverInterstitialSpotId);
 }
 
 void SceneKell::showTalkInterstitialAd() {
-    if (drawBelowPercent(gameData->getSettingInfo().interstitial_ad_rate_talk) && gameData->canShowInterstitialAd())
+    if (BKUtils::RandomUtil::lrandPercent() < gameData->getSettingInfo().interstitial_ad_rate_talk &&
+        gameData->canShowInterstitialAd())
         showInterstitialSpot(gameData->getImobileIdInfo().interstitialSpotId);
 }
 
@@ -235,7 +239,8 @@ void SceneKell::customEventHandler(engine::EventCustom* event) {
             gameData->videoRewarded = true;
         }
         gameData->resetTalkCount();
-        if (!gameData->videoSkipsTvCount) gameData->decreaseTvCount();
+        if (!gameData->videoSkipsTvCount)
+            gameData->decreaseTvCount();
         gameData->videoSkipsTvCount = false;
         gameData->incrementTVTotalCount();
         const std::string label = "story" + std::to_string(gameData->getPlayerInfo().tvTotalCount);
@@ -244,7 +249,8 @@ void SceneKell::customEventHandler(engine::EventCustom* event) {
 }
 
 void SceneKell::showNoVideoMessage() {
-    NativeExt::CommonNativeBridge::showMsgBox(WordData::getInstance()->getWord(WordData::kWordNoVideo).c_str(), {});
+    NativeExt::CommonNativeBridge::showMsgBox(
+        WordData::getInstance()->getWord(WordData::kWordNoVideo).c_str(), {});
 }
 
 SceneKell* SceneKell::getRunningSceneKell() {
@@ -264,7 +270,8 @@ void SceneKell::showVideo(std::function<void()> onClosed) {
 }
 
 void SceneKell::showAdstirVideo() {
-    if (gameData->isVideoUnavailable) return showNoVideoMessage();
+    if (gameData->isVideoUnavailable)
+        return showNoVideoMessage();
     NativeExt::AdNativeBridge::showAdstirVideo();
 }
 

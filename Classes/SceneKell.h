@@ -91,7 +91,6 @@ private:
     void showNoVideoMessage();
     // Shows a full-screen spot and stamps the time for the pacing.
     void showInterstitialSpot(int spotId);
-    bool drawBelowPercent(int percent) const;
 
     bool moving = false;
     GameData* gameData;

@@ -73,7 +73,8 @@ bool GameData::init() {
     MainSceneItemData::getInstance()->parseMainSceneItemList(playerDAO->getMainViewItemsInfo());
     playerSettingInfo = {};
     playerSettingDAO->getEntityData(playerSettingInfo);
-    if (playerInfo.id != 1) engine::logAssertion(__FILE__, "init", 250);
+    if (playerInfo.id != 1)
+        engine::logAssertion(__FILE__, "init", 250);
 
     settingInfo = {};
     SettingDAO::getInstance()->getEntityData(settingInfo);
@@ -87,7 +88,8 @@ bool GameData::init() {
     onResume(TimeUtil::getNow());
 
     if (getAppVer() != playerInfo.old_app_ver) {
-        if (isTutorialFinish()) versionUpdated = true;
+        if (isTutorialFinish())
+            versionUpdated = true;
         playerInfo.isReview = false;
         playerInfo.notReview = false;
         playerDAO->updateData("isReview", "0");
@@ -102,13 +104,15 @@ bool GameData::init() {
 
 void GameData::updatePlayerInfo() {
     // Before the record is loaded an empty room would replace the saved one.
-    if (playerInfo.id != 1) return engine::logAssertion(__FILE__, "updatePlayerInfo", __LINE__);
+    if (playerInfo.id != 1)
+        return engine::logAssertion(__FILE__, "updatePlayerInfo", __LINE__);
     playerDAO->updateData(playerInfo);
     playerDAO->updateMainViewItemsInfo(MainSceneItemData::getInstance()->serializeMainSceneItemList());
 }
 
 void GameData::setPlayerInfo(const PlayerEntity& player) {
-    if (player.id != 1) return engine::logAssertion(__FILE__, "setPlayerInfo", 717);
+    if (player.id != 1)
+        return engine::logAssertion(__FILE__, "setPlayerInfo", 717);
     playerInfo = player;
 }
 
@@ -120,8 +124,10 @@ void GameData::setPlayerSettingInfo(const PlayerSettingEntity& setting) {
 // ---- versions ----------------------------------------------------------------------------
 
 bool GameData::isFirstGame() const {
-    for (kMasterType type : {kMasterTypeApp, kMasterTypeSetting, kMasterTypeWord, kMasterTypeTalk, kMasterTypeStory}) {
-        if (getUserMasterVer(type) == 0) return true;
+    for (kMasterType type :
+         {kMasterTypeApp, kMasterTypeSetting, kMasterTypeWord, kMasterTypeTalk, kMasterTypeStory}) {
+        if (getUserMasterVer(type) == 0)
+            return true;
     }
     return false;
 }
@@ -151,7 +157,8 @@ bool GameData::parceOnOffFlag(const std::string& value) {
 }
 
 bool GameData::isUnlockTargetAppVer(const std::string& version) const {
-    if (version.empty() || std::atoi(version.c_str()) < 1) return true;
+    if (version.empty() || std::atoi(version.c_str()) < 1)
+        return true;
     // A component the text leaves out counts as 0.
     int appMajor = 0, appMinor = 0, appPatch = 0;
     int major = 0, minor = 0, patch = 0;
@@ -163,20 +170,26 @@ bool GameData::isUnlockTargetAppVer(const std::string& version) const {
 // ---- unlock conditions -------------------------------------------------------------------
 
 bool GameData::isUnlocked(long now, const CommonUnlockEntity& entry, bool ignoreCarePoint) const {
-    if (!isUnlockTargetAppVer(entry.android_ver)) return false;
-    if (!ignoreCarePoint && playerInfo.totalCarePoint < entry.unlock_totalCarePoint) return false;
-    if (static_cast<int64_t>(playerInfo.totalCareCount) < entry.unlock_totalCareCount) return false;
-    if (!isInLimitedPeriod(now, entry, ignoreCarePoint)) return false;
+    if (!isUnlockTargetAppVer(entry.android_ver))
+        return false;
+    if (!ignoreCarePoint && playerInfo.totalCarePoint < entry.unlock_totalCarePoint)
+        return false;
+    if (static_cast<int64_t>(playerInfo.totalCareCount) < entry.unlock_totalCareCount)
+        return false;
+    if (!isInLimitedPeriod(now, entry, ignoreCarePoint))
+        return false;
     return isUnlockAppId(entry.unlock_appId);
 }
 
 bool GameData::isInLimitedPeriod(long now, const CommonUnlockEntity& entry, bool) const {
     return isUnlockSDateTime(now, entry.unlock_SDate, entry.unlock_STime) &&
-           isUnlockEDateTime(now, entry.unlock_EDate, entry.unlock_ETime) && isUnlockDOW(now, entry.unlock_DOW);
+           isUnlockEDateTime(now, entry.unlock_EDate, entry.unlock_ETime) &&
+           isUnlockDOW(now, entry.unlock_DOW);
 }
 
 bool GameData::isUnlockSDateTime(long now, const std::string& date, const std::string& time) const {
-    if (date == "0" && time == "0") return true;
+    if (date == "0" && time == "0")
+        return true;
     std::tm start = LocalTime::brokenDown(now);
     start.tm_hour = start.tm_min = start.tm_sec = 0;
     MasterUtil::parseTime(start, date, time);
@@ -184,7 +197,8 @@ bool GameData::isUnlockSDateTime(long now, const std::string& date, const std::s
 }
 
 bool GameData::isUnlockEDateTime(long now, const std::string& date, const std::string& time) const {
-    if (date == "0" && time == "0") return true;
+    if (date == "0" && time == "0")
+        return true;
     std::tm end = LocalTime::brokenDown(now);
     end.tm_hour = 23;
     end.tm_min = 59;
@@ -194,22 +208,28 @@ bool GameData::isUnlockEDateTime(long now, const std::string& date, const std::s
 }
 
 bool GameData::isUnlockDOW(long now, const std::string& dow) const {
-    if (dow.empty() || dow == "0") return true;
+    if (dow.empty() || dow == "0")
+        return true;
     const int weekday = LocalTime::brokenDown(now).tm_wday;
     const auto days = MasterUtil::parseDow(dow);
     return std::find(days.begin(), days.end(), weekday) != days.end();
 }
 
 bool GameData::isUnlockAppId(const std::string& ids) const {
-    if (ids.empty() || std::atoi(ids.c_str()) == 0) return true;
+    if (ids.empty() || std::atoi(ids.c_str()) == 0)
+        return true;
     const std::vector<int> wanted = BKUtils::StringUtil::split_int(ids, ",");
-    if (wanted.empty()) return true;
+    if (wanted.empty())
+        return true;
     for (const auto& app : sqliteDAO::getInstance(sqliteDAO::kTableApplication)->getAllData()) {
         const auto id = app.find("id");
         const auto package = app.find("pacage");
-        if (id == app.end() || package == app.end()) continue;
-        if (std::find(wanted.begin(), wanted.end(), std::atoi(id->second.c_str())) == wanted.end()) continue;
-        if (NativeExt::CommonNativeBridge::isInstalledApp(package->second.c_str())) return true;
+        if (id == app.end() || package == app.end())
+            continue;
+        if (std::find(wanted.begin(), wanted.end(), std::atoi(id->second.c_str())) == wanted.end())
+            continue;
+        if (NativeExt::CommonNativeBridge::isInstalledApp(package->second.c_str()))
+            return true;
     }
     return false;
 }
@@ -218,14 +238,16 @@ bool GameData::isUnlockAppId(const std::string& ids) const {
 
 bool GameData::getDailyShareFlg() {
     const long now = TimeUtil::getNow();
-    if (!playerInfo.isDailyShared && static_cast<long>(std::difftime(playerInfo.dailyShareRecoverAt, now)) <= 0)
+    if (!playerInfo.isDailyShared &&
+        static_cast<long>(std::difftime(playerInfo.dailyShareRecoverAt, now)) <= 0)
         playerInfo.isDailyShared = true;
     return playerInfo.isDailyShared;
 }
 
 void GameData::setDailyShareFlg(bool available) {
     playerInfo.isDailyShared = available;
-    if (!available) playerInfo.dailyShareRecoverAt = LocalTime::nextMidnight(TimeUtil::getNow());
+    if (!available)
+        playerInfo.dailyShareRecoverAt = LocalTime::nextMidnight(TimeUtil::getNow());
 }
 
 bool GameData::canReview() const {
@@ -249,12 +271,13 @@ void GameData::setTutorialPhase(kTutorialPhase phase) {
 }
 
 bool GameData::canShowInterstitialAd() {
-    if (!isTutorialFinish() || feverRequested || isFever) return false;
+    if (!isTutorialFinish() || feverRequested || isFever)
+        return false;
     const long now = TimeUtil::getNow();
     if (firstInterstitialChance) {
         setLastAdDisplayedAt(now);
-        const int draw = static_cast<int>(BKUtils::RandomUtil::lrandUnit() * 100.0f) % 100;
-        return draw < static_cast<int>(settingInfo.interstitial_ad_rate * 100.0f);
+        return BKUtils::RandomUtil::lrandPercent() <
+               static_cast<int>(settingInfo.interstitial_ad_rate * 100.0f);
     }
     return now > playerInfo.lastAdDisplayedAt + settingInfo.interstitial_ad_inerval_sec;
 }
@@ -269,19 +292,22 @@ bool GameData::increaseInterstitialItemCount() {
         interstitialItemCounter = 0;
         return false;
     }
-    if (++interstitialItemCounter < settingInfo.interstitial_ad_inerval_num) return false;
+    if (++interstitialItemCounter < settingInfo.interstitial_ad_inerval_num)
+        return false;
     interstitialItemCounter = 0;
     return true;
 }
 
 bool GameData::canStartEventFever() const {
-    return settingInfo.event_fever != 0 && settingInfo.event_fever != playerInfo.eventFeverVer && isTutorialFinish();
+    return settingInfo.event_fever != 0 && settingInfo.event_fever != playerInfo.eventFeverVer &&
+           isTutorialFinish();
 }
 
 std::vector<ItemGradeEntity> GameData::getHonorNameListByType(kHonorType type) const {
     std::vector<ItemGradeEntity> grades;
     for (const auto& grade : ItemGradeDAO::getInstance()->getAllEntityDataList(true)) {
-        if (grade.type == type) grades.push_back(grade);
+        if (grade.type == type)
+            grades.push_back(grade);
     }
     return grades;
 }
@@ -290,16 +316,21 @@ std::vector<ItemGradeEntity> GameData::getHonorNameListByType(kHonorType type) c
 
 float GameData::getPointGuagePercent(int64_t points) const {
     // A character without a span counts as complete rather than reaching a story with NaN.
-    if (unlockCountsInGrade <= 0) return 100.0f;
+    if (unlockCountsInGrade <= 0)
+        return 100.0f;
     const float percent = static_cast<float>(points) * 100.0f / static_cast<float>(unlockCountsInGrade);
     return std::min(100.0f, percent);
 }
 
 int GameData::getStoryPartFromGaugePercentage(int percent) {
-    if (percent >= 100) return 4;
-    if (percent >= 66) return 3;
-    if (percent >= 33) return 2;
-    if (percent >= 0) return 1;
+    if (percent >= 100)
+        return 4;
+    if (percent >= 66)
+        return 3;
+    if (percent >= 33)
+        return 2;
+    if (percent >= 0)
+        return 1;
     return 0;
 }
 
@@ -323,24 +354,29 @@ int GameData::storyPartOf(int64_t points) const {
 int64_t GameData::clampAddPoint(int64_t add) const {
     const int before = storyPartOf(playerInfo.carePoint);
     const int after = storyPartOf(playerInfo.carePoint + add);
-    if (after - before <= 1) return add;
-    const float threshold = static_cast<float>(unlockCountsInGrade) * getGaugeParcentageFromStoryPart(before + 2);
-    return static_cast<int64_t>(static_cast<double>(threshold) / 100.0 - static_cast<double>(playerInfo.carePoint) -
-                                1.0);
+    if (after - before <= 1)
+        return add;
+    const float threshold =
+        static_cast<float>(unlockCountsInGrade) * getGaugeParcentageFromStoryPart(before + 2);
+    return static_cast<int64_t>(static_cast<double>(threshold) / 100.0 -
+                                static_cast<double>(playerInfo.carePoint) - 1.0);
 }
 
 void GameData::setUnlockCountsInGrade() {
     unlockCountsInGrade = charaInfo.unlockCounts;
-    if (playerInfo.charaId < 2) return;
+    if (playerInfo.charaId < 2)
+        return;
     CharaEntity previous;
     CharaDAO::getInstance()->getEntityDataById(playerInfo.charaId - 1, previous);
     unlockCountsInGrade -= previous.unlockCounts;
 }
 
 bool GameData::canNextStage() {
-    if (!isTutorialFinish()) return false;
+    if (!isTutorialFinish())
+        return false;
     const int reached = storyPartOf(playerInfo.carePoint);
-    if (playerInfo.part >= reached) return false;
+    if (playerInfo.part >= reached)
+        return false;
     StoryEntity story;
     StoryData::getInstance()->getStoryData(playerInfo.charaId, playerInfo.stageId, reached, story);
     if (story.storyId <= 0 || StoryData::getInstance()->hasWatchedRecord(story.storyId, true)) {
@@ -357,7 +393,8 @@ void GameData::setNextPart() {
 }
 
 void GameData::setNextStage(bool, long elapsedSeconds, int64_t fanCount, int64_t talkCount) {
-    if (playerInfo.charaId >= getFinalCharaId()) return;
+    if (playerInfo.charaId >= getFinalCharaId())
+        return;
     playerCharaDAO->add(playerInfo.charaId + 1, elapsedSeconds, fanCount, talkCount);
     ++playerInfo.charaId;
     playerInfo.part = 0;
@@ -373,7 +410,8 @@ int GameData::getFinalCharaId() {
     if (finalCharaId < 0) {
         const auto count = static_cast<int>(CharaDAO::getInstance()->getAllEntityDataList().size());
         // An empty table is not cached: the characters may still be imported.
-        if (count == 0) return -1;
+        if (count == 0)
+            return -1;
         finalCharaId = count;
     }
     return finalCharaId;
@@ -396,7 +434,8 @@ int GameData::getTalkRemainCount() {
         // Every started interval is a chance still in use; a whole interval left is one chance, not
         // two. Without an interval there is nothing to count back from and the used count stands.
         const long interval = stageInfo.talk_interval;
-        if (interval > 0) playerInfo.talkCount = static_cast<int>((left + interval - 1) / interval);
+        if (interval > 0)
+            playerInfo.talkCount = static_cast<int>((left + interval - 1) / interval);
     } else if (playerInfo.talkCount > 0) {
         resetTalkCount();
     }
@@ -410,7 +449,8 @@ void GameData::decreaseTalkCount() {
 }
 
 void GameData::addTalkCountRecoverTime() {
-    playerInfo.talkRecoverAt = std::max(TimeUtil::getNow(), playerInfo.talkRecoverAt) + stageInfo.talk_interval;
+    playerInfo.talkRecoverAt =
+        std::max(TimeUtil::getNow(), playerInfo.talkRecoverAt) + stageInfo.talk_interval;
     playerDAO->updateData("talkRecoverAt", decimal(playerInfo.talkRecoverAt));
 }
 
@@ -438,7 +478,8 @@ long GameData::getTvCountRecoverTimeLeft(long now) const {
 }
 
 int GameData::getTvRemainCount() {
-    if (getTvCountRecoverTimeLeft(TimeUtil::getNow()) == 0 && playerInfo.tvCount > 0) resetTvCount();
+    if (getTvCountRecoverTimeLeft(TimeUtil::getNow()) == 0 && playerInfo.tvCount > 0)
+        resetTvCount();
     return std::max(0, stageInfo.tv_max - playerInfo.tvCount);
 }
 
@@ -476,11 +517,13 @@ void GameData::setAddNextItemTime(long time) {
 }
 
 void GameData::resumeAddNextItem() {
-    if (playerInfo.nextAddItemTime == 0) setAddNextItemTime(TimeUtil::getNow());
+    if (playerInfo.nextAddItemTime == 0)
+        setAddNextItemTime(TimeUtil::getNow());
 }
 
 bool GameData::addNextItem(long now, bool background) {
-    if (!isTutorialFinish()) return false;
+    if (!isTutorialFinish())
+        return false;
     if (playerInfo.nextAddItemTime == 0) {
         engine::logDebug("nextAddItemTime");
         return false;
@@ -506,7 +549,8 @@ bool GameData::addNextItem(long now, bool background) {
             item.itemId = chosen.itemId;
             MainSceneItemData::getInstance()->addMainSceneItem(item);
             added = true;
-            if (!canAddMainSceneItem()) break;
+            if (!canAddMainSceneItem())
+                break;
             elapsed -= interval;
         }
     }
@@ -515,13 +559,16 @@ bool GameData::addNextItem(long now, bool background) {
 }
 
 void GameData::onResume(long now) {
-    if (!isTutorialFinish()) return;
-    if (playerInfo.nextAddItemTime > 0) addNextItem(now, true);
+    if (!isTutorialFinish())
+        return;
+    if (playerInfo.nextAddItemTime > 0)
+        addNextItem(now, true);
     setAddNextItemTime(now);
 }
 
 const std::vector<ItemEntity>& GameData::getAvailableItemEntityList(bool refresh) {
-    if (refresh) updateAvailableItemEntityList();
+    if (refresh)
+        updateAvailableItemEntityList();
     return availableItems;
 }
 
@@ -533,29 +580,37 @@ void GameData::getAvailableItemEntityList(int, int charaId, std::vector<ItemEnti
     const long now = TimeUtil::getNow();
     std::vector<ItemEntity> items;
     for (const auto& item : ItemDAO::getInstance()->getAllEntityDataList(true)) {
-        if (item.itemId != charaId && !isListenerItem(item)) continue;
-        if (onlyUnlocked && !isUnlocked(now, item, false)) continue;
+        if (item.itemId != charaId && !isListenerItem(item))
+            continue;
+        if (onlyUnlocked && !isUnlocked(now, item, false))
+            continue;
         items.push_back(item);
     }
     out.swap(items);
 }
 
 void GameData::getNextItemEntity(const std::vector<ItemEntity>& list, ItemEntity& out) const {
-    if (list.empty()) return;
+    if (list.empty())
+        return;
     double listenerSum = 0, ownSum = 0;
-    for (const auto& item : list) (isListenerItem(item) ? listenerSum : ownSum) += item.baseRate;
+    for (const auto& item : list)
+        (isListenerItem(item) ? listenerSum : ownSum) += item.baseRate;
     const double listenerShare = charaInfo.listenerEventRatio;
     // A group whose rates sum to 0 draws nothing rather than poisoning the walk with NaN.
     auto weightOf = [&](const ItemEntity& item) {
-        if (listenerSum <= 0) return ownSum > 0 ? item.baseRate * 100.0 / ownSum : 0.0;
-        if (isListenerItem(item)) return item.baseRate * listenerShare / listenerSum;
+        if (listenerSum <= 0)
+            return ownSum > 0 ? item.baseRate * 100.0 / ownSum : 0.0;
+        if (isListenerItem(item))
+            return item.baseRate * listenerShare / listenerSum;
         return ownSum > 0 ? item.baseRate * (100.0 - listenerShare) / ownSum : 0.0;
     };
     double rest = BKUtils::RandomUtil::drawPercent();
     for (const auto& item : list) {
         rest -= weightOf(item);
-        if (rest > 0) continue;
-        if (item.itemId > 0) getItemEntityById(item.itemId, out);
+        if (rest > 0)
+            continue;
+        if (item.itemId > 0)
+            getItemEntityById(item.itemId, out);
         return;
     }
 }

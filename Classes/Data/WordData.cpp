@@ -36,13 +36,15 @@ std::vector<WordData::CharaWord> WordData::getCharaWordList(kCharaWord kind, int
             return {};
     }
     std::vector<CharaWord> words;
-    if (!table) return words;
+    if (!table)
+        return words;
     const RecordList rows = table->getDataBySentence(R"("charaId" = ? AND ("stageId" = 0 OR "stageId" = ?))",
                                                      {std::to_string(charaId), std::to_string(stageId)}, 0);
     for (const auto& row : rows) {
         const auto word = row.find("word");
         const auto voice = row.find("voice");
-        if (word == row.end() || voice == row.end()) continue;
+        if (word == row.end() || voice == row.end())
+            continue;
         words.emplace_back(word->second, voice->second);
     }
     return words;

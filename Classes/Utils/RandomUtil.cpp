@@ -24,6 +24,10 @@ float RandomUtil::lrandUnit() {
     return static_cast<float>(lrand48()) * (1.0f / 2147483648.0f);
 }
 
+int RandomUtil::lrandPercent() {
+    return static_cast<int>(lrandUnit() * 100.0f) % 100;
+}
+
 int RandomUtil::drawPercent() {
     std::mt19937 generator(deviceSeed());
     return std::uniform_int_distribution<int>(0, 100)(generator);

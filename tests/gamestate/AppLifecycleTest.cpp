@@ -9,9 +9,11 @@ class AppLifecycleTest : public GameStateFixture {
 protected:
     void SetUp() override {
         GameStateFixture::SetUp();
-        ASSERT_TRUE(MasterTables::fill(sqliteDAO::kTableWordMessage,
-                                       {{{"id", "22"}, {"message", "トーク回復"}}, {{"id", "23"}, {"message", "動画回復"}}}));
-        ASSERT_TRUE(MasterTables::fill(sqliteDAO::kTableItem, {{{"itemId", "1"}, {"rarity", "N"}, {"baseRate", "1"}}}));
+        ASSERT_TRUE(MasterTables::fill(
+            sqliteDAO::kTableWordMessage,
+            {{{"id", "22"}, {"message", "トーク回復"}}, {{"id", "23"}, {"message", "動画回復"}}}));
+        ASSERT_TRUE(MasterTables::fill(sqliteDAO::kTableItem,
+                                       {{{"itemId", "1"}, {"rarity", "N"}, {"baseRate", "1"}}}));
         initGame();
         game().setReady(true);
     }

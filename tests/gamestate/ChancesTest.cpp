@@ -34,16 +34,14 @@ TEST_P(TalkRecountTest, TheUsedCountFollowsTheRecoveryClock) {
     EXPECT_EQ(game().getPlayerInfo().talkCount, c.countAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Clocks, TalkRecountTest,
-                         ::testing::Values(TalkCase{"FifteenMinutesLeft", 0, 900, 1, 2},
-                                           TalkCase{"OneIntervalLeftIsOneInUse", 0, 600, 2, 1},
-                                           TalkCase{"OneSecondLeft", 3, 1, 2, 1},
-                                           TalkCase{"AllInUse", 0, 1800, 0, 3},
-                                           TalkCase{"MoreThanAllLeft", 0, 1801, 0, 4},
-                                           TalkCase{"RecoveredNow", 2, 0, 3, 0},
-                                           TalkCase{"RecoveredLongAgo", 2, -100, 3, 0},
-                                           TalkCase{"NothingUsed", 0, -100, 3, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Clocks, TalkRecountTest,
+    ::testing::Values(TalkCase{"FifteenMinutesLeft", 0, 900, 1, 2},
+                      TalkCase{"OneIntervalLeftIsOneInUse", 0, 600, 2, 1},
+                      TalkCase{"OneSecondLeft", 3, 1, 2, 1}, TalkCase{"AllInUse", 0, 1800, 0, 3},
+                      TalkCase{"MoreThanAllLeft", 0, 1801, 0, 4}, TalkCase{"RecoveredNow", 2, 0, 3, 0},
+                      TalkCase{"RecoveredLongAgo", 2, -100, 3, 0}, TalkCase{"NothingUsed", 0, -100, 3, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChancesTest, ATalkWithNoneLeftStillPushesTheRecoveryAndIsWrittenAtOnce) {
     setTalk(3, 1800);
@@ -89,7 +87,8 @@ TEST_F(ChancesTest, VideoChancesResetAtTheComingMidnight) {
     EXPECT_EQ(game().getPlayerInfo().tvCount, 0);
     EXPECT_EQ(game().getTvRecoverDate(), midnight);
 
-    for (int i = 0; i < 7; ++i) game().decreaseTvCount();
+    for (int i = 0; i < 7; ++i)
+        game().decreaseTvCount();
     EXPECT_EQ(game().getTvRemainCount(), 0);
     EXPECT_EQ(game().getPlayerInfo().tvCount, 5);
     game().incrementTVTotalCount();

@@ -167,7 +167,8 @@ TEST_F(InterstitialPacingTest, ARateOfZeroMissesTheFirstChance) {
 TEST_F(InterstitialPacingTest, RemovalsCountOutsideFevers) {
     withSetting("1.0", "180", "3");
     std::vector<bool> due;
-    for (int i = 0; i < 6; ++i) due.push_back(game().increaseInterstitialItemCount());
+    for (int i = 0; i < 6; ++i)
+        due.push_back(game().increaseInterstitialItemCount());
     EXPECT_EQ(due, (std::vector<bool>{false, false, true, false, false, true}));
     game().increaseInterstitialItemCount();
     game().increaseInterstitialItemCount();
@@ -199,12 +200,14 @@ TEST_F(GameDataTest, PushNeedsALoadedGamePastTheTutorial) {
 }
 
 TEST_F(GameDataTest, HistoriesAndGradesReachTheirTables) {
-    ASSERT_TRUE(MasterTables::fill(sqliteDAO::kTableItemGrade, {{{"type", "1"}, {"count", "1"}, {"title", "a"}},
-                                                                {{"type", "0"}, {"count", "1"}, {"title", "b"}},
-                                                                {{"type", "1"}, {"count", "5"}, {"title", "c"}}}));
+    ASSERT_TRUE(
+        MasterTables::fill(sqliteDAO::kTableItemGrade, {{{"type", "1"}, {"count", "1"}, {"title", "a"}},
+                                                        {{"type", "0"}, {"count", "1"}, {"title", "b"}},
+                                                        {{"type", "1"}, {"count", "5"}, {"title", "c"}}}));
     initGame();
     std::vector<std::string> titles;
-    for (const auto& grade : game().getHonorNameListByType(GameData::kHonorTypeTalk)) titles.push_back(grade.title);
+    for (const auto& grade : game().getHonorNameListByType(GameData::kHonorTypeTalk))
+        titles.push_back(grade.title);
     EXPECT_EQ(titles, (std::vector<std::string>{"a", "c"}));
 
     game().saveTalkHistory(4);

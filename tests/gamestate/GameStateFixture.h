@@ -45,7 +45,9 @@ protected:
         fields.tm_isdst = -1;
         return static_cast<long>(std::mktime(&fields));
     }
-    static void setClock(long time) { engine::Clock::getInstance().useVirtualTime(static_cast<double>(time)); }
+    static void setClock(long time) {
+        engine::Clock::getInstance().useVirtualTime(static_cast<double>(time));
+    }
     static long now() { return BKUtils::TimeUtil::getNow(); }
 
     static void setPlayerColumn(const std::string& column, const std::string& value) {

@@ -8,22 +8,23 @@ class ItemClockTest : public GameStateFixture {
 protected:
     void SetUp() override {
         GameStateFixture::SetUp();
-        ASSERT_TRUE(MasterTables::fill(sqliteDAO::kTableItem, {{{"itemId", "1"}, {"rarity", "N"}, {"baseRate", "100"}},
-                                                               {{"itemId", "2"}, {"rarity", "N"}, {"baseRate", "100"}},
-                                                               {{"itemId", "5"}, {"rarity", "RE"}, {"baseRate", "10"}},
-                                                               {{"itemId", "6"},
-                                                                {"rarity", "E"},
-                                                                {"baseRate", "10"},
-                                                                {"unlock_totalCarePoint", "999999"}},
-                                                               {{"itemId", "7"}, {"rarity", "R"}, {"baseRate", "100"}}}));
+        ASSERT_TRUE(MasterTables::fill(
+            sqliteDAO::kTableItem,
+            {{{"itemId", "1"}, {"rarity", "N"}, {"baseRate", "100"}},
+             {{"itemId", "2"}, {"rarity", "N"}, {"baseRate", "100"}},
+             {{"itemId", "5"}, {"rarity", "RE"}, {"baseRate", "10"}},
+             {{"itemId", "6"}, {"rarity", "E"}, {"baseRate", "10"}, {"unlock_totalCarePoint", "999999"}},
+             {{"itemId", "7"}, {"rarity", "R"}, {"baseRate", "100"}}}));
         initGame();
         room().clearMainSceneItemList();
     }
     void setStage(const Row& values) {
-        Row stage = {{"stageId", "3"},        {"talk_max", "3"},  {"talk_interval", "600"},
-                     {"tv_max", "5"},         {"item_max", "10"}, {"item_Interval_normal", "10"},
+        Row stage = {{"stageId", "3"},           {"talk_max", "3"},
+                     {"talk_interval", "600"},   {"tv_max", "5"},
+                     {"item_max", "10"},         {"item_Interval_normal", "10"},
                      {"item_Interval_BG", "120"}};
-        for (const auto& [column, value] : values) stage[column] = value;
+        for (const auto& [column, value] : values)
+            stage[column] = value;
         ASSERT_TRUE(MasterTables::fill(sqliteDAO::kTableStage, {stage}));
         initGame();
         room().clearMainSceneItemList();
@@ -33,7 +34,8 @@ protected:
     }
     std::vector<int> roomItemIds() const {
         std::vector<int> ids;
-        for (const auto& item : room().getMainSceneItemList()) ids.push_back(item.itemId);
+        for (const auto& item : room().getMainSceneItemList())
+            ids.push_back(item.itemId);
         return ids;
     }
 };
@@ -107,11 +109,13 @@ TEST_F(ItemClockTest, AvailableItemsAreTheCharactersOwnAndTheUnlockedListeners) 
     std::vector<ItemEntity> all;
     game().getAvailableItemEntityList(3, 1, all, false);
     std::vector<int> ids;
-    for (const auto& item : all) ids.push_back(item.itemId);
+    for (const auto& item : all)
+        ids.push_back(item.itemId);
     EXPECT_EQ(ids, (std::vector<int>{1, 5, 6}));
 
     ids.clear();
-    for (const auto& item : game().getAvailableItemEntityList(true)) ids.push_back(item.itemId);
+    for (const auto& item : game().getAvailableItemEntityList(true))
+        ids.push_back(item.itemId);
     EXPECT_EQ(ids, (std::vector<int>{1, 5}));
 }
 

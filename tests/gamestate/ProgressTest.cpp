@@ -8,13 +8,15 @@ class ProgressTest : public GameStateFixture {
 protected:
     void SetUp() override {
         GameStateFixture::SetUp();
-        ASSERT_TRUE(MasterTables::fill(sqliteDAO::kTableStory,
-                                       {{{"storyId", "10"}, {"charaId", "1"}, {"stageId", "3"}, {"part", "2"}},
-                                        {{"storyId", "11"}, {"charaId", "1"}, {"stageId", "3"}, {"part", "4"}}}));
+        ASSERT_TRUE(
+            MasterTables::fill(sqliteDAO::kTableStory,
+                               {{{"storyId", "10"}, {"charaId", "1"}, {"stageId", "3"}, {"part", "2"}},
+                                {{"storyId", "11"}, {"charaId", "1"}, {"stageId", "3"}, {"part", "4"}}}));
     }
     void startWithSpans(const std::vector<std::string>& unlockCounts) {
         std::vector<MasterTables::Row> rows;
-        for (const auto& counts : unlockCounts) rows.push_back({{"unlockCounts", counts}});
+        for (const auto& counts : unlockCounts)
+            rows.push_back({{"unlockCounts", counts}});
         ASSERT_TRUE(MasterTables::fill(sqliteDAO::kTableChara, rows));
         initGame();
     }
@@ -38,15 +40,16 @@ TEST_P(GaugeTest, PercentAndStoryPart) {
     startWithSpans({"10000"});
     const GaugeCase& c = GetParam();
     EXPECT_FLOAT_EQ(game().getPointGuagePercent(c.points), c.percent);
-    EXPECT_EQ(GameData::getStoryPartFromGaugePercentage(static_cast<int>(game().getPointGuagePercent(c.points))),
-              c.part);
+    EXPECT_EQ(
+        GameData::getStoryPartFromGaugePercentage(static_cast<int>(game().getPointGuagePercent(c.points))),
+        c.part);
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, GaugeTest,
-                         ::testing::Values(GaugeCase{0, 0, 1}, GaugeCase{3299, 32.99f, 1}, GaugeCase{3300, 33, 2},
-                                           GaugeCase{6599, 65.99f, 2}, GaugeCase{6600, 66, 3},
-                                           GaugeCase{9999, 99.99f, 3}, GaugeCase{10000, 100, 4},
-                                           GaugeCase{25000, 100, 4}),
+                         ::testing::Values(GaugeCase{0, 0, 1}, GaugeCase{3299, 32.99f, 1},
+                                           GaugeCase{3300, 33, 2}, GaugeCase{6599, 65.99f, 2},
+                                           GaugeCase{6600, 66, 3}, GaugeCase{9999, 99.99f, 3},
+                                           GaugeCase{10000, 100, 4}, GaugeCase{25000, 100, 4}),
                          [](const auto& info) { return "points" + std::to_string(info.param.points); });
 
 TEST_F(ProgressTest, PartThresholdsAndTheirPercentages) {

@@ -17,8 +17,10 @@ class SceneGameStateTest : public GameStateFixture {
 protected:
     void SetUp() override {
         GameStateFixture::SetUp();
-        ASSERT_TRUE(MasterTables::fill(sqliteDAO::kTableItem, {{{"itemId", "1"}, {"rarity", "N"}, {"baseRate", "1"}}}));
-        ASSERT_TRUE(MasterTables::fill(sqliteDAO::kTableWordMessage, {{{"id", "29"}, {"message", "動画がありません"}}}));
+        ASSERT_TRUE(MasterTables::fill(sqliteDAO::kTableItem,
+                                       {{{"itemId", "1"}, {"rarity", "N"}, {"baseRate", "1"}}}));
+        ASSERT_TRUE(MasterTables::fill(sqliteDAO::kTableWordMessage,
+                                       {{{"id", "29"}, {"message", "動画がありません"}}}));
     }
     // Settings with the pacing open: every first chance passes, the interval is a minute.
     void withAdRates(const char* fever, const char* talk) {
@@ -38,7 +40,8 @@ protected:
     }
     int fullScreenShows(const std::string& spot) const {
         int shows = 0;
-        for (const auto& args : scripted.argsOf("imobileShowFullScreen")) shows += args == HostArgs{spot};
+        for (const auto& args : scripted.argsOf("imobileShowFullScreen"))
+            shows += args == HostArgs{spot};
         return shows;
     }
     void dispatch(const char* event) { director()->getEventDispatcher()->dispatchCustomEvent(event); }
@@ -132,13 +135,14 @@ TEST_F(SceneGameStateTest, AdSpotsAreRegisteredOncePerProcess) {
     scripted.clearCalls();
     scene->registerAd();
     scene->registerAd();
-    EXPECT_EQ(scripted.callNames(), (std::vector<std::string>{"imobileRegisterSpotInline", "imobileShowInline",
-                                                              "imobileRegisterSpotFullScreen",
-                                                              "imobileRegisterSpotFullScreen"}));
+    EXPECT_EQ(scripted.callNames(),
+              (std::vector<std::string>{"imobileRegisterSpotInline", "imobileShowInline",
+                                        "imobileRegisterSpotFullScreen", "imobileRegisterSpotFullScreen"}));
     const std::string& publisher = BuildSettings::get().adPublisherId;
     EXPECT_EQ(scripted.argsOf("imobileRegisterSpotInline")[0], (HostArgs{publisher, "100002"s, "300011"s}));
     EXPECT_EQ(scripted.argsOf("imobileShowInline")[0], (HostArgs{"300011"s, 1, 1, 0, true}));
-    EXPECT_EQ(scripted.argsOf("imobileRegisterSpotFullScreen")[1], (HostArgs{publisher, "100002"s, "200012"s}));
+    EXPECT_EQ(scripted.argsOf("imobileRegisterSpotFullScreen")[1],
+              (HostArgs{publisher, "100002"s, "200012"s}));
     EXPECT_TRUE(scripted.state.adSpots.at("300011").shown);
 }
 

@@ -36,21 +36,22 @@ TEST_P(TimeWindowTest, OpensAndClosesOnTheSecond) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, TimeWindowTest,
-    ::testing::Values(WindowCase{"AlwaysOpen", "0", "0", "0", "0", 2027, 6, 1, 3, 0, 0, true},
-                      WindowCase{"BeforeStartDate", "2016/01/01", "0", "0", "0", 2015, 12, 31, 23, 59, 59, false},
-                      WindowCase{"OnStartDate", "2016/01/01", "0", "0", "0", 2016, 1, 1, 0, 0, 0, true},
-                      WindowCase{"BeforeDailyStart", "0", "10:00", "0", "18:00", 2027, 6, 1, 9, 59, 59, false},
-                      WindowCase{"DailyStart", "0", "10:00", "0", "18:00", 2027, 6, 1, 10, 0, 0, true},
-                      WindowCase{"LastSecondOfDay", "0", "10:00", "0", "18:00", 2027, 6, 1, 17, 59, 59, true},
-                      WindowCase{"DailyEnd", "0", "10:00", "0", "18:00", 2027, 6, 1, 18, 0, 0, false},
-                      WindowCase{"AcrossMidnightLate", "0", "22:00", "0", "02:00", 2027, 6, 1, 23, 0, 0, false},
-                      WindowCase{"AcrossMidnightEarly", "0", "22:00", "0", "02:00", 2027, 6, 1, 1, 0, 0, false},
-                      WindowCase{"EveryYearBefore", "*/12/24", "0", "0", "0", 2027, 12, 23, 23, 59, 59, false},
-                      WindowCase{"EveryYearOn", "*/12/24", "0", "0", "0", 2027, 12, 24, 0, 0, 0, true},
-                      WindowCase{"EveryYearNextYear", "*/12/24", "0", "0", "0", 2028, 12, 24, 10, 0, 0, true},
-                      WindowCase{"EndDateLastOpen", "0", "0", "2016/03/31", "0", 2016, 3, 31, 23, 59, 58, true},
-                      WindowCase{"EndDateClosed", "0", "0", "2016/03/31", "0", 2016, 3, 31, 23, 59, 59, false},
-                      WindowCase{"ShortDateFromMonth", "2027/06", "0", "0", "0", 2027, 6, 1, 0, 0, 0, true}),
+    ::testing::Values(
+        WindowCase{"AlwaysOpen", "0", "0", "0", "0", 2027, 6, 1, 3, 0, 0, true},
+        WindowCase{"BeforeStartDate", "2016/01/01", "0", "0", "0", 2015, 12, 31, 23, 59, 59, false},
+        WindowCase{"OnStartDate", "2016/01/01", "0", "0", "0", 2016, 1, 1, 0, 0, 0, true},
+        WindowCase{"BeforeDailyStart", "0", "10:00", "0", "18:00", 2027, 6, 1, 9, 59, 59, false},
+        WindowCase{"DailyStart", "0", "10:00", "0", "18:00", 2027, 6, 1, 10, 0, 0, true},
+        WindowCase{"LastSecondOfDay", "0", "10:00", "0", "18:00", 2027, 6, 1, 17, 59, 59, true},
+        WindowCase{"DailyEnd", "0", "10:00", "0", "18:00", 2027, 6, 1, 18, 0, 0, false},
+        WindowCase{"AcrossMidnightLate", "0", "22:00", "0", "02:00", 2027, 6, 1, 23, 0, 0, false},
+        WindowCase{"AcrossMidnightEarly", "0", "22:00", "0", "02:00", 2027, 6, 1, 1, 0, 0, false},
+        WindowCase{"EveryYearBefore", "*/12/24", "0", "0", "0", 2027, 12, 23, 23, 59, 59, false},
+        WindowCase{"EveryYearOn", "*/12/24", "0", "0", "0", 2027, 12, 24, 0, 0, 0, true},
+        WindowCase{"EveryYearNextYear", "*/12/24", "0", "0", "0", 2028, 12, 24, 10, 0, 0, true},
+        WindowCase{"EndDateLastOpen", "0", "0", "2016/03/31", "0", 2016, 3, 31, 23, 59, 58, true},
+        WindowCase{"EndDateClosed", "0", "0", "2016/03/31", "0", 2016, 3, 31, 23, 59, 59, false},
+        WindowCase{"ShortDateFromMonth", "2027/06", "0", "0", "0", 2027, 6, 1, 0, 0, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UnlockConditionsTest, WeekdayLists) {
@@ -61,16 +62,18 @@ TEST_F(UnlockConditionsTest, WeekdayLists) {
         long at;
         bool open;
     };
-    for (const Case& c : {Case{"土,日", saturday, true}, Case{"土,日", sunday, true}, Case{"土,日", friday, false},
-                          Case{"金", friday, true}, Case{"Sat,Sun", saturday, false}, Case{"", friday, true},
-                          Case{"0", friday, true}}) {
+    for (const Case& c :
+         {Case{"土,日", saturday, true}, Case{"土,日", sunday, true}, Case{"土,日", friday, false},
+          Case{"金", friday, true}, Case{"Sat,Sun", saturday, false}, Case{"", friday, true},
+          Case{"0", friday, true}}) {
         EXPECT_EQ(game().isUnlockDOW(c.at, c.dow), c.open) << c.dow << " at " << c.at;
     }
 }
 
 TEST_F(UnlockConditionsTest, InstalledAppsFromTheApplicationList) {
-    ASSERT_TRUE(MasterTables::fill(sqliteDAO::kTableApplication, {{{"id", "3"}, {"pacage", "com.example.three"}},
-                                                                    {{"id", "7"}, {"pacage", "com.example.seven"}}}));
+    ASSERT_TRUE(MasterTables::fill(
+        sqliteDAO::kTableApplication,
+        {{{"id", "3"}, {"pacage", "com.example.three"}}, {{"id", "7"}, {"pacage", "com.example.seven"}}}));
     EXPECT_TRUE(game().isUnlockAppId(""));
     EXPECT_TRUE(game().isUnlockAppId("0"));
     EXPECT_FALSE(game().isUnlockAppId("3,7"));
@@ -82,8 +85,10 @@ TEST_F(UnlockConditionsTest, InstalledAppsFromTheApplicationList) {
 }
 
 TEST_F(UnlockConditionsTest, MinimumAppVersionAgainstOneDotTwoDotZero) {
-    for (const char* met : {"", "0", "0.9.0", "1.2.0", "1.1.9", "1"}) EXPECT_TRUE(game().isUnlockTargetAppVer(met)) << met;
-    for (const char* unmet : {"1.10.0", "1.2.1", "2", "1.3"}) EXPECT_FALSE(game().isUnlockTargetAppVer(unmet)) << unmet;
+    for (const char* met : {"", "0", "0.9.0", "1.2.0", "1.1.9", "1"})
+        EXPECT_TRUE(game().isUnlockTargetAppVer(met)) << met;
+    for (const char* unmet : {"1.10.0", "1.2.1", "2", "1.3"})
+        EXPECT_FALSE(game().isUnlockTargetAppVer(unmet)) << unmet;
 }
 
 TEST_F(UnlockConditionsTest, TheSwitchSkipsOnlyTheCarePointThreshold) {

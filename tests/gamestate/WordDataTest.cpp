@@ -9,8 +9,9 @@ protected:
 };
 
 TEST_F(WordDataTest, MessageNumberKIsRowKPlusOne) {
-    ASSERT_TRUE(MasterTables::fill(sqliteDAO::kTableWordMessage,
-                                   {{{"id", "1"}, {"message", "ようこそ"}}, {{"id", "22"}, {"message", "回復しました"}}}));
+    ASSERT_TRUE(MasterTables::fill(
+        sqliteDAO::kTableWordMessage,
+        {{{"id", "1"}, {"message", "ようこそ"}}, {{"id", "22"}, {"message", "回復しました"}}}));
     EXPECT_EQ(words().getWord(WordData::kWordTutorialItem), "ようこそ");
     EXPECT_EQ(words().getWord(WordData::kWordNoticeTalkRecovered), "回復しました");
     EXPECT_EQ(words().getWord(99), "");

@@ -20,7 +20,9 @@ struct Layout {
     const char* columns;
 };
 
-sqliteDAO* generic(sqliteDAO::kTable kind) { return sqliteDAO::getInstance(kind); }
+sqliteDAO* generic(sqliteDAO::kTable kind) {
+    return sqliteDAO::getInstance(kind);
+}
 
 const Layout kLayouts[] = {
     {sqliteDAO::kTableBase, [] { return generic(sqliteDAO::kTableBase); },
@@ -42,7 +44,8 @@ const Layout kLayouts[] = {
     {sqliteDAO::kTableImobileId, []() -> sqliteDAO* { return ImobileIdDAO::getInstance(); },
      "id mediaId:I interstitialSpotId:I feverInterstitialSpotId:I bannerSpotId:I nativeSpotId:I"},
     {sqliteDAO::kTableItem, []() -> sqliteDAO* { return ItemDAO::getInstance(); },
-     "itemId type:I isAlbum:I baseCarePoint:I rarity:T event_sparvo_chance_route_id:T baseRate:R albumOrder:I "
+     "itemId type:I isAlbum:I baseCarePoint:I rarity:T event_sparvo_chance_route_id:T baseRate:R "
+     "albumOrder:I "
      "unlock_totalCarePoint:I unlock_totalCareCount:I unlock_STime:T unlock_ETime:T unlock_SDate:T "
      "unlock_EDate:T unlock_DOW:T unlock_appId:T movable:I image:T thumbnail:T ios_ver:T android_ver:T"},
     {sqliteDAO::kTableItemGrade, []() -> sqliteDAO* { return ItemGradeDAO::getInstance(); },
@@ -59,7 +62,8 @@ const Layout kLayouts[] = {
      "id charaId:I stageId:I mood:I word:T voice:T voiceId:T voiceName:T"},
     {sqliteDAO::kTableWordCharaWordCare, [] { return generic(sqliteDAO::kTableWordCharaWordCare); },
      "id charaId:I stageId:I mood:I word:T voice:T voiceId:T voiceName:T"},
-    {sqliteDAO::kTableWordItem, [] { return generic(sqliteDAO::kTableWordItem); }, "itemId name:T description:T"},
+    {sqliteDAO::kTableWordItem, [] { return generic(sqliteDAO::kTableWordItem); },
+     "itemId name:T description:T"},
 };
 
 const char* sqlType(char letter) {
@@ -78,7 +82,8 @@ const char* sqlType(char letter) {
 bool MasterTables::fill(sqliteDAO::kTable kind, const std::vector<Row>& rows) {
     const Layout* layout = nullptr;
     for (const auto& candidate : kLayouts) {
-        if (candidate.kind == kind) layout = &candidate;
+        if (candidate.kind == kind)
+            layout = &candidate;
     }
     if (!layout) {
         engine::logError("MasterTables: no layout for table kind %d", kind);
@@ -88,7 +93,8 @@ bool MasterTables::fill(sqliteDAO::kTable kind, const std::vector<Row>& rows) {
     for (const auto& column : BKUtils::StringUtil::split(layout->columns, " ")) {
         const size_t colon = column.find(':');
         names.push_back(column.substr(0, colon));
-        types.push_back(colon == std::string::npos ? "INTEGER PRIMARY KEY NOT NULL" : sqlType(column[colon + 1]));
+        types.push_back(colon == std::string::npos ? "INTEGER PRIMARY KEY NOT NULL"
+                                                   : sqlType(column[colon + 1]));
     }
     TextRows values;
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -111,7 +117,8 @@ bool MasterTables::fill(sqliteDAO::kTable kind, const std::vector<Row>& rows) {
 }
 
 bool MasterTables::fillWorld() {
-    return fill(sqliteDAO::kTableBase, {{{"targetVer", "0"}, {"requestMode", "OFF"}, {"d_masterRead", "OFF"}}}) &&
+    return fill(sqliteDAO::kTableBase,
+                {{{"targetVer", "0"}, {"requestMode", "OFF"}, {"d_masterRead", "OFF"}}}) &&
            fill(sqliteDAO::kTableSetting, {{{"fever_time", "30"},
                                             {"fever_carePointRate", "2.0"},
                                             {"interstitial_ad_rate", "0.3"},
@@ -130,12 +137,16 @@ bool MasterTables::fillWorld() {
                                                              {"item_Interval_normal", "10"},
                                                              {"item_Interval_BG", "120"},
                                                              {"careWordInterval_normal", "5"}})) &&
-           fill(sqliteDAO::kTableChara, {{{"unlockCounts", "1000"}, {"eventRatio", "20"}, {"listenerEventRatio", "20"}},
-                                         {{"unlockCounts", "3000"}, {"eventRatio", "20"}, {"listenerEventRatio", "20"}},
-                                         {{"unlockCounts", "6000"}, {"eventRatio", "20"}, {"listenerEventRatio", "20"}}}) &&
-           fill(sqliteDAO::kTableImobileId,
-                {{{"mediaId", "100001"}, {"interstitialSpotId", "200001"}, {"feverInterstitialSpotId", "200002"},
-                  {"bannerSpotId", "300001"}},
-                 {{"mediaId", "100002"}, {"interstitialSpotId", "200011"}, {"feverInterstitialSpotId", "200012"},
-                  {"bannerSpotId", "300011"}}});
+           fill(sqliteDAO::kTableChara,
+                {{{"unlockCounts", "1000"}, {"eventRatio", "20"}, {"listenerEventRatio", "20"}},
+                 {{"unlockCounts", "3000"}, {"eventRatio", "20"}, {"listenerEventRatio", "20"}},
+                 {{"unlockCounts", "6000"}, {"eventRatio", "20"}, {"listenerEventRatio", "20"}}}) &&
+           fill(sqliteDAO::kTableImobileId, {{{"mediaId", "100001"},
+                                              {"interstitialSpotId", "200001"},
+                                              {"feverInterstitialSpotId", "200002"},
+                                              {"bannerSpotId", "300001"}},
+                                             {{"mediaId", "100002"},
+                                              {"interstitialSpotId", "200011"},
+                                              {"feverInterstitialSpotId", "200012"},
+                                              {"bannerSpotId", "300011"}}});
 }
