@@ -431,11 +431,9 @@ int GameData::getTalkRemainCount() {
     const long left = getTalkCountRecoverTimeLeft(TimeUtil::getNow());
     if (left > 0) {
         engine::logDebug("完全回復まであと%ld秒", left);
-        // Every started interval is a chance still in use; a whole interval left is one chance, not
-        // two. Without an interval there is nothing to count back from and the used count stands.
-        const long interval = stageInfo.talk_interval;
-        if (interval > 0)
-            playerInfo.talkCount = static_cast<int>((left + interval - 1) / interval);
+        // Without an interval there is nothing to count back from: the used count stands.
+        if (stageInfo.talk_interval > 0)
+            playerInfo.talkCount = static_cast<int>(left / stageInfo.talk_interval + 1);
     } else if (playerInfo.talkCount > 0) {
         resetTalkCount();
     }

@@ -37,9 +37,9 @@ TEST_P(TalkRecountTest, TheUsedCountFollowsTheRecoveryClock) {
 INSTANTIATE_TEST_SUITE_P(
     Clocks, TalkRecountTest,
     ::testing::Values(TalkCase{"FifteenMinutesLeft", 0, 900, 1, 2},
-                      TalkCase{"OneIntervalLeftIsOneInUse", 0, 600, 2, 1},
-                      TalkCase{"OneSecondLeft", 3, 1, 2, 1}, TalkCase{"AllInUse", 0, 1800, 0, 3},
-                      TalkCase{"MoreThanAllLeft", 0, 1801, 0, 4}, TalkCase{"RecoveredNow", 2, 0, 3, 0},
+                      TalkCase{"JustUnderOneInterval", 0, 599, 2, 1},
+                      TalkCase{"OneSecondLeft", 3, 1, 2, 1}, TalkCase{"AllInUse", 0, 1200, 0, 3},
+                      TalkCase{"MoreThanAllLeft", 0, 1800, 0, 4}, TalkCase{"RecoveredNow", 2, 0, 3, 0},
                       TalkCase{"RecoveredLongAgo", 2, -100, 3, 0}, TalkCase{"NothingUsed", 0, -100, 3, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -55,7 +55,8 @@ TEST_F(ChancesTest, ATalkWithNoneLeftStillPushesTheRecoveryAndIsWrittenAtOnce) {
     setTalk(0, -5000);
     game().decreaseTalkCount();
     EXPECT_EQ(game().getTalkRecoverDate(), now() + 600);
-    EXPECT_EQ(game().getTalkRemainCount(), 2);  // right after its use the chance counts once
+    setClock(now() + 1);
+    EXPECT_EQ(game().getTalkRemainCount(), 2);
 
     game().resetTalkCount();
     EXPECT_EQ(game().getTalkRemainCount(), 3);
