@@ -14,20 +14,22 @@
 #include "Utils/BuildSettings.h"
 #include "Utils/CommonNativeBridge.h"
 #include "Utils/RandomUtil.h"
+#include "Utils/SoundManager.h"
 #include "Utils/TimeUtil.h"
 
-// Sections: construction and init; lifecycle; navigation and loading state; update timer;
-// volumes; interstitials; rewarded-video events.
+// Sections: construction and init; lifecycle; navigation and loading state; volumes; update timer;
+// interstitials; rewarded-video events.
 
 using engine::Director;
 
-SceneKell::SceneKell() : gameData(GameData::getInstance()) {}
+SceneKell::SceneKell() : soundManager(SoundManager::getInstance()), gameData(GameData::getInstance()) {}
 
 SceneKell::~SceneKell() { removeForegroundListeners(); }
 
 bool SceneKell::init() {
     if (!Scene::init()) return false;
     initBaseNode();
+    setSoundVolume();
     return true;
 }
 
@@ -123,6 +125,36 @@ void SceneKell::textureCacheClear() {
     // The image caches arrive with the drawing module; until then there is nothing to drop.
 }
 
+float SceneKell::getBGMVolume() const {
+    return getBGMVolume(gameData->getPlayerSettingInfo(), gameData->getSettingInfo());
+}
+
+void SceneKell::setSoundVolume() {
+    setSoundVolume(gameData->getPlayerSettingInfo(), gameData->getSettingInfo());
+}
+
+float SceneKell::getBGMVolume(const PlayerSettingEntity& player, const SettingEntity& master) {
+    if (player.id < 0 || !player.bgm) return 0.0f;
+    return master.settingId > 0 ? master.volume_bgm : 0.4f;
+}
+
+// Unlike the music rule, a row id of 0 (no player row loaded) already silences effects.
+void SceneKell::setSoundVolume(const PlayerSettingEntity& player, const SettingEntity& master) {
+    SoundManager* sound = SoundManager::getInstance();
+    if (player.id <= 0) {
+        sound->setEffectVolume(0.0f);
+    } else if (master.settingId > 0) {
+        sound->setEffectVolume(master.volume_se);
+        sound->setVolumeSE(player.se ? master.volume_se : 0.0f);
+        sound->setVolumeVoice(player.voice ? master.volume_voice : 0.0f);
+    } else {
+        sound->setEffectVolume(0.5f);
+        sound->setVolumeSE(player.se ? 0.5f : 0.0f);
+        sound->setVolumeVoice(player.voice ? 1.0f : 0.0f);
+    }
+    sound->setBackgroundMusicVolume(getBGMVolume(player, master));
+}
+
 void SceneKell::updateTimer(float delta) {
     engine::logDebug("SceneKell::updateTimer, delta: %f", delta);
     if (saveCountdown + 1 > 4) {
@@ -148,16 +180,6 @@ void SceneKell::delayFirstInterstitialAd(float) {
     if (sceneType == kSceneMain)
         showInterstitialSpot(gameData->getImobileIdInfo().interstitialSpotId);
     unschedule(&SceneKell::delayFirstInterstitialAd);
-}
-
-// ---- volumes ----
-
-float SceneKell::getBGMVolume() const {
-    const PlayerSettingEntity& player = gameData->getPlayerSettingInfo();
-    if (player.id < 0 || !player.bgm)
-        return 0.0f;
-    const SettingEntity& master = gameData->getSettingInfo();
-    return master.settingId > 0 ? master.volume_bgm : 0.4f;
 }
 
 // ---- interstitials ----
@@ -223,6 +245,7 @@ void SceneKell::customEventHandler(engine::EventCustom* event) {
     } else if (name == "adstirVideoOnStart") {
         gameData->isVideoAnswered = false;
     } else if (name == "adstirVideoOnStartFailed") {
+        setSoundVolume();
         NativeExt::AdNativeBridge::loadAdstirVideo(0);
         showNoVideoMessage();
     } else if (name == "adstirVideoOnFinished") {
@@ -272,10 +295,12 @@ void SceneKell::showVideo(std::function<void()> onClosed) {
 void SceneKell::showAdstirVideo() {
     if (gameData->isVideoUnavailable)
         return showNoVideoMessage();
+    soundManager->setBackgroundMusicVolume(0.0f);
     NativeExt::AdNativeBridge::showAdstirVideo();
 }
 
 void SceneKell::noticeVideoResult() {
+    setSoundVolume();
     auto hook = std::move(videoClosedHook);
     videoClosedHook = nullptr;
     if (hook) hook();

@@ -8,6 +8,9 @@
 
 class BaseNode;
 class GameData;
+class SoundManager;
+struct PlayerSettingEntity;
+struct SettingEntity;
 
 // Base of every scene: type tag, scaled base node, the once-a-second update timer, the listeners
 // through which the foreground return and the rewarded-video service reach the running scene, and
@@ -57,11 +60,13 @@ public:
     bool isMoving() const { return moving; }
     void setLoadingVisible(bool visible);
     void textureCacheClear();
+    // Volumes from the player's switches and the master setting row held by the game state.
+    float getBGMVolume() const;
+    void setSoundVolume();
+    static float getBGMVolume(const PlayerSettingEntity& player, const SettingEntity& master);
+    static void setSoundVolume(const PlayerSettingEntity& player, const SettingEntity& master);
     void updateTimer(float delta);
     void delayFirstInterstitialAd(float delta);
-
-    // The music volume the player's switches and the master setting give.
-    float getBGMVolume() const;
 
     // Registers the banner and the two interstitial spots, once per process.
     void registerAd();
@@ -93,6 +98,7 @@ private:
     void showInterstitialSpot(int spotId);
 
     bool moving = false;
+    SoundManager* soundManager;
     GameData* gameData;
     long sceneType = kSceneLogo;
     std::function<void()> resumeHook;

@@ -16,6 +16,8 @@ public:
     // has any record of it.
     bool hasWatchedRecord(int storyId, bool watchedOnly);
     void saveWatchedStory(int storyId);
+    // Counts only the parts that have a story, so gaps in the part numbers do not show.
+    int getDisplayPartNum(int charaId, int stageId, int part);
 
 private:
     friend class ProcessSingleton<StoryData>;

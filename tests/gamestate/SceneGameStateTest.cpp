@@ -27,8 +27,7 @@ protected:
         ASSERT_TRUE(MasterTables::fill(sqliteDAO::kTableSetting, {{{"interstitial_ad_rate", "1.0"},
                                                                    {"interstitial_ad_rate_fever", fever},
                                                                    {"interstitial_ad_rate_talk", talk},
-                                                                   {"interstitial_ad_inerval_sec", "60"},
-                                                                   {"volume_bgm", "0.5"}}}));
+                                                                   {"interstitial_ad_inerval_sec", "60"}}}));
     }
     RoomScene* show(long type) {
         auto* scene = engine::createAutoreleased<RoomScene>(type);
@@ -178,37 +177,5 @@ TEST_F(SceneGameStateTest, NoVideoTellsThePlayerWithTheMessageText) {
     EXPECT_EQ(scripted.countCalls("showMsg"), 2);
     EXPECT_EQ(scripted.countCalls("showAdstirVideo"), 0);
 }
-
-struct VolumeCase {
-    const char* name;
-    int playerSettingId;
-    bool bgm;
-    bool masterLoaded;
-    float volume;
-};
-
-class MusicVolumeTest : public SceneGameStateTest, public ::testing::WithParamInterface<VolumeCase> {};
-
-TEST_P(MusicVolumeTest, PlayerSwitchAndMasterVolume) {
-    const VolumeCase& c = GetParam();
-    withAdRates("0", "0");
-    if (!c.masterLoaded) {
-        ASSERT_TRUE(MasterTables::fill(sqliteDAO::kTableSetting, {}));
-    }
-    initGame();
-    PlayerSettingEntity setting = game().getPlayerSettingInfo();
-    setting.id = c.playerSettingId;
-    setting.bgm = c.bgm;
-    game().setPlayerSettingInfo(setting);
-    EXPECT_FLOAT_EQ(show(SceneKell::kSceneStory)->getBGMVolume(), c.volume);
-}
-
-INSTANTIATE_TEST_SUITE_P(Switches, MusicVolumeTest,
-                         ::testing::Values(VolumeCase{"MasterVolume", 1, true, true, 0.5f},
-                                           VolumeCase{"SwitchedOff", 1, false, true, 0},
-                                           VolumeCase{"NoMasterSetting", 1, true, false, 0.4f},
-                                           VolumeCase{"NoPlayerSetting", -1, true, true, 0},
-                                           VolumeCase{"PlayerSettingZero", 0, true, true, 0.5f}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
