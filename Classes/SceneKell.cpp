@@ -5,13 +5,22 @@
 #include <engine/SpriteFrameCache.h>
 #include <engine/TextureCache.h>
 
+#include <host/ImobileModule.h>
+
+#include <string>
+
 #include "Data/GameData.h"
+#include "Data/WordData.h"
 #include "Element/BaseNode.h"
 #include "Utils/AdNativeBridge.h"
+#include "Utils/BuildSettings.h"
+#include "Utils/CommonNativeBridge.h"
+#include "Utils/RandomUtil.h"
 #include "Utils/SoundManager.h"
+#include "Utils/TimeUtil.h"
 
 // Sections: construction and init; lifecycle; navigation and loading state; volumes; update timer;
-// rewarded-video events.
+// interstitials; rewarded-video events.
 
 using engine::Director;
 
@@ -50,6 +59,19 @@ void SceneKell::onEnter() {
         dispatcher->addEventListenerWithSceneGraphPriority(listener, this);
     }
 
+    if (gameData->firstInterstitialChance && !gameData->canStartEventFever() && sceneType == kSceneMain &&
+        gameData->canShowInterstitialAd())
+        schedule(&SceneKell::delayFirstInterstitialAd, 2.0f);
+    // The room behind a curtain shows its interstitial itself once the curtain is gone.
+    if (sceneType == kSceneAlbum || sceneType == kSceneSetting ||
+        (sceneType == kSceneMain && !gameData->canNextStage() && !gameData->returnWithCurtain))
+        showInterstitialAd();
+    if (sceneType >= kSceneMain && sceneType <= kSceneSetting) {
+        gameData->resumeAddNextItem();
+    } else if (sceneType >= kSceneLogo && sceneType < kSceneMain) {
+        gameData->pauseAddNextItem();
+    }
+
     engine::logDebug("更新タイマー");
     if (sceneType != kSceneLogo && sceneType != 10) schedule(&SceneKell::updateTimer, 1.0f);
 
@@ -60,6 +82,7 @@ void SceneKell::onEnter() {
 void SceneKell::onExit() {
     Scene::onExit();
     unschedule(&SceneKell::updateTimer);
+    unschedule(&SceneKell::delayFirstInterstitialAd);
     removeForegroundListeners();
     textureCacheClear();
 }
@@ -141,6 +164,7 @@ void SceneKell::updateTimer(float delta) {
     if (saveCountdown + 1 > 4) {
         saveCountdown = 0;
         engine::logDebug("画面遷移直後（updateTimer開始直後）にDB更新、以降5秒おきにDB更新");
+        gameData->updatePlayerInfo();
     } else {
         ++saveCountdown;
     }
@@ -148,10 +172,62 @@ void SceneKell::updateTimer(float delta) {
     if (itemListCountdown + 1 > 59) {
         itemListCountdown = 0;
         engine::logDebug("発生可能なアイテムリスト情報を更新");
+        gameData->updateAvailableItemEntityList();
     } else {
         ++itemListCountdown;
     }
+    if (gameData->addNextItem(BKUtils::TimeUtil::getNow(), false) && itemAppearedHook)
+        itemAppearedHook();
 }
+
+void SceneKell::delayFirstInterstitialAd(float) {
+    if (sceneType == kSceneMain)
+        showInterstitialSpot(gameData->getImobileIdInfo().interstitialSpotId);
+    unschedule(&SceneKell::delayFirstInterstitialAd);
+}
+
+// ---- interstitials ----
+
+void SceneKell::registerAd() {
+    if (gameData->adRegistered)
+        return;
+    gameData->adRegistered = true;
+    const ImobileIdEntity& ids = gameData->getImobileIdInfo();
+    const std::string& publisher = BuildSettings::get().adPublisherId;
+    const std::string media = std::to_string(ids.mediaId);
+    const std::string banner = std::to_string(ids.bannerSpotId);
+    host::ImobileModule::registerSpotInline(publisher, media, banner);
+    host::ImobileModule::showInline(banner, host::ImobileModule::kAdTypeBanner,
+                                    host::ImobileModule::kAlignCenter, host::ImobileModule::kAlignBottom,
+                                    true);
+    host::ImobileModule::registerSpotFullScreen(publisher, media, std::to_string(ids.interstitialSpotId));
+    host::ImobileModule::registerSpotFullScreen(publisher, media,
+                                                std::to_string(ids.feverInterstitialSpotId));
+}
+
+void SceneKell::showInterstitialSpot(int spotId) {
+    host::ImobileModule::showFullScreen(std::to_string(spotId));
+    gameData->setLastAdDisplayedAt(BKUtils::TimeUtil::getNow());
+}
+
+void SceneKell::showInterstitialAd() {
+    if (gameData->canShowInterstitialAd())
+        showInterstitialSpot(gameData->getImobileIdInfo().interstitialSpotId);
+}
+
+void SceneKell::showFeverInterstitialAd() {
+    if (BKUtils::RandomUtil::lrandPercent() < gameData->getSettingInfo().interstitial_ad_rate_fever &&
+        gameData->canShowInterstitialAd())
+        showInterstitialSpot(gameData->getImobileIdInfo().feverInterstitialSpotId);
+}
+
+void SceneKell::showTalkInterstitialAd() {
+    if (BKUtils::RandomUtil::lrandPercent() < gameData->getSettingInfo().interstitial_ad_rate_talk &&
+        gameData->canShowInterstitialAd())
+        showInterstitialSpot(gameData->getImobileIdInfo().interstitialSpotId);
+}
+
+// ---- rewarded-video events ----
 
 void SceneKell::removeCustomEventListner() {
     auto* dispatcher = Director::getInstance()->getEventDispatcher();
@@ -175,6 +251,7 @@ void SceneKell::customEventHandler(engine::EventCustom* event) {
     } else if (name == "adstirVideoOnStartFailed") {
         setSoundVolume();
         NativeExt::AdNativeBridge::loadAdstirVideo(0);
+        showNoVideoMessage();
     } else if (name == "adstirVideoOnFinished") {
         gameData->isVideoFinishedWithoutReward = gameData->videoRewarded ? false : !gameData->videoRewardedInQuiz;
         // The queued call keeps the scene alive across a scene change in between.
@@ -188,7 +265,19 @@ void SceneKell::customEventHandler(engine::EventCustom* event) {
         } else {
             gameData->videoRewarded = true;
         }
+        gameData->resetTalkCount();
+        if (!gameData->videoSkipsTvCount)
+            gameData->decreaseTvCount();
+        gameData->videoSkipsTvCount = false;
+        gameData->incrementTVTotalCount();
+        const std::string label = "story" + std::to_string(gameData->getPlayerInfo().tvTotalCount);
+        NativeExt::CommonNativeBridge::sendEvent("tvCount", "tvCount", label.c_str(), 0);
     }
+}
+
+void SceneKell::showNoVideoMessage() {
+    NativeExt::CommonNativeBridge::showMsgBox(
+        WordData::getInstance()->getWord(WordData::kWordNoVideo).c_str(), {});
 }
 
 SceneKell* SceneKell::getRunningSceneKell() {
@@ -208,7 +297,8 @@ void SceneKell::showVideo(std::function<void()> onClosed) {
 }
 
 void SceneKell::showAdstirVideo() {
-    if (gameData->isVideoUnavailable) return;
+    if (gameData->isVideoUnavailable)
+        return showNoVideoMessage();
     soundManager->setBackgroundMusicVolume(0.0f);
     NativeExt::AdNativeBridge::showAdstirVideo();
 }

@@ -66,6 +66,14 @@ public:
     static float getBGMVolume(const PlayerSettingEntity& player, const SettingEntity& master);
     static void setSoundVolume(const PlayerSettingEntity& player, const SettingEntity& master);
     void updateTimer(float delta);
+    void delayFirstInterstitialAd(float delta);
+
+    // Registers the banner and the two interstitial spots, once per process.
+    void registerAd();
+    void showInterstitialAd();
+    // Each a draw against its master-setting rate before the usual pacing.
+    void showFeverInterstitialAd();
+    void showTalkInterstitialAd();
 
     void setResumeHook(std::function<void()> hook) { resumeHook = std::move(hook); }
     void setItemAppearedHook(std::function<void()> hook) { itemAppearedHook = std::move(hook); }
@@ -85,6 +93,9 @@ private:
     void removeCustomEventListner();
     void addCustomEventListener();
     void removeForegroundListeners();
+    void showNoVideoMessage();
+    // Shows a full-screen spot and stamps the time for the pacing.
+    void showInterstitialSpot(int spotId);
 
     bool moving = false;
     SoundManager* soundManager;

@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <exception>
 #include <map>
-#include <random>
 
 #include "Data/GameData.h"
 #include "DataModel/DAO/ItemGradeDAO.h"
@@ -14,6 +12,7 @@
 #include "DataModel/DAO/TalkDAO.h"
 #include "DataModel/DAO/TalkDetailDAO.h"
 #include "Utils/MasterUtil.h"
+#include "Utils/RandomUtil.h"
 
 namespace {
 
@@ -21,19 +20,6 @@ constexpr int kTalkHonorType = 1;
 
 bool isEventTalk(const TalkEntity& talk) {
     return BKUtils::MasterUtil::isSpecialType(talk.type, "E");
-}
-
-// A fresh generator for every draw, seeded with one value of the system's random device.
-int drawPercent() {
-    unsigned int seed;
-    try {
-        seed = std::random_device("/dev/urandom")();
-    } catch (const std::exception& error) {
-        engine::logError("TalkData: no random device (%s); seeding from lrand48", error.what());
-        seed = static_cast<unsigned int>(lrand48());
-    }
-    std::mt19937 generator(seed);
-    return std::uniform_int_distribution<int>(0, 100)(generator);
 }
 
 float checkedEventRatio(float eventRatio) {
@@ -91,7 +77,7 @@ std::string TalkData::getRouteIdFromTalkEntityList(const std::vector<TalkEntity>
     if (candidates.empty())
         return kNoTalkRouteId;
 
-    const int r = drawPercent();
+    const int r = BKUtils::RandomUtil::drawPercent();
     // Above the groups' percentages (only event talks, fewer than 100 percent) no talk is drawn.
     if (r > eventPercent + ordinaryPercent)
         return kNoTalkRouteId;
