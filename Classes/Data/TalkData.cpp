@@ -13,10 +13,10 @@
 #include "DataModel/DAO/TalkDetailDAO.h"
 #include "Utils/MasterUtil.h"
 #include "Utils/RandomUtil.h"
+#include "Utils/TimeUtil.h"
 
 namespace {
 
-constexpr int kTalkHonorType = 1;
 
 bool isEventTalk(const TalkEntity& talk) {
     return BKUtils::MasterUtil::isSpecialType(talk.type, "E");
@@ -38,6 +38,30 @@ struct Candidate {
 
 TalkData* TalkData::getInstance() {
     return ProcessSingleton<TalkData>::get();
+}
+
+namespace {
+
+TalkData::UnlockTest unlockedNow() {
+    return [now = BKUtils::TimeUtil::getNow()](const CommonUnlockEntity& entry) {
+        return GameData::getInstance()->isUnlocked(now, entry, false);
+    };
+}
+
+}  // namespace
+
+std::string TalkData::getRouteId(int charaId, int stageId) {
+    return getRouteId(charaId, stageId, unlockedNow(), GameData::getInstance()->getCharaInfo().eventRatio);
+}
+
+std::string TalkData::getRouteIdFromTalkEntityList(const std::vector<TalkEntity>& list) {
+    return getRouteIdFromTalkEntityList(list, unlockedNow(), GameData::getInstance()->getCharaInfo().eventRatio);
+}
+
+std::vector<AlbumChanceDTO> TalkData::getTalkInfoList() {
+    return getTalkInfoList([now = BKUtils::TimeUtil::getNow()](const CommonUnlockEntity& entry) {
+        return GameData::getInstance()->isInLimitedPeriod(now, entry, false);
+    });
 }
 
 std::string TalkData::getRouteId(int charaId, int stageId, const UnlockTest& isUnlocked, float eventRatio) {
@@ -154,7 +178,7 @@ std::vector<AlbumChanceDTO> TalkData::getTalkInfoList(const UnlockTest& isInLimi
         entry.thumbnail = talk.thumbnail;
         entry.sparvo_image = talk.sparvo_image;
         if (entry.played)
-            entry.honor = getHonor(plays->second, kTalkHonorType, grades);
+            entry.honor = getHonor(plays->second, GameData::kHonorTypeTalk, grades);
         list.push_back(std::move(entry));
     }
     return list;

@@ -23,9 +23,13 @@ public:
     static TalkData* getInstance();
     virtual ~TalkData() = default;
 
-    // The talks of the stage for this character and every earlier one, drawn from.
-    // eventRatio: the percentage of draws that event talks take when one is drawable.
-    virtual std::string getRouteId(int charaId, int stageId, const UnlockTest& isUnlocked, float eventRatio);
+    // The talks of the stage for this character and every earlier one, drawn from with the game
+    // state's unlock rules at the current time and the current character's event ratio.
+    virtual std::string getRouteId(int charaId, int stageId);
+    std::string getRouteIdFromTalkEntityList(const std::vector<TalkEntity>& list);
+    // The same draws with the unlock test and the event ratio (the percentage of draws that event
+    // talks take when one is drawable) given by the caller.
+    std::string getRouteId(int charaId, int stageId, const UnlockTest& isUnlocked, float eventRatio);
     std::string getRouteIdFromTalkEntityList(const std::vector<TalkEntity>& list,
                                              const UnlockTest& isUnlocked, float eventRatio);
 
@@ -39,6 +43,7 @@ public:
     static std::string getHonor(int count, int honorType, const std::vector<ItemGradeEntity>& grades);
 
     // By album order; a talk not yet played is listed only inside its limited period.
+    std::vector<AlbumChanceDTO> getTalkInfoList();
     std::vector<AlbumChanceDTO> getTalkInfoList(const UnlockTest& isInLimitedPeriod);
 
 protected:
