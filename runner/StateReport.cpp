@@ -1,8 +1,10 @@
 #include "StateReport.h"
 
+#include <engine/Json.h>
 #include <engine/UserDefault.h>
-#include <picojson.h>
 
+#include "Data/GameData.h"
+#include "Data/MainSceneItemData.h"
 #include "SceneKell.h"
 #include "SceneTypeNames.h"
 
@@ -10,6 +12,42 @@ namespace {
 
 // The packages whose installed version the key/value store keeps, by their key's suffix.
 constexpr const char* kVersionedPackages[] = {"install_app", "setting", "word", "talk", "story"};
+
+picojson::value number(double value) { return picojson::value(value); }
+
+// The record as the game holds it in memory, the truth while the game runs.
+picojson::value playerRecord(const PlayerEntity& p) {
+    picojson::object record;
+    const std::pair<const char*, double> numbers[] = {
+        {"id", p.id},
+        {"charaId", p.charaId},
+        {"stageId", p.stageId},
+        {"part", p.part},
+        {"nextAddItemTime", static_cast<double>(p.nextAddItemTime)},
+        {"carePoint", static_cast<double>(p.carePoint)},
+        {"totalCarePoint", static_cast<double>(p.totalCarePoint)},
+        {"talkCount", p.talkCount},
+        {"tvCount", p.tvCount},
+        {"tvTotalCount", p.tvTotalCount},
+        {"careCount", p.careCount},
+        {"totalCareCount", p.totalCareCount},
+        {"firstPlayedAt", static_cast<double>(p.firstPlayedAt)},
+        {"lastPlayedAt", static_cast<double>(p.lastPlayedAt)},
+        {"tutorialPhase", p.tutorialPhase},
+        {"talkRecoverAt", static_cast<double>(p.talkRecoverAt)},
+        {"tvRecoverAt", static_cast<double>(p.tvRecoverAt)},
+        {"lastAdDisplayedAt", static_cast<double>(p.lastAdDisplayedAt)},
+        {"dailyShareRecoverAt", static_cast<double>(p.dailyShareRecoverAt)},
+        {"eventFeverVer", p.eventFeverVer},
+    };
+    for (const auto& [name, value] : numbers) record[name] = number(value);
+    record["app_ver"] = picojson::value(p.app_ver);
+    record["old_app_ver"] = picojson::value(p.old_app_ver);
+    record["isDailyShared"] = picojson::value(p.isDailyShared);
+    record["isReview"] = picojson::value(p.isReview);
+    record["notReview"] = picojson::value(p.notReview);
+    return picojson::value(record);
+}
 
 }  // namespace
 
@@ -31,5 +69,13 @@ std::string StateReport::line() {
         versions[package] = picojson::value(static_cast<double>(store->getIntegerForKey(key)));
     }
     state["masterVer"] = picojson::value(versions);
+    const GameData* game = GameData::getInstance();
+    state["ready"] = picojson::value(game->getReady());
+    if (game->getReady()) {
+        state["player"] = playerRecord(game->getPlayerInfo());
+        picojson::value room;
+        engine::parseJson(room, MainSceneItemData::getInstance()->serializeMainSceneItemList());
+        state["room"] = room;
+    }
     return picojson::value(state).serialize();
 }

@@ -2,8 +2,8 @@
 
 #include <string>
 
-// The game's state as one JSON line for the runner's `state` command: the running scene and the
-// installed package versions. The player record and the room list join it with the player tables.
+// The game's state as one JSON line for the runner's `state` command: the running scene, the
+// installed package versions and, once the game is loaded, the player record and the room list.
 class StateReport {
 public:
     static std::string line();

@@ -35,7 +35,7 @@ TEST_F(RunnerTest, AScriptedRunIsRepeatableAndSavesOnItsWayOut) {
     ASSERT_EQ(run({"--data", writableDir + "first"}, script), Runner::kExitDone) << err.str();
     std::string first = out.str();
     EXPECT_NE(first.find("sparvo-play: content server http://127.0.0.1:9/\n"), std::string::npos) << first;
-    EXPECT_NE(first.find(R"({"masterVer":{},"scene":"logo","sceneType":0})"), std::string::npos) << first;
+    EXPECT_NE(first.find(R"({"masterVer":{},"ready":false,"scene":"logo","sceneType":0})"), std::string::npos) << first;
     EXPECT_NE(
         first.find("sparvo-play: scene reached: logo; errors logged: 0; 120 frames, 2 s; device clock at "
                    "2027-01-04T00:00:02Z"),

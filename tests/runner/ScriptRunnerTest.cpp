@@ -159,7 +159,7 @@ TEST_F(ScriptRunnerTest, ScreenshotWritesAPngOfTheWindowAndStateIsOneJsonLine) {
     EXPECT_EQ(play("state\nquit\nstate\n"), Result::Quit);
     EXPECT_EQ(out.str(),
               "[    0.00 s] state\n"
-              R"({"masterVer":{"install_app":0,"word":3},"scene":"logo","sceneType":0})"
+              R"({"masterVer":{"install_app":0,"word":3},"ready":false,"scene":"logo","sceneType":0})"
               "\n[    0.00 s] quit\n");
 }
 
