@@ -4,6 +4,9 @@
 #include <signal.h>
 
 #include <atomic>
+#include <cmath>
+#include <fstream>
+#include <optional>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -47,6 +50,14 @@ double wallTime() {
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
+// The time a client publishes for itself; nothing when the file holds no finite positive number.
+std::optional<double> publishedTime(const std::string& path) {
+    std::ifstream in(path);
+    double seconds = 0;
+    if (!(in >> seconds) || !std::isfinite(seconds) || seconds <= 0) return std::nullopt;
+    return seconds;
+}
+
 void installServerTime(httplib::Server& server, const ServerOptions& options, const BuildSettings& settings,
                        Shutdown& shutdown) {
     server.Get("/api/st", [&](const httplib::Request&, httplib::Response& response) {
@@ -62,7 +73,17 @@ void installServerTime(httplib::Server& server, const ServerOptions& options, co
             response.set_content(*options.timeBody, "application/json");
             return;
         }
-        const auto body = ServerTimeSealer::answerBody(wallTime() + options.timeOffsetSeconds,
+        double now = wallTime();
+        if (!options.timeFile.empty()) {
+            const std::optional<double> published = publishedTime(options.timeFile);
+            if (!published) {
+                std::fprintf(stderr, "sparvo-server: no time in %s\n", options.timeFile.c_str());
+                response.status = 500;
+                return;
+            }
+            now = *published;
+        }
+        const auto body = ServerTimeSealer::answerBody(now + options.timeOffsetSeconds,
                                                        settings.serverTimeKeyHex, settings.serverTimeIvHex);
         if (!body) {
             std::fprintf(stderr, "sparvo-server: the server-time key or IV is not hexadecimal\n");

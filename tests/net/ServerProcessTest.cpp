@@ -90,6 +90,17 @@ TEST_F(ServerProcessTest, TheAnswerDecryptsToTheServersTimeAndCorrectsTheClock) 
     EXPECT_EQ(BKUtils::TimeUtil::getNow(), engine::deviceTime() + BKUtils::TimeUtil::getDiffTimeFromServer());
 }
 
+TEST_F(ServerProcessTest, ATimeFileMakesTheServerAnswerTheClientsOwnClock) {
+    const std::string clock = writableDir + "device-clock";
+    std::ofstream(clock) << std::fixed << (kStartTime + 7200) << "\n";
+    startServer({"--time-file", clock});
+    launch();
+    goBackground();
+    goForeground();
+    ASSERT_TRUE(waitForNetwork([] { return BKUtils::TimeUtil::getDiffTimeFromServer() != 0; }));
+    EXPECT_NEAR(BKUtils::TimeUtil::getDiffTimeFromServer(), 7200, 1);
+}
+
 struct FailingServerCase {
     const char* name;
     std::vector<std::string> options;

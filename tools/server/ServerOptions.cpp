@@ -18,6 +18,7 @@ const char* ServerOptions::usage() {
     return "usage: sparvo-server [--settings FILE] [--root DIR] [--port N] [--help]\n"
            "                     [--time-offset SECONDS] [--time-delay SECONDS] [--time-fail] [--time-body "
            "TEXT]\n"
+           "                     [--time-file FILE]\n"
            "  --settings FILE        settings file with the server-time key and IV (default: development)\n"
            "  --root DIR             serve the files below DIR\n"
            "  --port N               port on 127.0.0.1; 0 or none picks a free one\n"
@@ -25,6 +26,8 @@ const char* ServerOptions::usage() {
            "  --time-delay SECONDS   answer api/st only after this long\n"
            "  --time-fail            api/st answers 500\n"
            "  --time-body TEXT       api/st answers 200 with TEXT as the body\n"
+           "  --time-file FILE       api/st answers the time (epoch seconds) written in FILE, for a\n"
+           "                         client that runs on a clock of its own\n"
            "The first line on standard output is \"listening on http://127.0.0.1:PORT/\".\n"
            "Runs until SIGTERM or SIGINT.\n";
 }
@@ -61,6 +64,8 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
                     options.timeDelaySeconds >= 0;
         } else if (option == "--time-body") {
             options.timeBody = value;
+        } else if (option == "--time-file") {
+            options.timeFile = value;
         } else {
             error = "unknown option: " + option;
             return std::nullopt;

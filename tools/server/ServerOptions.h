@@ -14,6 +14,7 @@ struct ServerOptions {
     bool timeFail = false;
     bool help = false;
     std::optional<std::string> timeBody;
+    std::string timeFile;  // api/st answers the seconds written in this file, not the system clock
 
     // Nothing (and a message in `error`) for an unknown option or a bad value.
     static std::optional<ServerOptions> parse(const std::vector<std::string>& arguments, std::string& error);
