@@ -4,6 +4,8 @@
 #include <engine/Clock.h>
 #include <engine/Director.h>
 #include <engine/FileUtils.h>
+#include <engine/HttpClient.h>
+#include <engine/HttpNetworkTransport.h>
 #include <host/DesktopHost.h>
 
 #include <cmath>
@@ -13,6 +15,7 @@
 #include <iostream>
 
 #include "AppDelegate.h"
+#include "ClockPublishingTransport.h"
 #include "ContentServer.h"
 #include "FrameLoop.h"
 #include "StageCapture.h"
@@ -107,21 +110,36 @@ std::string Runner::settingsPath() const {
     return options.settingsFile.empty() ? BuildSettings::developmentSettingsPath() : options.settingsFile;
 }
 
-void Runner::connectContentServer(ContentServer& server) {
+void Runner::connectContentServer(ContentServer& server, ServedContent& served) {
     if (!options.serverUrl.empty()) {
         BuildSettings::useServer(folderUrl(options.serverUrl));
         out << "sparvo-play: content server " << folderUrl(options.serverUrl) << std::endl;
-    } else if (const std::string program = ContentServer::findProgram(); program.empty()) {
+        return;
+    }
+    const std::string program = ContentServer::findProgram();
+    if (program.empty()) {
         err << "sparvo-play: no " << ContentServer::kProgramName << " beside this program; running offline"
             << std::endl;
-    } else if (server.start(program, {"--settings", settingsPath(), "--port", "0"})) {
-        // A "--root" package folder joins these once the package builder makes one from the content folder.
-        BuildSettings::useServer(server.baseUrl());
-        out << "sparvo-play: content server " << server.baseUrl() << std::endl;
-    } else {
-        err << "sparvo-play: the content server did not start (the log says why); running offline"
-            << std::endl;
+        return;
     }
+    if (!served.build(options.contentDir)) {
+        err << "sparvo-play: the content in " << options.contentDir << " does not pack (the log says why); running offline"
+            << std::endl;
+        return;
+    }
+    std::vector<std::string> arguments = {"--settings", settingsPath(), "--port", "0", "--root", served.folder()};
+    if (options.virtualClock) {
+        // The server answers the run's own clock, so that a virtual run stays repeatable and "away" holds.
+        arguments.insert(arguments.end(), {"--time-file", served.clockFile()});
+        engine::HttpClient::getInstance()->setTransport(std::make_unique<ClockPublishingTransport>(
+            std::make_unique<engine::HttpNetworkTransport>(), served));
+    }
+    if (!server.start(program, arguments)) {
+        err << "sparvo-play: the content server did not start (the log says why); running offline" << std::endl;
+        return;
+    }
+    BuildSettings::useServer(server.baseUrl());
+    out << "sparvo-play: content server " << server.baseUrl() << " serving " << options.contentDir << std::endl;
 }
 
 int Runner::run() {
@@ -148,8 +166,9 @@ int Runner::run() {
     engine::FileUtils::getInstance()->setWritablePath(options.dataDir);
     engine::AssetManager::getInstance().setRoot(SPARVO_ASSET_DIR);
 
+    ServedContent served;
     ContentServer server;
-    connectContentServer(server);
+    connectContentServer(server, served);
 
     host::DesktopHost desktopHost{host::DesktopHost::Settings{}};
     host::HostActivity::install(&desktopHost);
