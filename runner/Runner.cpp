@@ -18,9 +18,11 @@
 #include "ClockPublishingTransport.h"
 #include "ContentServer.h"
 #include "FrameLoop.h"
+#include "GameWindow.h"
 #include "StageCapture.h"
 #include "RunLog.h"
 #include "SceneKell.h"
+#include "SceneShots.h"
 #include "SceneTypeNames.h"
 #include "ScriptParser.h"
 #include "ScriptRunner.h"
@@ -69,7 +71,8 @@ int Runner::fail(int status, const std::string& message) {
 bool Runner::loadScript(std::vector<ScriptCommand>& commands) {
     std::string text;
     if (options.scriptFile.empty()) {
-        text = demoScript(options.virtualClock);
+        // In a window the player plays until the window closes.
+        text = options.headless ? demoScript(options.virtualClock) : "wait 3650d\n";
     } else if (options.scriptFile == "-") {
         text.assign(std::istreambuf_iterator<char>(std::cin), {});
     } else {
@@ -155,6 +158,13 @@ int Runner::run() {
         return fail(kExitUsage, "cannot use the settings file " + settingsPath() + " (the log says why)");
     if (!std::filesystem::is_directory(options.contentDir))
         return fail(kExitUsage, "no content folder " + options.contentDir);
+    if (options.headless && options.scriptFile.empty() && options.screenshotsDir.empty())
+        options.screenshotsDir = options.dataDir + "screenshots";
+    if (!options.screenshotsDir.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(options.screenshotsDir, error);
+        if (error) return fail(kExitUsage, "cannot make the screenshot folder " + options.screenshotsDir);
+    }
 
     out << "sparvo-play: data folder " << options.dataDir << std::endl;
     const double start = options.startTime.value_or(static_cast<double>(std::time(nullptr)));
@@ -178,13 +188,26 @@ int Runner::run() {
         return fail(kExitFailed, "the game did not launch");
     }
 
+    GameWindow window;
+    const bool windowed = !options.headless && window.open();
+    if (!options.headless && !windowed) err << "sparvo-play: no window could be opened; running headless" << std::endl;
+    bool windowClosed = false;
+    SceneShots shots(*capture, options.screenshotsDir);
+
     FrameLoop loop(options.virtualClock);
-    loop.setAfterFrame([&server] { server.pump(); });
+    loop.setAfterFrame([&] {
+        server.pump();
+        shots.afterFrame();
+        if (windowed && !window.update()) {
+            windowClosed = true;
+            FrameLoop::requestStop();
+        }
+    });
     ScriptRunner script({loop, app, desktopHost, *capture, options.screenshotsDir}, out);
     const ScriptRunner::Result result = script.run(commands);
     if (result == ScriptRunner::Result::Failed)
         err << "sparvo-play: " << script.failure() << std::endl;
-    if (result == ScriptRunner::Result::Interrupted)
+    if (result == ScriptRunner::Result::Interrupted && !windowClosed)
         err << "sparvo-play: interrupted" << std::endl;
     const SceneKell* scene = SceneKell::getRunningSceneKell();
     const std::string sceneReached = scene ? SceneTypeNames::name(scene->getSceneType()) : "none";
@@ -196,11 +219,13 @@ int Runner::run() {
     out << "sparvo-play: scene reached: " << sceneReached << "; errors logged: " << log.errorCount() << "; "
         << loop.frameCount() << " frames, " << loop.elapsedSeconds() << " s; device clock at "
         << isoTime(engine::Clock::getInstance().wallTime()) << std::endl;
+    if (shots.count() > 0)
+        out << "sparvo-play: " << shots.count() << " screenshots in " << options.screenshotsDir << std::endl;
     switch (result) {
         case ScriptRunner::Result::Failed:
             return kExitFailed;
         case ScriptRunner::Result::Interrupted:
-            return kExitInterrupted;
+            return windowClosed ? kExitDone : kExitInterrupted;
         case ScriptRunner::Result::Finished:
         case ScriptRunner::Result::Quit:
             break;
