@@ -4,6 +4,8 @@
 #include <engine/Clock.h>
 #include <engine/Director.h>
 #include <engine/FileUtils.h>
+#include <engine/HttpClient.h>
+#include <engine/HttpNetworkTransport.h>
 #include <host/DesktopHost.h>
 
 #include <cmath>
@@ -13,11 +15,14 @@
 #include <iostream>
 
 #include "AppDelegate.h"
+#include "ClockPublishingTransport.h"
 #include "ContentServer.h"
 #include "FrameLoop.h"
+#include "GameWindow.h"
 #include "StageCapture.h"
 #include "RunLog.h"
 #include "SceneKell.h"
+#include "SceneShots.h"
 #include "SceneTypeNames.h"
 #include "ScriptParser.h"
 #include "ScriptRunner.h"
@@ -66,7 +71,8 @@ int Runner::fail(int status, const std::string& message) {
 bool Runner::loadScript(std::vector<ScriptCommand>& commands) {
     std::string text;
     if (options.scriptFile.empty()) {
-        text = demoScript(options.virtualClock);
+        // In a window the player plays until the window closes.
+        text = options.headless ? demoScript(options.virtualClock) : "wait 3650d\n";
     } else if (options.scriptFile == "-") {
         text.assign(std::istreambuf_iterator<char>(std::cin), {});
     } else {
@@ -107,21 +113,36 @@ std::string Runner::settingsPath() const {
     return options.settingsFile.empty() ? BuildSettings::developmentSettingsPath() : options.settingsFile;
 }
 
-void Runner::connectContentServer(ContentServer& server) {
+void Runner::connectContentServer(ContentServer& server, ServedContent& served) {
     if (!options.serverUrl.empty()) {
         BuildSettings::useServer(folderUrl(options.serverUrl));
         out << "sparvo-play: content server " << folderUrl(options.serverUrl) << std::endl;
-    } else if (const std::string program = ContentServer::findProgram(); program.empty()) {
+        return;
+    }
+    const std::string program = ContentServer::findProgram();
+    if (program.empty()) {
         err << "sparvo-play: no " << ContentServer::kProgramName << " beside this program; running offline"
             << std::endl;
-    } else if (server.start(program, {"--settings", settingsPath(), "--port", "0"})) {
-        // A "--root" package folder joins these once the package builder makes one from the content folder.
-        BuildSettings::useServer(server.baseUrl());
-        out << "sparvo-play: content server " << server.baseUrl() << std::endl;
-    } else {
-        err << "sparvo-play: the content server did not start (the log says why); running offline"
-            << std::endl;
+        return;
     }
+    if (!served.build(options.contentDir)) {
+        err << "sparvo-play: the content in " << options.contentDir << " does not pack (the log says why); running offline"
+            << std::endl;
+        return;
+    }
+    std::vector<std::string> arguments = {"--settings", settingsPath(), "--port", "0", "--root", served.folder()};
+    if (options.virtualClock) {
+        // The server answers the run's own clock, so that a virtual run stays repeatable and "away" holds.
+        arguments.insert(arguments.end(), {"--time-file", served.clockFile()});
+        engine::HttpClient::getInstance()->setTransport(std::make_unique<ClockPublishingTransport>(
+            std::make_unique<engine::HttpNetworkTransport>(), served));
+    }
+    if (!server.start(program, arguments)) {
+        err << "sparvo-play: the content server did not start (the log says why); running offline" << std::endl;
+        return;
+    }
+    BuildSettings::useServer(server.baseUrl());
+    out << "sparvo-play: content server " << server.baseUrl() << " serving " << options.contentDir << std::endl;
 }
 
 int Runner::run() {
@@ -137,6 +158,13 @@ int Runner::run() {
         return fail(kExitUsage, "cannot use the settings file " + settingsPath() + " (the log says why)");
     if (!std::filesystem::is_directory(options.contentDir))
         return fail(kExitUsage, "no content folder " + options.contentDir);
+    if (options.headless && options.scriptFile.empty() && options.screenshotsDir.empty())
+        options.screenshotsDir = options.dataDir + "screenshots";
+    if (!options.screenshotsDir.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(options.screenshotsDir, error);
+        if (error) return fail(kExitUsage, "cannot make the screenshot folder " + options.screenshotsDir);
+    }
 
     out << "sparvo-play: data folder " << options.dataDir << std::endl;
     const double start = options.startTime.value_or(static_cast<double>(std::time(nullptr)));
@@ -148,8 +176,9 @@ int Runner::run() {
     engine::FileUtils::getInstance()->setWritablePath(options.dataDir);
     engine::AssetManager::getInstance().setRoot(SPARVO_ASSET_DIR);
 
+    ServedContent served;
     ContentServer server;
-    connectContentServer(server);
+    connectContentServer(server, served);
 
     host::DesktopHost desktopHost{host::DesktopHost::Settings{}};
     host::HostActivity::install(&desktopHost);
@@ -159,13 +188,26 @@ int Runner::run() {
         return fail(kExitFailed, "the game did not launch");
     }
 
+    GameWindow window;
+    const bool windowed = !options.headless && window.open();
+    if (!options.headless && !windowed) err << "sparvo-play: no window could be opened; running headless" << std::endl;
+    bool windowClosed = false;
+    SceneShots shots(*capture, options.screenshotsDir);
+
     FrameLoop loop(options.virtualClock);
-    loop.setAfterFrame([&server] { server.pump(); });
+    loop.setAfterFrame([&] {
+        server.pump();
+        shots.afterFrame();
+        if (windowed && !window.update()) {
+            windowClosed = true;
+            FrameLoop::requestStop();
+        }
+    });
     ScriptRunner script({loop, app, desktopHost, *capture, options.screenshotsDir}, out);
     const ScriptRunner::Result result = script.run(commands);
     if (result == ScriptRunner::Result::Failed)
         err << "sparvo-play: " << script.failure() << std::endl;
-    if (result == ScriptRunner::Result::Interrupted)
+    if (result == ScriptRunner::Result::Interrupted && !windowClosed)
         err << "sparvo-play: interrupted" << std::endl;
     const SceneKell* scene = SceneKell::getRunningSceneKell();
     const std::string sceneReached = scene ? SceneTypeNames::name(scene->getSceneType()) : "none";
@@ -177,11 +219,13 @@ int Runner::run() {
     out << "sparvo-play: scene reached: " << sceneReached << "; errors logged: " << log.errorCount() << "; "
         << loop.frameCount() << " frames, " << loop.elapsedSeconds() << " s; device clock at "
         << isoTime(engine::Clock::getInstance().wallTime()) << std::endl;
+    if (shots.count() > 0)
+        out << "sparvo-play: " << shots.count() << " screenshots in " << options.screenshotsDir << std::endl;
     switch (result) {
         case ScriptRunner::Result::Failed:
             return kExitFailed;
         case ScriptRunner::Result::Interrupted:
-            return kExitInterrupted;
+            return windowClosed ? kExitDone : kExitInterrupted;
         case ScriptRunner::Result::Finished:
         case ScriptRunner::Result::Quit:
             break;

@@ -9,6 +9,7 @@
 #include "RunnerOptions.h"
 #include "ScreenCapture.h"
 #include "ScriptCommand.h"
+#include "ServedContent.h"
 
 // One run of sparvo-play: sets up the engine, the content server and the desktop host, launches the
 // game, plays the script, sends the game to the background so that it saves, and prints a summary.
@@ -32,7 +33,7 @@ private:
     bool prepareDataFolder();
     std::string settingsPath() const;
     // The external server, else the embedded one; offline, with a note, when neither is there.
-    void connectContentServer(ContentServer& server);
+    void connectContentServer(ContentServer& server, ServedContent& served);
     int fail(int status, const std::string& message);
 
     RunnerOptions options;

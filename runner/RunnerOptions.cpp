@@ -5,6 +5,8 @@
 #include <ctime>
 #include <map>
 
+#include "GameWindow.h"
+
 namespace {
 
 std::optional<long long> wholeNumber(const std::string& text) {
@@ -73,22 +75,24 @@ std::string RunnerOptions::defaultDataDir() {
 
 std::string RunnerOptions::usage() {
     return "usage: sparvo-play [options]\n"
-           "Runs the game headless against its own content server and plays a script (a short demo\n"
-           "when none is given), then prints a summary.\n"
+           "Runs the game against its own content server, in a window where there is a display, else\n"
+           "headless; plays a script (headless without one: a short demo), then prints a summary.\n"
            "  --data DIR        the player's save folder (default: " +
            defaultDataDir() +
            ")\n"
            "  --settings FILE   build settings (default: the development settings)\n"
            "  --server URL      an external content server instead of the embedded one\n"
            "  --content DIR     the sample content for the embedded server's packages\n"
-           "  --headless        no window; the only mode of this build\n"
+           "  --headless        no window, even where there is a display\n"
            "  --clock real|virtual\n"
-           "                    engine clock: virtual (default) runs as fast as it can and repeatably,\n"
-           "                    real paces the frames to 60 a second\n"
+           "                    engine clock: virtual runs as fast as it can and repeatably (the\n"
+           "                    default headless), real paces the frames to 60 a second (the default\n"
+           "                    in a window)\n"
            "  --start TIME      the virtual clock's start: ISO 8601 (2027-01-01T09:00:00+09:00) or\n"
            "                    seconds since the epoch (default: now)\n"
            "  --script FILE     the script to play, - for standard input\n"
-           "  --screenshots DIR where screenshots go (needs the renderer, not in this build)\n"
+           "  --screenshots DIR a PNG at every scene change, and where \"screenshot\" writes (headless\n"
+           "                    demo default: DATA/screenshots)\n"
            "  --log FILE        the engine log, every level, to FILE instead of standard error\n"
            "  --help            this text\n"
            "Script commands, one a line (# starts a comment line); durations like 500ms, 5s, 10m, 2h, 3d:\n"
@@ -102,7 +106,7 @@ std::string RunnerOptions::usage() {
            "  away DURATION                   background, move the virtual clock, foreground\n"
            "  video ok|fail|cancel            how the next rewarded video ends\n"
            "  answer review|share CODE        answer the open review dialog or share\n"
-           "  screenshot FILE                 a PNG of the screen (needs the renderer)\n"
+           "  screenshot FILE                 a PNG of the screen\n"
            "  state                           the game's state as one JSON line\n"
            "  quit                            end the run here\n";
 }
@@ -110,6 +114,8 @@ std::string RunnerOptions::usage() {
 std::optional<RunnerOptions> RunnerOptions::parse(const std::vector<std::string>& arguments,
                                                   std::string& error) {
     RunnerOptions options;
+    bool headlessAsked = false;
+    std::string clock;  // empty: the default of the mode
     options.dataDir = defaultDataDir();
     options.contentDir = SPARVO_CONTENT_DIR;
     const std::map<std::string, std::string*> textOptions = {
@@ -124,8 +130,10 @@ std::optional<RunnerOptions> RunnerOptions::parse(const std::vector<std::string>
             options.helpRequested = true;
             continue;
         }
-        if (argument == "--headless")
+        if (argument == "--headless") {
+            headlessAsked = true;
             continue;
+        }
         const auto textOption = textOptions.find(argument);
         if (textOption == textOptions.end() && argument != "--clock" && argument != "--start") {
             error = "unknown option " + argument;
@@ -141,7 +149,7 @@ std::optional<RunnerOptions> RunnerOptions::parse(const std::vector<std::string>
             *textOption->second = value;
         } else if (argument == "--clock") {
             valid = value == "virtual" || value == "real";
-            options.virtualClock = value == "virtual";
+            clock = value;
         } else {
             options.startTime = parseTime(value);
             valid = options.startTime.has_value();
@@ -151,6 +159,8 @@ std::optional<RunnerOptions> RunnerOptions::parse(const std::vector<std::string>
             return std::nullopt;
         }
     }
+    options.headless = headlessAsked || !GameWindow::displayAvailable();
+    options.virtualClock = clock.empty() ? options.headless : clock == "virtual";
     if (options.startTime && !options.virtualClock) {
         error = "--start sets the virtual clock; it cannot go with --clock real";
         return std::nullopt;

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+// The embedded content server's folder for one run: the packages built from the content sources,
+// and the file through which the server answers the run's own device clock. Removed at the end.
+class ServedContent {
+public:
+    ServedContent() = default;
+    ServedContent(const ServedContent&) = delete;
+    ServedContent& operator=(const ServedContent&) = delete;
+    ~ServedContent();
+
+    // Builds the packages of contentDir into a new folder; false (logged) when the content is unsound.
+    bool build(const std::string& contentDir);
+    const std::string& folder() const { return dir; }
+    std::string clockFile() const { return dir + "/device-clock"; }
+
+    // Makes the server's next time answer the device clock as it is now. Every server-time request
+    // passes here before it leaves, so the answer follows a virtual clock too.
+    void publishClock() const;
+
+private:
+    std::string dir;
+};
