@@ -100,9 +100,9 @@ TEST_F(PackageImportTest, TablesAreReplacedInNameOrder) {
     ASSERT_TRUE(import(sealed(PackageEncoder::json(setting)), kMasterTypeSetting));
     std::vector<std::string> created;
     for (const auto& [level, line] : logLines) {
-        const std::string prefix = "SQL : CREATE TABLE ";
-        if (line.rfind(prefix, 0) == 0)
-            created.push_back(line.substr(prefix.size(), line.find(' ', prefix.size()) - prefix.size()));
+        const auto at = line.find(" RENAME TO ");
+        if (line.rfind("SQL : ", 0) == 0 && at != std::string::npos)
+            created.push_back(line.substr(at + 11, line.size() - at - 12));
     }
     const std::vector<std::string> expected = PackageCatalog::find("setting")->tables;
     EXPECT_EQ(created, expected);
