@@ -1,13 +1,23 @@
+// Sections: package groups; the parse contexts (refusing, skipping, root, "gameMaster", table,
+// column spec, row, cell); dataParse.
+//
+// A package is read in one pass with picojson's parser driving contexts of our own: the rows go
+// straight into the spec map instead of a document tree first, which would cost more than storing
+// them. Every context checks the shape it expects and records the first fault, which ends the parse.
 #include "DataModel/ParseCenter.h"
 
-#include <engine/Json.h>
+#include <picojson.h>
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <optional>
+#include <set>
 
 #include "DataModel/DAO/sqliteDAO.h"
 
 namespace {
+
+// ---- package groups -----------------------------------------------------------------------
 
 std::vector<sqliteDAO::kTable> tablesOf(kMasterType type) {
     switch (type) {
@@ -34,24 +44,338 @@ std::vector<sqliteDAO::kTable> tablesOf(kMasterType type) {
     }
 }
 
-std::string keyName(std::size_t index) {
-    return "key_" + std::to_string(index);
+// ---- the parse contexts ----------------------------------------------------------------------
+
+using Input = picojson::input<const char*>;
+
+// The index of a member named "key_<index>", written as the packer writes it.
+std::optional<std::size_t> keyIndex(const std::string& name) {
+    constexpr std::string_view prefix = "key_";
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+        return std::nullopt;
+    const char* first = name.data() + prefix.size();
+    const char* last = name.data() + name.size();
+    if (*first == '0' && last - first > 1)
+        return std::nullopt;
+    std::size_t index = 0;
+    const auto [end, failure] = std::from_chars(first, last, index);
+    if (failure != std::errc() || end != last)
+        return std::nullopt;
+    return index;
 }
 
-// A member of an object, or null when the value is no object or lacks it.
-const picojson::value* member(const picojson::value& object, const std::string& name) {
-    if (!object.is<picojson::object>())
-        return nullptr;
-    const auto& members = object.get<picojson::object>();
-    const auto found = members.find(name);
-    return found == members.end() ? nullptr : &found->second;
-}
-
+// "%lf": six decimals, 12 becomes 12.000000.
 std::string numberText(double number) {
-    char text[400];  // "%lf" of the largest double has 309 digits before the point
-    std::snprintf(text, sizeof text, "%lf", number);
-    return text;
+    char text[400];  // the largest double has 309 digits before the point
+    const auto [end, failure] = std::to_chars(text, text + sizeof text, number, std::chars_format::fixed, 6);
+    return failure == std::errc() ? std::string(text, end) : std::string();
 }
+
+// Refuses every kind of value; a context overrides what it accepts. A refusal records its fault.
+class RefusingContext {
+public:
+    RefusingContext(std::string& fault, std::string expected) : fault(fault), expected(std::move(expected)) {}
+
+    bool set_null() { return refuse(); }
+    bool set_bool(bool) { return refuse(); }
+    bool set_number(double) { return refuse(); }
+    bool parse_string(Input&) { return refuse(); }
+    bool parse_array_start() { return refuse(); }
+    bool parse_array_item(Input&, std::size_t) { return refuse(); }
+    bool parse_array_stop(std::size_t) { return true; }
+    bool parse_object_start() { return refuse(); }
+    bool parse_object_item(Input&, const std::string&) { return refuse(); }
+    bool parse_object_stop() { return true; }
+
+protected:
+    bool refuse() {
+        if (fault.empty())
+            fault = expected;
+        return false;
+    }
+
+    std::string& fault;
+    std::string expected;
+};
+
+// Accepts any value and keeps nothing, nested no deeper than the depth it is given.
+class SkipContext {
+public:
+    explicit SkipContext(std::size_t depth = picojson::DEFAULT_MAX_DEPTHS) : depth(depth) {}
+
+    bool set_null() { return true; }
+    bool set_bool(bool) { return true; }
+    bool set_number(double) { return true; }
+    bool parse_string(Input& in) {
+        picojson::null_parse_context::dummy_str ignored;
+        return picojson::_parse_string(ignored, in);
+    }
+    bool parse_array_start() { return enter(); }
+    bool parse_array_item(Input& in, std::size_t) {
+        SkipContext nested(depth);
+        return picojson::_parse(nested, in);
+    }
+    bool parse_array_stop(std::size_t) { return true; }
+    bool parse_object_start() { return enter(); }
+    bool parse_object_item(Input& in, const std::string&) {
+        SkipContext nested(depth);
+        return picojson::_parse(nested, in);
+    }
+    bool parse_object_stop() { return true; }
+
+private:
+    bool enter() {
+        if (depth == 0)
+            return false;
+        --depth;
+        return true;
+    }
+
+    std::size_t depth;
+};
+
+bool skipValue(Input& in) {
+    SkipContext skip;
+    return picojson::_parse(skip, in);
+}
+
+// A string member of a column spec: its text, or nothing when the value is of another kind.
+class SpecValueContext : public SkipContext {
+public:
+    explicit SpecValueContext(std::optional<std::string>& value) : value(value) { value.reset(); }
+
+    bool parse_string(Input& in) {
+        value.emplace();
+        return picojson::_parse_string(*value, in);
+    }
+
+private:
+    std::optional<std::string>& value;
+};
+
+// The "num" of a column spec.
+class CountContext : public RefusingContext {
+public:
+    CountContext(std::string& fault, std::string expected, std::optional<double>& count)
+        : RefusingContext(fault, std::move(expected)), count(count) {}
+
+    bool set_number(double number) {
+        count = number;
+        return true;
+    }
+
+private:
+    std::optional<double>& count;
+};
+
+// A column-name or column-type object: "num" and the strings "key_0" … "key_(num-1)".
+class SpecContext : public RefusingContext {
+public:
+    SpecContext(std::string& fault, const std::string& table, std::vector<std::string>& strings)
+        : RefusingContext(fault, "the column names or types of \"" + table + "\" are malformed"),
+          strings(strings) {}
+
+    bool parse_object_start() { return true; }
+    bool parse_object_item(Input& in, const std::string& key) {
+        if (key == "num") {
+            CountContext context(fault, expected, count);
+            return picojson::_parse(context, in);
+        }
+        if (const auto index = keyIndex(key)) {
+            SpecValueContext context(values[*index]);
+            return picojson::_parse(context, in);
+        }
+        return skipValue(in);
+    }
+    bool parse_object_stop() { return parseStructureData() || refuse(); }
+
+private:
+    // Every key below the count must be a string; a huge count ends at the first missing key.
+    bool parseStructureData() {
+        if (!count || !(*count >= 0) || *count != std::floor(*count))
+            return false;
+        strings.clear();
+        for (std::size_t i = 0; i < *count; ++i) {
+            const auto value = values.find(i);
+            if (value == values.end() || !value->second)
+                return false;
+            strings.push_back(std::move(*value->second));
+        }
+        return true;
+    }
+
+    std::vector<std::string>& strings;
+    std::optional<double> count;
+    std::map<std::size_t, std::optional<std::string>> values;
+};
+
+// One value of a row: a string as it is, a number as "%lf"; any other kind leaves it unset.
+class CellContext : public SkipContext {
+public:
+    CellContext(std::string& fault, std::string& text, bool& isSet) : fault(fault), text(text), isSet(isSet) {
+        isSet = false;
+    }
+
+    bool set_null() { return true; }
+    bool set_bool(bool) { return true; }
+    bool set_number(double number) {
+        if (!std::isfinite(number)) {
+            fault = "a number beyond the range of a double";
+            return false;
+        }
+        text = numberText(number);
+        isSet = true;
+        return true;
+    }
+    bool parse_string(Input& in) {
+        text.clear();
+        isSet = true;
+        return picojson::_parse_string(text, in);
+    }
+
+private:
+    std::string& fault;
+    std::string& text;
+    bool& isSet;
+};
+
+// A row: "key_0" … "key_(n-1)" for the n column names; other members are ignored.
+class RowContext : public RefusingContext {
+public:
+    RowContext(std::string& fault, std::string expected, std::vector<std::string>& row, std::size_t width)
+        : RefusingContext(fault, std::move(expected)), row(row), width(width) {}
+
+    bool parse_object_start() {
+        row.assign(width, std::string());
+        isSet.assign(width, false);
+        return true;
+    }
+    bool parse_object_item(Input& in, const std::string& key) {
+        const auto index = keyIndex(key);
+        if (!index || *index >= width)
+            return skipValue(in);
+        bool set = false;
+        CellContext context(fault, row[*index], set);
+        const bool parsed = picojson::_parse(context, in);
+        isSet[*index] = set;
+        return parsed;
+    }
+    bool parse_object_stop() { return parseInsertData() || refuse(); }
+
+private:
+    bool parseInsertData() const {
+        for (const bool set : isSet) {
+            if (!set)
+                return false;
+        }
+        return true;
+    }
+
+    std::vector<std::string>& row;
+    std::vector<bool> isSet;
+    std::size_t width;
+};
+
+// A table's array: the column names, the column types, then the rows.
+class TableContext : public RefusingContext {
+public:
+    TableContext(std::string& fault, const std::string& name, TextRows& structure, TextRows& rows)
+        : RefusingContext(fault, "\"" + name + "\" is not an array"),
+          name(name),
+          structure(structure),
+          rows(rows) {}
+
+    bool parse_array_start() {
+        structure.assign(2, {});
+        rows.clear();
+        return true;
+    }
+    bool parse_array_item(Input& in, std::size_t index) {
+        if (index < 2) {
+            SpecContext context(fault, name, structure[index]);
+            if (!picojson::_parse(context, in))
+                return false;
+            if (index == 1 && structure[0].size() != structure[1].size()) {
+                fault = "the column names or types of \"" + name + "\" are malformed";
+                return false;
+            }
+            return true;
+        }
+        std::vector<std::string>& row = rows.emplace_back();
+        RowContext context(fault, "row " + std::to_string(index - 2) + " of \"" + name + "\" is malformed",
+                           row, structure[0].size());
+        return picojson::_parse(context, in);
+    }
+    bool parse_array_stop(std::size_t size) {
+        if (size >= 2)
+            return true;
+        fault = "\"" + name + "\" lacks its column names or types";
+        return false;
+    }
+
+private:
+    const std::string& name;
+    TextRows& structure;
+    TextRows& rows;
+};
+
+// "gameMaster": one member per table; tables of other packages are ignored.
+class GameMasterContext : public RefusingContext {
+public:
+    GameMasterContext(std::string& fault, const ParseCenter::Registry& registry, ParseCenter::SpecMap& specs,
+                      std::set<std::string>& found)
+        : RefusingContext(fault, "no \"gameMaster\" object"),
+          registry(registry),
+          specs(specs),
+          found(found) {}
+
+    bool parse_object_start() {
+        specs.clear();
+        found.clear();
+        return true;
+    }
+    bool parse_object_item(Input& in, const std::string& key) {
+        if (!registry.count(key))
+            return skipValue(in);
+        TableContext context(fault, key, specs[ParseCenter::structureName(key)],
+                             specs[ParseCenter::detailName(key)]);
+        if (!picojson::_parse(context, in))
+            return false;
+        found.insert(key);
+        return true;
+    }
+
+private:
+    const ParseCenter::Registry& registry;
+    ParseCenter::SpecMap& specs;
+    std::set<std::string>& found;
+};
+
+class RootContext : public RefusingContext {
+public:
+    RootContext(std::string& fault, const ParseCenter::Registry& registry, ParseCenter::SpecMap& specs,
+                std::set<std::string>& found)
+        : RefusingContext(fault, "no \"gameMaster\" object"),
+          registry(registry),
+          specs(specs),
+          found(found) {}
+
+    bool parse_object_start() { return true; }
+    bool parse_object_item(Input& in, const std::string& key) {
+        if (key != "gameMaster")
+            return skipValue(in);
+        hasGameMaster = true;
+        GameMasterContext context(fault, registry, specs, found);
+        return picojson::_parse(context, in);
+    }
+
+    bool hasGameMaster = false;
+
+private:
+    const ParseCenter::Registry& registry;
+    ParseCenter::SpecMap& specs;
+    std::set<std::string>& found;
+};
 
 }  // namespace
 
@@ -60,97 +384,26 @@ ParseCenter::ParseCenter(kMasterType type) {
         registry[sqliteDAO::tableNameOf(kind)] = sqliteDAO::getInstance(kind);
 }
 
-std::optional<std::vector<std::string>> ParseCenter::parseStructureData(const picojson::value& object) {
-    const picojson::value* num = member(object, "num");
-    if (!num || !num->is<double>())
-        return std::nullopt;
-    const double count = num->get<double>();
-    if (!(count >= 0) || count != std::floor(count))
-        return std::nullopt;
-    std::vector<std::string> strings;
-    // Every key must be there, so a huge count ends at the first missing one.
-    for (std::size_t i = 0; i < count; ++i) {
-        const picojson::value* value = member(object, keyName(i));
-        if (!value || !value->is<std::string>())
-            return std::nullopt;
-        strings.push_back(value->get<std::string>());
-    }
-    return strings;
-}
-
-std::optional<std::vector<std::string>> ParseCenter::parseInsertData(const TextRows& structure,
-                                                                     const picojson::value& row) {
-    if (structure.empty())
-        return std::nullopt;
-    std::vector<std::string> texts;
-    texts.reserve(structure[0].size());
-    for (std::size_t i = 0; i < structure[0].size(); ++i) {
-        const picojson::value* value = member(row, keyName(i));
-        if (value && value->is<std::string>()) {
-            texts.push_back(value->get<std::string>());
-        } else if (value && value->is<double>()) {
-            texts.push_back(numberText(value->get<double>()));
-        } else {
-            return std::nullopt;
-        }
-    }
-    return texts;
-}
-
-bool ParseCenter::parseTable(const std::string& name, const picojson::value& table) {
-    if (!table.is<picojson::array>()) {
-        error = "\"" + name + "\" is not an array";
-        return false;
-    }
-    const auto& elements = table.get<picojson::array>();
-    if (elements.size() < 2) {
-        error = "\"" + name + "\" lacks its column names or types";
-        return false;
-    }
-    auto names = parseStructureData(elements[0]);
-    auto types = parseStructureData(elements[1]);
-    if (!names || !types || names->size() != types->size()) {
-        error = "the column names or types of \"" + name + "\" are malformed";
-        return false;
-    }
-    TextRows& structure = specs[structureName(name)];
-    structure = {std::move(*names), std::move(*types)};
-    TextRows& rows = specs[detailName(name)];
-    rows.reserve(elements.size() - 2);
-    for (std::size_t i = 2; i < elements.size(); ++i) {
-        auto row = parseInsertData(structure, elements[i]);
-        if (!row) {
-            error = "row " + std::to_string(i - 2) + " of \"" + name + "\" is malformed";
-            return false;
-        }
-        rows.push_back(std::move(*row));
-    }
-    return true;
-}
+// ---- dataParse ------------------------------------------------------------------------------
 
 bool ParseCenter::dataParse(const char* text, std::size_t length) {
     specs.clear();
     error.clear();
-    picojson::value document;
-    const std::string syntax = engine::parseJson(document, std::string_view(text, length));
-    if (!syntax.empty()) {
-        error = syntax;
-        return false;
-    }
-    const picojson::value* gameMaster = member(document, "gameMaster");
-    if (!gameMaster || !gameMaster->is<picojson::object>()) {
-        error = "no \"gameMaster\" object";
-        return false;
-    }
-    for (const auto& [name, table] : registry) {
-        const picojson::value* tableValue = member(*gameMaster, name);
-        if (!tableValue) {
-            error = "the package lacks the table \"" + name + "\"";
-        }
-        if (!tableValue || !parseTable(name, *tableValue)) {
-            specs.clear();
-            return false;
+    std::string fault;
+    std::string syntax;
+    std::set<std::string> found;
+    RootContext root(fault, registry, specs, found);
+    picojson::_parse(root, text, text + length, &syntax);
+    if (fault.empty() && syntax.empty()) {
+        if (!root.hasGameMaster)
+            fault = "no \"gameMaster\" object";
+        for (const auto& entry : registry) {
+            if (fault.empty() && !found.count(entry.first))
+                fault = "the package lacks the table \"" + entry.first + "\"";
         }
     }
-    return true;
+    error = fault.empty() ? syntax : fault;
+    if (!error.empty())
+        specs.clear();
+    return error.empty();
 }

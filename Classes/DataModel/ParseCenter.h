@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,9 +9,6 @@
 #include "DataModel/DAO/Record.h"
 
 class sqliteDAO;
-namespace picojson {
-class value;
-}
 
 // Reads the JSON text of one master package into the column structure and the rows of each
 // table of that package. A package is taken whole or not at all: on any fault the spec map stays
@@ -39,17 +35,7 @@ public:
     SpecMap takeSpecMap() { return std::move(specs); }
     const std::string& getError() const { return error; }
 
-    // The strings "key_0" … "key_(num-1)" of a column-name or column-type object; nothing when
-    // "num" is not a count or a key is missing or not a string.
-    static std::optional<std::vector<std::string>> parseStructureData(const picojson::value& object);
-    // One text per column of the structure: strings as they are, numbers as "%lf"; nothing when
-    // the row lacks a column or holds another kind of value.
-    static std::optional<std::vector<std::string>> parseInsertData(const TextRows& structure,
-                                                                   const picojson::value& row);
-
 private:
-    bool parseTable(const std::string& name, const picojson::value& table);
-
     Registry registry;
     SpecMap specs;
     std::string error;

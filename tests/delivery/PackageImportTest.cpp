@@ -120,6 +120,14 @@ std::vector<char> emptyEntry() {
     return archive ? std::vector<char>(archive->begin(), archive->end()) : std::vector<char>();
 }
 
+// Deep enough to exhaust the stack of a parser that does not count its depth.
+std::string deeplyNested() {
+    std::string text;
+    for (int i = 0; i < 100000; ++i)
+        text += R"({"a":)";
+    return text + "1" + std::string(100000, '}');
+}
+
 std::vector<BadPackage> badPackages() {
     const std::string row = R"(,{"key_0":2,"key_1":"new talk"})";
     const std::string goodDetail = detailTable(R"(,{"key_0":2,"key_1":"new line","key_2":1})");
@@ -143,7 +151,11 @@ std::vector<BadPackage> badPackages() {
          "syntax error"},
         {"SyntaxError", sealed(kInstalledTalk.substr(0, 40)), "syntax error"},
         {"HugeNumber", sealed(talkPackage(talkTable(R"(,{"key_0":1e999,"key_1":"x"})"), goodDetail)),
-         "unreadable JSON"},
+         "beyond the range"},
+        {"DeeplyNestedExtraMember",
+         sealed(talkPackage(talkTable(R"(,{"key_0":2,"key_1":"x","extra":)" + deeplyNested() + "}"),
+                            goodDetail)),
+         "syntax error"},
         {"NotAnObject", sealed("[1,2]"), "gameMaster"},
         {"NoGameMaster", sealed(R"({"master":{}})"), "gameMaster"},
         {"LacksATable", sealed(R"({"gameMaster":{"talk":[)" + talkTable(row) + "]}}"), "talk_detail"},
