@@ -48,6 +48,32 @@ std::vector<sqliteDAO::kTable> tablesOf(kMasterType type) {
 
 using Input = picojson::input<const char*>;
 
+// picojson's reader with a quicker way through the values' strings, which make up most of a
+// package: runs without escapes are appended at once instead of character by character.
+class PackageInput : public Input {
+public:
+    using Input::Input;
+
+    // The rest of a string whose opening quote has been read.
+    static bool readString(Input& in, std::string& out) {
+        auto& self = static_cast<PackageInput&>(in);  // every parse of a package reads one of these
+        const char* run = self.cur();
+        const char* end = run;
+        while (end != self.end_ && *end != '"' && *end != '\\' && static_cast<unsigned char>(*end) >= ' ')
+            ++end;
+        out.append(run, end);
+        self.cur_ = end;
+        if (end != self.end_ && *end == '"') {
+            ++self.cur_;
+            return true;
+        }
+        // An escape, a control character or the end of the text: picojson takes it from here.
+        return picojson::_parse_string(out, in);
+    }
+};
+
+const char* const kNoGameMaster = "no \"gameMaster\" object";
+
 // The index of a member named "key_<index>", written as the packer writes it.
 std::optional<std::size_t> keyIndex(const std::string& name) {
     constexpr std::string_view prefix = "key_";
@@ -71,10 +97,12 @@ std::string numberText(double number) {
     return failure == std::errc() ? std::string(text, end) : std::string();
 }
 
-// Refuses every kind of value; a context overrides what it accepts. A refusal records its fault.
+// Refuses every kind of value; a context overrides what it accepts. A refusal records its fault,
+// worded only then, as most contexts never refuse.
 class RefusingContext {
 public:
-    RefusingContext(std::string& fault, std::string expected) : fault(fault), expected(std::move(expected)) {}
+    explicit RefusingContext(std::string& fault) : fault(fault) {}
+    virtual ~RefusingContext() = default;
 
     bool set_null() { return refuse(); }
     bool set_bool(bool) { return refuse(); }
@@ -88,15 +116,20 @@ public:
     bool parse_object_stop() { return true; }
 
 protected:
+    virtual std::string describeFault() const = 0;
+
     bool refuse() {
         if (fault.empty())
-            fault = expected;
+            fault = describeFault();
         return false;
     }
 
     std::string& fault;
-    std::string expected;
 };
+
+std::string specFault(const std::string& table) {
+    return "the column names or types of \"" + table + "\" are malformed";
+}
 
 // Accepts any value and keeps nothing, nested no deeper than the depth it is given.
 class SkipContext {
@@ -146,7 +179,7 @@ public:
 
     bool parse_string(Input& in) {
         value.emplace();
-        return picojson::_parse_string(*value, in);
+        return PackageInput::readString(in, *value);
     }
 
 private:
@@ -156,8 +189,8 @@ private:
 // The "num" of a column spec.
 class CountContext : public RefusingContext {
 public:
-    CountContext(std::string& fault, std::string expected, std::optional<double>& count)
-        : RefusingContext(fault, std::move(expected)), count(count) {}
+    CountContext(std::string& fault, const std::string& table, std::optional<double>& count)
+        : RefusingContext(fault), table(table), count(count) {}
 
     bool set_number(double number) {
         count = number;
@@ -165,6 +198,9 @@ public:
     }
 
 private:
+    std::string describeFault() const override { return specFault(table); }
+
+    const std::string& table;
     std::optional<double>& count;
 };
 
@@ -172,13 +208,12 @@ private:
 class SpecContext : public RefusingContext {
 public:
     SpecContext(std::string& fault, const std::string& table, std::vector<std::string>& strings)
-        : RefusingContext(fault, "the column names or types of \"" + table + "\" are malformed"),
-          strings(strings) {}
+        : RefusingContext(fault), table(table), strings(strings) {}
 
     bool parse_object_start() { return true; }
     bool parse_object_item(Input& in, const std::string& key) {
         if (key == "num") {
-            CountContext context(fault, expected, count);
+            CountContext context(fault, table, count);
             return picojson::_parse(context, in);
         }
         if (const auto index = keyIndex(key)) {
@@ -190,6 +225,8 @@ public:
     bool parse_object_stop() { return parseStructureData() || refuse(); }
 
 private:
+    std::string describeFault() const override { return specFault(table); }
+
     // Every key below the count must be a string; a huge count ends at the first missing key.
     bool parseStructureData() {
         if (!count || !(*count >= 0) || *count != std::floor(*count))
@@ -204,6 +241,7 @@ private:
         return true;
     }
 
+    const std::string& table;
     std::vector<std::string>& strings;
     std::optional<double> count;
     std::map<std::size_t, std::optional<std::string>> values;
@@ -230,7 +268,7 @@ public:
     bool parse_string(Input& in) {
         text.clear();
         isSet = true;
-        return picojson::_parse_string(text, in);
+        return PackageInput::readString(in, text);
     }
 
 private:
@@ -242,8 +280,9 @@ private:
 // A row: "key_0" … "key_(n-1)" for the n column names; other members are ignored.
 class RowContext : public RefusingContext {
 public:
-    RowContext(std::string& fault, std::string expected, std::vector<std::string>& row, std::size_t width)
-        : RefusingContext(fault, std::move(expected)), row(row), width(width) {}
+    RowContext(std::string& fault, const std::string& table, std::size_t number,
+               std::vector<std::string>& row, std::size_t width)
+        : RefusingContext(fault), table(table), number(number), row(row), width(width) {}
 
     bool parse_object_start() {
         row.assign(width, std::string());
@@ -263,6 +302,10 @@ public:
     bool parse_object_stop() { return parseInsertData() || refuse(); }
 
 private:
+    std::string describeFault() const override {
+        return "row " + std::to_string(number) + " of \"" + table + "\" is malformed";
+    }
+
     bool parseInsertData() const {
         for (const bool set : isSet) {
             if (!set)
@@ -271,6 +314,8 @@ private:
         return true;
     }
 
+    const std::string& table;
+    std::size_t number;
     std::vector<std::string>& row;
     std::vector<bool> isSet;
     std::size_t width;
@@ -280,10 +325,7 @@ private:
 class TableContext : public RefusingContext {
 public:
     TableContext(std::string& fault, const std::string& name, TextRows& structure, TextRows& rows)
-        : RefusingContext(fault, "\"" + name + "\" is not an array"),
-          name(name),
-          structure(structure),
-          rows(rows) {}
+        : RefusingContext(fault), name(name), structure(structure), rows(rows) {}
 
     bool parse_array_start() {
         structure.assign(2, {});
@@ -296,14 +338,13 @@ public:
             if (!picojson::_parse(context, in))
                 return false;
             if (index == 1 && structure[0].size() != structure[1].size()) {
-                fault = "the column names or types of \"" + name + "\" are malformed";
+                fault = specFault(name);
                 return false;
             }
             return true;
         }
         std::vector<std::string>& row = rows.emplace_back();
-        RowContext context(fault, "row " + std::to_string(index - 2) + " of \"" + name + "\" is malformed",
-                           row, structure[0].size());
+        RowContext context(fault, name, index - 2, row, structure[0].size());
         return picojson::_parse(context, in);
     }
     bool parse_array_stop(std::size_t size) {
@@ -314,6 +355,8 @@ public:
     }
 
 private:
+    std::string describeFault() const override { return "\"" + name + "\" is not an array"; }
+
     const std::string& name;
     TextRows& structure;
     TextRows& rows;
@@ -324,10 +367,7 @@ class GameMasterContext : public RefusingContext {
 public:
     GameMasterContext(std::string& fault, const ParseCenter::Registry& registry, ParseCenter::SpecMap& specs,
                       std::set<std::string>& found)
-        : RefusingContext(fault, "no \"gameMaster\" object"),
-          registry(registry),
-          specs(specs),
-          found(found) {}
+        : RefusingContext(fault), registry(registry), specs(specs), found(found) {}
 
     bool parse_object_start() {
         specs.clear();
@@ -346,6 +386,8 @@ public:
     }
 
 private:
+    std::string describeFault() const override { return kNoGameMaster; }
+
     const ParseCenter::Registry& registry;
     ParseCenter::SpecMap& specs;
     std::set<std::string>& found;
@@ -355,10 +397,7 @@ class RootContext : public RefusingContext {
 public:
     RootContext(std::string& fault, const ParseCenter::Registry& registry, ParseCenter::SpecMap& specs,
                 std::set<std::string>& found)
-        : RefusingContext(fault, "no \"gameMaster\" object"),
-          registry(registry),
-          specs(specs),
-          found(found) {}
+        : RefusingContext(fault), registry(registry), specs(specs), found(found) {}
 
     bool parse_object_start() { return true; }
     bool parse_object_item(Input& in, const std::string& key) {
@@ -372,6 +411,8 @@ public:
     bool hasGameMaster = false;
 
 private:
+    std::string describeFault() const override { return kNoGameMaster; }
+
     const ParseCenter::Registry& registry;
     ParseCenter::SpecMap& specs;
     std::set<std::string>& found;
@@ -393,10 +434,18 @@ bool ParseCenter::dataParse(const char* text, std::size_t length) {
     std::string syntax;
     std::set<std::string> found;
     RootContext root(fault, registry, specs, found);
-    picojson::_parse(root, text, text + length, &syntax);
+    PackageInput in(text, text + length);
+    if (!picojson::_parse(root, in)) {
+        // Worded as picojson words it: the line and the rest of it.
+        syntax = "syntax error at line " + std::to_string(in.line()) + " near: ";
+        for (int c = in.getc(); c != -1 && c != '\n'; c = in.getc()) {
+            if (c >= ' ')
+                syntax.push_back(static_cast<char>(c));
+        }
+    }
     if (fault.empty() && syntax.empty()) {
         if (!root.hasGameMaster)
-            fault = "no \"gameMaster\" object";
+            fault = kNoGameMaster;
         for (const auto& entry : registry) {
             if (fault.empty() && !found.count(entry.first))
                 fault = "the package lacks the table \"" + entry.first + "\"";

@@ -278,18 +278,36 @@ bool sqliteDAO::insertRowsOn(SqliteConnection& connection, const TextRows& rows)
         ENGINE_ASSERT_LOG();
         return false;
     }
+    enum class Binding { Integer, Text, Real, Null };
+    std::vector<Binding> bindings;
+    for (const auto& type : columnTypes) {
+        if (type == "INTEGER PRIMARY KEY NOT NULL" || type == "INTEGER NOT NULL")
+            bindings.push_back(Binding::Integer);
+        else if (type == "TEXT NOT NULL")
+            bindings.push_back(Binding::Text);
+        else if (type == "REAL NOT NULL")
+            bindings.push_back(Binding::Real);
+        else
+            bindings.push_back(Binding::Null);
+    }
     for (const auto& row : rows) {
         // Values beyond the table's columns are not bound; missing ones stay NULL.
         const size_t bound = std::min(row.size(), columnNames.size());
         for (size_t k = 0; k < bound; ++k) {
             const int position = static_cast<int>(k + 1);
-            const std::string& type = columnTypes[k];
-            if (type == "INTEGER PRIMARY KEY NOT NULL" || type == "INTEGER NOT NULL") {
-                statement.bindInt64(position, std::strtoll(row[k].c_str(), nullptr, 10));
-            } else if (type == "TEXT NOT NULL") {
-                statement.bindText(position, row[k]);
-            } else if (type == "REAL NOT NULL") {
-                statement.bindDouble(position, std::strtod(row[k].c_str(), nullptr));
+            switch (bindings[k]) {
+                case Binding::Integer:
+                    statement.bindInt64(position, std::strtoll(row[k].c_str(), nullptr, 10));
+                    break;
+                case Binding::Text:
+                    // The rows outlive the step, so the text need not be copied.
+                    statement.bindTextInPlace(position, row[k]);
+                    break;
+                case Binding::Real:
+                    statement.bindDouble(position, std::strtod(row[k].c_str(), nullptr));
+                    break;
+                case Binding::Null:
+                    break;
             }
         }
         if ((result = statement.step()) != SQLITE_DONE) {
