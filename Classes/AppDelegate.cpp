@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "Data/GameData.h"
+#include "Data/WordData.h"
 #include "DataModel/DAO/BannerRandomImageDAO.h"
 #include "DataModel/DAO/CharaDAO.h"
 #include "DataModel/DAO/EventInfoDAO.h"
@@ -31,10 +32,10 @@
 #include "DataModel/DAO/TalkTvDAO.h"
 #include "DataModel/DAO/TalkTvDetailDAO.h"
 #include "Scene/LogoScene.h"
-#include "Utils/AssetFileReader.h"
-#include "Utils/BuildSettings.h"
 #include "Utils/AdNativeBridge.h"
+#include "Utils/AssetFileReader.h"
 #include "Utils/BKServerTimeUtil.h"
+#include "Utils/BuildSettings.h"
 #include "Utils/CommonNativeBridge.h"
 #include "Utils/NotificationNativeBridge.h"
 #include "Utils/TimeUtil.h"
@@ -93,6 +94,21 @@ const VideoStateRow kVideoStates[] = {
 };
 
 constexpr int kVideoStateIgnored = 200;
+constexpr int kTalkNoticeId = 1;
+constexpr int kTvNoticeId = 2;
+
+// Nothing is registered for a refill that is already due.
+void registerRefillNotice(long left, WordData::kWord textId, int noticeId) {
+    if (left <= 0)
+        return;
+    const std::string text = WordData::getInstance()->getWord(textId);
+    engine::logDebug("registerNotificationOnce[通知まで 残り%02d:%02d:%02d][%s]",
+                     static_cast<int>(left / 3600), static_cast<int>(left % 3600 / 60),
+                     static_cast<int>(left % 60), text.c_str());
+    NativeExt::NotificationNativeBridge::registerNotificationOnce(static_cast<float>(left), text.c_str(),
+                                                                  noticeId);
+}
+
 constexpr int kServerTimeTimeoutSeconds = 5;
 
 }  // namespace
@@ -119,6 +135,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     setAdCB();
     NativeExt::NotificationNativeBridge::initNotification();
+    if (!GameData::getInstance()->isFirstGame())
+        NativeExt::AdNativeBridge::registerTextPopup();
     NativeExt::AdNativeBridge::initAdstirVideo();
 
     engine::FileUtils::setInstance(std::make_unique<AssetFileReader>(BuildSettings::get().packageMask));
@@ -168,8 +186,22 @@ void AppDelegate::applicationDidEnterBackground() {
     director->stopAnimation();
     const long now = BKUtils::TimeUtil::getNow();
     GameData* gameData = GameData::getInstance();
-    if (gameData->getReady()) engine::logDebug("バックグラウンド移行時の時刻: %ld", now);
-    if (gameData->canPush()) NativeExt::NotificationNativeBridge::cancelAll();
+    if (gameData->getReady()) {
+        engine::logDebug("バックグラウンド移行時の時刻: %ld", now);
+        gameData->setLastPlayedAt(now);
+        gameData->backgroundSaveData();
+    }
+    if (gameData->canPush()) {
+        NativeExt::NotificationNativeBridge::cancelAll();
+        const PlayerSettingEntity& notices = gameData->getPlayerSettingInfo();
+        const PlayerEntity& player = gameData->getPlayerInfo();
+        if (notices.noticeTalkCout && player.talkCount > 0)
+            registerRefillNotice(gameData->getTalkCountRecoverTimeLeft(now),
+                                 WordData::kWordNoticeTalkRecovered, kTalkNoticeId);
+        if (notices.noticeTvCount && player.tvCount > 0)
+            registerRefillNotice(gameData->getTvCountRecoverTimeLeft(now), WordData::kWordNoticeTvRecovered,
+                                 kTvNoticeId);
+    }
     NativeExt::CommonNativeBridge::sendScreen(gameData->getScreen().c_str());
     NativeExt::CommonNativeBridge::sendAdbrixScreen(gameData->getScreen().c_str());
     logExit("virtual void AppDelegate::applicationDidEnterBackground()");
@@ -194,7 +226,10 @@ void AppDelegate::applicationWillEnterForeground() {
 void AppDelegate::onServerTimeAnswer(bool isSuccess, long diff) {
     engine::logDebug("getDiffFromServerTime : isSuccess[%d] diff[%ld]", isSuccess, diff);
     BKUtils::TimeUtil::setDiffTimeFromServer(static_cast<int>(diff));  // a failure passes 0
-    GameData::getInstance()->serverTimeFailed = !isSuccess;
+    GameData* gameData = GameData::getInstance();
+    gameData->serverTimeFailed = !isSuccess;
+    if (gameData->getReady())
+        gameData->onResume(BKUtils::TimeUtil::getNow());
     Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(SceneKell::EVENT_COME_TO_FOREGROUND_MAIN);
 }
 

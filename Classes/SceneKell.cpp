@@ -2,23 +2,36 @@
 
 #include <engine/Director.h>
 #include <engine/Log.h>
+#include <engine/SpriteFrameCache.h>
+#include <engine/TextureCache.h>
+
+#include <host/ImobileModule.h>
+
+#include <string>
 
 #include "Data/GameData.h"
+#include "Data/WordData.h"
 #include "Element/BaseNode.h"
 #include "Utils/AdNativeBridge.h"
+#include "Utils/BuildSettings.h"
+#include "Utils/CommonNativeBridge.h"
+#include "Utils/RandomUtil.h"
+#include "Utils/SoundManager.h"
+#include "Utils/TimeUtil.h"
 
-// Sections: construction and init; lifecycle; navigation and loading state; update timer;
-// rewarded-video events.
+// Sections: construction and init; lifecycle; navigation and loading state; volumes; update timer;
+// interstitials; rewarded-video events.
 
 using engine::Director;
 
-SceneKell::SceneKell() : gameData(GameData::getInstance()) {}
+SceneKell::SceneKell() : soundManager(SoundManager::getInstance()), gameData(GameData::getInstance()) {}
 
 SceneKell::~SceneKell() { removeForegroundListeners(); }
 
 bool SceneKell::init() {
     if (!Scene::init()) return false;
     initBaseNode();
+    setSoundVolume();
     return true;
 }
 
@@ -46,6 +59,19 @@ void SceneKell::onEnter() {
         dispatcher->addEventListenerWithSceneGraphPriority(listener, this);
     }
 
+    if (gameData->firstInterstitialChance && !gameData->canStartEventFever() && sceneType == kSceneMain &&
+        gameData->canShowInterstitialAd())
+        schedule(&SceneKell::delayFirstInterstitialAd, 2.0f);
+    // The room behind a curtain shows its interstitial itself once the curtain is gone.
+    if (sceneType == kSceneAlbum || sceneType == kSceneSetting ||
+        (sceneType == kSceneMain && !gameData->canNextStage() && !gameData->returnWithCurtain))
+        showInterstitialAd();
+    if (sceneType >= kSceneMain && sceneType <= kSceneSetting) {
+        gameData->resumeAddNextItem();
+    } else if (sceneType >= kSceneLogo && sceneType < kSceneMain) {
+        gameData->pauseAddNextItem();
+    }
+
     engine::logDebug("更新タイマー");
     if (sceneType != kSceneLogo && sceneType != 10) schedule(&SceneKell::updateTimer, 1.0f);
 
@@ -56,6 +82,7 @@ void SceneKell::onEnter() {
 void SceneKell::onExit() {
     Scene::onExit();
     unschedule(&SceneKell::updateTimer);
+    unschedule(&SceneKell::delayFirstInterstitialAd);
     removeForegroundListeners();
     textureCacheClear();
 }
@@ -97,7 +124,39 @@ void SceneKell::setLoadingVisible(bool visible) {
 }
 
 void SceneKell::textureCacheClear() {
-    // The image caches arrive with the drawing module; until then there is nothing to drop.
+    // Frames first: they hold their textures.
+    engine::SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+    engine::TextureCache::getInstance()->removeUnusedTextures();
+}
+
+float SceneKell::getBGMVolume() const {
+    return getBGMVolume(gameData->getPlayerSettingInfo(), gameData->getSettingInfo());
+}
+
+void SceneKell::setSoundVolume() {
+    setSoundVolume(gameData->getPlayerSettingInfo(), gameData->getSettingInfo());
+}
+
+float SceneKell::getBGMVolume(const PlayerSettingEntity& player, const SettingEntity& master) {
+    if (player.id < 0 || !player.bgm) return 0.0f;
+    return master.settingId > 0 ? master.volume_bgm : 0.4f;
+}
+
+// Unlike the music rule, a row id of 0 (no player row loaded) already silences effects.
+void SceneKell::setSoundVolume(const PlayerSettingEntity& player, const SettingEntity& master) {
+    SoundManager* sound = SoundManager::getInstance();
+    if (player.id <= 0) {
+        sound->setEffectVolume(0.0f);
+    } else if (master.settingId > 0) {
+        sound->setEffectVolume(master.volume_se);
+        sound->setVolumeSE(player.se ? master.volume_se : 0.0f);
+        sound->setVolumeVoice(player.voice ? master.volume_voice : 0.0f);
+    } else {
+        sound->setEffectVolume(0.5f);
+        sound->setVolumeSE(player.se ? 0.5f : 0.0f);
+        sound->setVolumeVoice(player.voice ? 1.0f : 0.0f);
+    }
+    sound->setBackgroundMusicVolume(getBGMVolume(player, master));
 }
 
 void SceneKell::updateTimer(float delta) {
@@ -105,6 +164,7 @@ void SceneKell::updateTimer(float delta) {
     if (saveCountdown + 1 > 4) {
         saveCountdown = 0;
         engine::logDebug("画面遷移直後（updateTimer開始直後）にDB更新、以降5秒おきにDB更新");
+        gameData->updatePlayerInfo();
     } else {
         ++saveCountdown;
     }
@@ -112,10 +172,62 @@ void SceneKell::updateTimer(float delta) {
     if (itemListCountdown + 1 > 59) {
         itemListCountdown = 0;
         engine::logDebug("発生可能なアイテムリスト情報を更新");
+        gameData->updateAvailableItemEntityList();
     } else {
         ++itemListCountdown;
     }
+    if (gameData->addNextItem(BKUtils::TimeUtil::getNow(), false) && itemAppearedHook)
+        itemAppearedHook();
 }
+
+void SceneKell::delayFirstInterstitialAd(float) {
+    if (sceneType == kSceneMain)
+        showInterstitialSpot(gameData->getImobileIdInfo().interstitialSpotId);
+    unschedule(&SceneKell::delayFirstInterstitialAd);
+}
+
+// ---- interstitials ----
+
+void SceneKell::registerAd() {
+    if (gameData->adRegistered)
+        return;
+    gameData->adRegistered = true;
+    const ImobileIdEntity& ids = gameData->getImobileIdInfo();
+    const std::string& publisher = BuildSettings::get().adPublisherId;
+    const std::string media = std::to_string(ids.mediaId);
+    const std::string banner = std::to_string(ids.bannerSpotId);
+    host::ImobileModule::registerSpotInline(publisher, media, banner);
+    host::ImobileModule::showInline(banner, host::ImobileModule::kAdTypeBanner,
+                                    host::ImobileModule::kAlignCenter, host::ImobileModule::kAlignBottom,
+                                    true);
+    host::ImobileModule::registerSpotFullScreen(publisher, media, std::to_string(ids.interstitialSpotId));
+    host::ImobileModule::registerSpotFullScreen(publisher, media,
+                                                std::to_string(ids.feverInterstitialSpotId));
+}
+
+void SceneKell::showInterstitialSpot(int spotId) {
+    host::ImobileModule::showFullScreen(std::to_string(spotId));
+    gameData->setLastAdDisplayedAt(BKUtils::TimeUtil::getNow());
+}
+
+void SceneKell::showInterstitialAd() {
+    if (gameData->canShowInterstitialAd())
+        showInterstitialSpot(gameData->getImobileIdInfo().interstitialSpotId);
+}
+
+void SceneKell::showFeverInterstitialAd() {
+    if (BKUtils::RandomUtil::lrandPercent() < gameData->getSettingInfo().interstitial_ad_rate_fever &&
+        gameData->canShowInterstitialAd())
+        showInterstitialSpot(gameData->getImobileIdInfo().feverInterstitialSpotId);
+}
+
+void SceneKell::showTalkInterstitialAd() {
+    if (BKUtils::RandomUtil::lrandPercent() < gameData->getSettingInfo().interstitial_ad_rate_talk &&
+        gameData->canShowInterstitialAd())
+        showInterstitialSpot(gameData->getImobileIdInfo().interstitialSpotId);
+}
+
+// ---- rewarded-video events ----
 
 void SceneKell::removeCustomEventListner() {
     auto* dispatcher = Director::getInstance()->getEventDispatcher();
@@ -137,7 +249,9 @@ void SceneKell::customEventHandler(engine::EventCustom* event) {
     } else if (name == "adstirVideoOnStart") {
         gameData->isVideoAnswered = false;
     } else if (name == "adstirVideoOnStartFailed") {
+        setSoundVolume();
         NativeExt::AdNativeBridge::loadAdstirVideo(0);
+        showNoVideoMessage();
     } else if (name == "adstirVideoOnFinished") {
         gameData->isVideoFinishedWithoutReward = gameData->videoRewarded ? false : !gameData->videoRewardedInQuiz;
         // The queued call keeps the scene alive across a scene change in between.
@@ -151,7 +265,19 @@ void SceneKell::customEventHandler(engine::EventCustom* event) {
         } else {
             gameData->videoRewarded = true;
         }
+        gameData->resetTalkCount();
+        if (!gameData->videoSkipsTvCount)
+            gameData->decreaseTvCount();
+        gameData->videoSkipsTvCount = false;
+        gameData->incrementTVTotalCount();
+        const std::string label = "story" + std::to_string(gameData->getPlayerInfo().tvTotalCount);
+        NativeExt::CommonNativeBridge::sendEvent("tvCount", "tvCount", label.c_str(), 0);
     }
+}
+
+void SceneKell::showNoVideoMessage() {
+    NativeExt::CommonNativeBridge::showMsgBox(
+        WordData::getInstance()->getWord(WordData::kWordNoVideo).c_str(), {});
 }
 
 SceneKell* SceneKell::getRunningSceneKell() {
@@ -171,11 +297,14 @@ void SceneKell::showVideo(std::function<void()> onClosed) {
 }
 
 void SceneKell::showAdstirVideo() {
-    if (gameData->isVideoUnavailable) return;
+    if (gameData->isVideoUnavailable)
+        return showNoVideoMessage();
+    soundManager->setBackgroundMusicVolume(0.0f);
     NativeExt::AdNativeBridge::showAdstirVideo();
 }
 
 void SceneKell::noticeVideoResult() {
+    setSoundVolume();
     auto hook = std::move(videoClosedHook);
     videoClosedHook = nullptr;
     if (hook) hook();

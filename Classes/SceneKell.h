@@ -8,6 +8,9 @@
 
 class BaseNode;
 class GameData;
+class SoundManager;
+struct PlayerSettingEntity;
+struct SettingEntity;
 
 // Base of every scene: type tag, scaled base node, the once-a-second update timer, the listeners
 // through which the foreground return and the rewarded-video service reach the running scene, and
@@ -57,7 +60,20 @@ public:
     bool isMoving() const { return moving; }
     void setLoadingVisible(bool visible);
     void textureCacheClear();
+    // Volumes from the player's switches and the master setting row held by the game state.
+    float getBGMVolume() const;
+    void setSoundVolume();
+    static float getBGMVolume(const PlayerSettingEntity& player, const SettingEntity& master);
+    static void setSoundVolume(const PlayerSettingEntity& player, const SettingEntity& master);
     void updateTimer(float delta);
+    void delayFirstInterstitialAd(float delta);
+
+    // Registers the banner and the two interstitial spots, once per process.
+    void registerAd();
+    void showInterstitialAd();
+    // Each a draw against its master-setting rate before the usual pacing.
+    void showFeverInterstitialAd();
+    void showTalkInterstitialAd();
 
     void setResumeHook(std::function<void()> hook) { resumeHook = std::move(hook); }
     void setItemAppearedHook(std::function<void()> hook) { itemAppearedHook = std::move(hook); }
@@ -77,8 +93,12 @@ private:
     void removeCustomEventListner();
     void addCustomEventListener();
     void removeForegroundListeners();
+    void showNoVideoMessage();
+    // Shows a full-screen spot and stamps the time for the pacing.
+    void showInterstitialSpot(int spotId);
 
     bool moving = false;
+    SoundManager* soundManager;
     GameData* gameData;
     long sceneType = kSceneLogo;
     std::function<void()> resumeHook;

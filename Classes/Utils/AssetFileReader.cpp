@@ -3,8 +3,6 @@
 #include <engine/AssetManager.h>
 #include <engine/Log.h>
 
-
-
 bool AssetFileReader::isAllowedName(const std::string& filename) const {
     if (filename.empty() || filename.find('\\') != std::string::npos) return false;
     size_t start = 0;

@@ -18,7 +18,8 @@ protected:
 
 TEST_F(ShellBridgeTest, LaunchHooksTheVideoStateAndPreparesNotifications) {
     launch();
-    EXPECT_EQ(scripted.callNames(), std::vector<std::string>{"onInitNotification"});
+    // The game state, created to ask whether this is the first game, reads the app version.
+    EXPECT_EQ(scripted.callNames(), (std::vector<std::string>{"onInitNotification", "getVerString"}));
     EXPECT_TRUE(scripted.state.notificationsReady);
     scripted.answerAd(101);
     EXPECT_TRUE(gameData()->isVideoUnavailable);
@@ -36,7 +37,7 @@ TEST_F(ShellBridgeTest, BackgroundBeforeTheGameIsReadyOnlyReportsTheScreen) {
 TEST_F(ShellBridgeTest, BackgroundOfAGamePastTheTutorialCancelsPendingNotifications) {
     launch();
     gameData()->setReady(true);
-    gameData()->tutorialFinished = true;
+    gameData()->setTutorialPhase(GameData::kTutorialPhaseQuizFinished);
     gameData()->setScreen("main_screen");
     scripted.state.notifications[1] = {60, "old"};
     scripted.clearCalls();

@@ -1,21 +1,11 @@
 #include <engine/Action.h>
 #include <engine/Node.h>
 
-#include "EngineFixture.h"
+#include "OneNodeStage.h"
 
 namespace {
 
-class ActionTest : public EngineFixture {
-protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        scene = runEmptyScene();
-        node = engine::Node::create();
-        scene->addChild(node);
-    }
-    engine::Scene* scene = nullptr;
-    engine::Node* node = nullptr;
-};
+class ActionTest : public OneNodeStage {};
 
 TEST_F(ActionTest, TrailingCallRunsInTheTickItsDelayEnds) {
     director()->setTickStep(0.1f);

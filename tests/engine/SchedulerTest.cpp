@@ -1,20 +1,10 @@
 #include <engine/Node.h>
 
-#include "EngineFixture.h"
+#include "OneNodeStage.h"
 
 namespace {
 
-class SchedulerTest : public EngineFixture {
-protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        scene = runEmptyScene();
-        node = engine::Node::create();
-        scene->addChild(node);
-    }
-    engine::Scene* scene = nullptr;
-    engine::Node* node = nullptr;
-};
+class SchedulerTest : public OneNodeStage {};
 
 TEST_F(SchedulerTest, RepeatCountMeansOneMoreRunAndIntervalZeroFiresEveryTick) {
     int runs = 0;

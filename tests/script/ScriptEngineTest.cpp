@@ -81,6 +81,14 @@ TEST_F(ScriptEngineTest, BadDecisionsEndTheScriptInsteadOfReadingOutOfRange) {
     EXPECT_EQ(script.events.back(), "finished");
 }
 
+TEST_F(ScriptEngineTest, AChoiceWithoutItsBranchLineEndsAtTheNextTap) {
+    script.startScript("2", {line("2"), line("2.1", "a", "b"), line("2.1.A")});
+    script.onPressedNextButton();
+    script.pendingDecide(1);
+    script.onPressedNextButton();
+    EXPECT_EQ(script.events, (std::vector<std::string>{"show 2", "choices 2.1 x2", "show ", "finished"}));
+}
+
 TEST_F(ScriptEngineTest, IgnoredTapsAndAMissingFirstLine) {
     script.startScript("9", {});
     EXPECT_EQ(script.events, (std::vector<std::string>{"show "}));  // an empty line stands in

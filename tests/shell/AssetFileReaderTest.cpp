@@ -59,4 +59,14 @@ TEST_F(AssetFileReaderTest, MissingAssetsAndNamesThatLeaveTheAssetFoldersGiveNot
     EXPECT_EQ(files().getStringFromFile("csb/ok.csb"), "x");
 }
 
+TEST_F(AssetFileReaderTest, EmptyOrMissingFilesOfTheWritableFolderAreReportedByName) {
+    const std::string empty = files().getWritablePath() + "empty.bin";
+    writeFile(empty, "", false);
+    const std::string missing = files().getWritablePath() + "missing.bin";
+    for (const std::string& name : {empty, missing}) {
+        EXPECT_TRUE(files().getDataFromFile(name).isNull()) << name;
+        EXPECT_TRUE(logged("Get data from file(" + name + ") failed!")) << name;
+    }
+}
+
 }  // namespace

@@ -1,9 +1,11 @@
+#include <engine/AudioEngine.h>
 #include <engine/Director.h>
 
 #include "Data/GameData.h"
 #include "Element/BaseNode.h"
 #include "GameFixture.h"
 #include "SceneKell.h"
+#include "Utils/SoundManager.h"
 
 namespace {
 
@@ -149,6 +151,81 @@ TEST_F(SceneKellTest, BaseNodeHeightIsTheScreenIn640WideUnits) {
     EXPECT_NEAR(base->getRect().size.height, 1137.78, 0.01);
     EXPECT_FLOAT_EQ(base->getScale(), 1080.0f / 640.0f);
     EXPECT_EQ(base->getPosTopLeft(), engine::Vec2(0, base->getRect().size.height));
+}
+
+struct VolumeCase {
+    const char* name;
+    int playerId;
+    bool bgm, se, voice;
+    int settingId;
+    float effects, seGain, voiceGain, music;
+};
+
+class SceneVolumeTest : public SceneKellTest, public ::testing::WithParamInterface<VolumeCase> {};
+
+// The gains are read back by playing with every switch on; the rule sees the case's switches.
+TEST_P(SceneVolumeTest, VolumesFollowTheSwitchesAndTheMasterSetting) {
+    const VolumeCase& c = GetParam();
+    PlayerSettingEntity everythingOn;
+    everythingOn.id = 1;
+    GameData::getInstance()->setPlayerSettingInfo(everythingOn);
+    SoundManager* sound = SoundManager::getInstance();
+    sound->setVolumeSE(-1);
+    sound->setVolumeVoice(-1);
+
+    PlayerSettingEntity player;
+    player.id = c.playerId;
+    player.bgm = c.bgm;
+    player.se = c.se;
+    player.voice = c.voice;
+    SettingEntity master;
+    master.settingId = c.settingId;
+    master.volume_bgm = 0.7f;
+    master.volume_se = 0.6f;
+    master.volume_voice = 0.9f;
+    SceneKell::setSoundVolume(player, master);
+
+    auto* audio = engine::AudioEngine::getInstance();
+    sound->playSE("se.txt");
+    sound->playVoice("voice.txt");
+    const auto& effects = audio->getRecord().effects;
+    ASSERT_GE(effects.size(), 2u);
+    EXPECT_FLOAT_EQ(audio->getEffectsVolume(), c.effects);
+    EXPECT_FLOAT_EQ(effects[effects.size() - 2].gain, c.seGain);
+    EXPECT_FLOAT_EQ(effects.back().gain, c.voiceGain);
+    EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), c.music);
+    EXPECT_FLOAT_EQ(SceneKell::getBGMVolume(player, master), c.music);
+}
+
+// -1 marks a gain the rule leaves alone.
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SceneVolumeTest,
+    ::testing::Values(VolumeCase{"loaded", 1, true, true, true, 1, 0.6f, 0.6f, 0.9f, 0.7f},
+                      VolumeCase{"loadedOff", 1, false, false, false, 1, 0.6f, 0, 0, 0},
+                      VolumeCase{"noMaster", 1, true, true, true, 0, 0.5f, 0.5f, 1.0f, 0.4f},
+                      VolumeCase{"noMasterOff", 1, false, false, false, 0, 0.5f, 0, 0, 0},
+                      VolumeCase{"rowZero", 0, true, true, true, 1, 0, -1, -1, 0.7f},
+                      VolumeCase{"rowNegative", -1, true, true, true, 0, 0, -1, -1, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneKellTest, InitAndTheVideoEndsSetTheVolumesFromTheGameState) {
+    auto* audio = engine::AudioEngine::getInstance();
+    PlayerSettingEntity setting;
+    setting.id = 1;
+    GameData::getInstance()->setPlayerSettingInfo(setting);
+    audio->setEffectsVolume(1);
+    TestScene* scene = show(SceneKell::kSceneMain);
+    EXPECT_FLOAT_EQ(audio->getEffectsVolume(), 0.5f);
+    EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), 0.4f);
+
+    auto* dispatcher = director()->getEventDispatcher();
+    for (const char* closing : {"adstirVideoOnStartFailed", "adstirVideoOnFinished"}) {
+        scene->showVideo([] {});
+        EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), 0.0f) << closing;
+        dispatcher->dispatchCustomEvent(closing);
+        tick();
+        EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), 0.4f) << closing;
+    }
 }
 
 }  // namespace

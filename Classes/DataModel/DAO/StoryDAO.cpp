@@ -42,10 +42,15 @@ std::vector<StoryEntity> StoryDAO::getAllEntityDataList() {
     return stories;
 }
 
-void StoryDAO::getEntityDataById(int charaId, int stageId, int part, StoryEntity& entity) {
+bool StoryDAO::getEntityDataById(int charaId, int stageId, int part, StoryEntity& entity) {
     const RecordList rows = getDataByCondition({{"charaId", std::to_string(charaId)},
                                                 {"part", std::to_string(part)},
                                                 {"stageId", std::to_string(stageId)}});
-    if (!rows.empty())
-        covertToEntity(rows.front(), entity);
+    return !rows.empty() && covertToEntity(rows.front(), entity);
+}
+
+std::vector<StoryEntity> StoryDAO::getEntityDataList(int charaId, int stageId) {
+    return convertRows<StoryEntity>(
+        getDataByCondition({{"charaId", std::to_string(charaId)}, {"stageId", std::to_string(stageId)}}),
+        [this](const Record& row, StoryEntity& entity) { return covertToEntity(row, entity); });
 }

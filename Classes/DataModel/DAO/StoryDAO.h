@@ -11,8 +11,10 @@ public:
     static StoryDAO* getInstance() { return ProcessSingleton<StoryDAO>::get(); }
 
     std::vector<StoryEntity> getAllEntityDataList();
-    // The story of that character, stage and part; the entity stays untouched when there is none.
-    void getEntityDataById(int charaId, int stageId, int part, StoryEntity& entity);
+    // The story of that character, stage and part; false, with the entity untouched, when there is none.
+    bool getEntityDataById(int charaId, int stageId, int part, StoryEntity& entity);
+    // Every part of the character at the stage, in table order.
+    std::vector<StoryEntity> getEntityDataList(int charaId, int stageId);
     bool covertToEntity(const Record& record, StoryEntity& entity) const;
 
 private:

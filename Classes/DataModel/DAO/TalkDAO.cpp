@@ -1,7 +1,6 @@
 #include "DataModel/DAO/TalkDAO.h"
 
-void TalkDAO::getEntityDataById(const std::string& routeId, TalkEntity& entity) {
+bool TalkDAO::getEntityDataById(const std::string& routeId, TalkEntity& entity) {
     const RecordList rows = getDataByCondition({{"routeId", routeId}});
-    if (!rows.empty())
-        covertToEntity(rows.front(), entity);
+    return !rows.empty() && covertToEntity(rows.front(), entity);
 }

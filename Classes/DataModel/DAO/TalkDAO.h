@@ -10,8 +10,8 @@ public:
     static TalkDAO* getInstance() { return ProcessSingleton<TalkDAO>::get(); }
 
     using TalkBaseDAO::getEntityDataById;
-    // The talk whose routeId is the given one; the entity stays untouched when there is none.
-    void getEntityDataById(const std::string& routeId, TalkEntity& entity);
+    // The talk whose routeId is the given one; false, with the entity untouched, when there is none.
+    bool getEntityDataById(const std::string& routeId, TalkEntity& entity);
 
 private:
     friend class ProcessSingleton<TalkDAO>;

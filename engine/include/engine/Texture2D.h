@@ -19,10 +19,10 @@ public:
     int getPixelsHigh() const { return _height; }
     Size getContentSize() const { return Size(static_cast<float>(_width), static_cast<float>(_height)); }
     const std::vector<std::uint8_t>& getPixels() const { return *_pixels; }
-
-private:
+    // False for an empty image; the texture then stays as it was.
     bool initWithImage(const Image* image);
 
+private:
     std::shared_ptr<const std::vector<std::uint8_t>> _pixels;
     int _width = 0;
     int _height = 0;

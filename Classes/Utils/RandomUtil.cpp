@@ -1,0 +1,36 @@
+#include "Utils/RandomUtil.h"
+
+#include <engine/Log.h>
+
+#include <cstdlib>
+#include <random>
+
+namespace BKUtils {
+namespace {
+
+unsigned int deviceSeed() {
+    try {
+        std::random_device device("/dev/urandom");
+        return device();
+    } catch (const std::exception& error) {
+        engine::logError("RandomUtil: no random device (%s); seeding from lrand48", error.what());
+        return static_cast<unsigned int>(lrand48());
+    }
+}
+
+}  // namespace
+
+float RandomUtil::lrandUnit() {
+    return static_cast<float>(lrand48()) * (1.0f / 2147483648.0f);
+}
+
+int RandomUtil::lrandPercent() {
+    return static_cast<int>(lrandUnit() * 100.0f) % 100;
+}
+
+int RandomUtil::drawPercent() {
+    std::mt19937 generator(deviceSeed());
+    return std::uniform_int_distribution<int>(0, 100)(generator);
+}
+
+}  // namespace BKUtils
