@@ -281,7 +281,7 @@ std::vector<char> unmasked(const std::string& text) {
     return {archive->begin(), archive->end()};
 }
 
-std::vector<BadFileCase> badFiles() {
+std::vector<BadFileCase> makeBadFiles() {
     const std::string good = campaignFile({campaign("a")});
     auto withCampaign = [](const Members& changes) { return sealed(campaignFile({campaign("a", changes)})); };
     auto withApp = [](const Members& changes) {
@@ -315,6 +315,12 @@ std::vector<BadFileCase> badFiles() {
         {"InstalledDisplayMissing", withCampaign({{"installedDisplay", ""}})},
         {"InstalledDisplayNotANumber", withCampaign({{"installedDisplay", quoted("yes")}})},
     };
+}
+
+// Built once: the test names need them too.
+const std::vector<BadFileCase>& badFiles() {
+    static const std::vector<BadFileCase> cases = makeBadFiles();
+    return cases;
 }
 
 class BadCampaignFileTest : public CrosslaneManagerTest, public ::testing::WithParamInterface<size_t> {};

@@ -128,7 +128,7 @@ std::string deeplyNested() {
     return text + "1" + std::string(100000, '}');
 }
 
-std::vector<BadPackage> badPackages() {
+std::vector<BadPackage> makeBadPackages() {
     const std::string row = R"(,{"key_0":2,"key_1":"new talk"})";
     const std::string goodDetail = detailTable(R"(,{"key_0":2,"key_1":"new line","key_2":1})");
     return {
@@ -190,6 +190,12 @@ std::vector<BadPackage> badPackages() {
              goodDetail)),
          "could not be replaced"},
     };
+}
+
+// Built once: the test names need them too.
+const std::vector<BadPackage>& badPackages() {
+    static const std::vector<BadPackage> cases = makeBadPackages();
+    return cases;
 }
 
 class BadPackageTest : public PackageImportTest, public ::testing::WithParamInterface<size_t> {};
