@@ -1,8 +1,8 @@
 // Any campaign file, however hostile, is read without a crash; what it yields converts its dates.
-#include <engine/Log.h>
 
 #include <cstdint>
 
+#include "QuietLog.h"
 #include "Utils/BuildSettings.h"
 #include "Utils/CrosslaneFile.h"
 #include "Utils/CrosslaneManager.h"
@@ -11,11 +11,7 @@
 // The first byte picks whether the rest is a whole download or the JSON text alone, so that inputs
 // reach the shape checks and not only the archive reader.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        engine::setLogSink([](engine::LogLevel, const std::string&) {});
-        return true;
-    }();
-    (void)quiet;
+    quietLog();
     if (size == 0)
         return 0;
     std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);

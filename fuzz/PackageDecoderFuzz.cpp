@@ -1,12 +1,12 @@
 // Any package body, however hostile, is decoded without a crash, and a decode that succeeds hands
 // the import every table of the package with column names and types of one width and rows exactly
 // that wide.
-#include <engine/Log.h>
 
 #include <cstdint>
 #include <cstdlib>
 
 #include "DataModel/ParseCenter.h"
+#include "QuietLog.h"
 #include "Utils/BuildSettings.h"
 #include "Utils/PackageDecoder.h"
 
@@ -32,11 +32,7 @@ void checkSpecs(const ParseCenter& center) {
 // The first byte picks the package and whether the rest is a whole body or the JSON text alone,
 // so that inputs reach the parser's shape checks and not only the archive reader.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        engine::setLogSink([](engine::LogLevel, const std::string&) {});
-        return true;
-    }();
-    (void)quiet;
+    quietLog();
     if (size == 0)
         return 0;
     ParseCenter center(static_cast<kMasterType>(data[0] / 2 % kMasterTypeCount));

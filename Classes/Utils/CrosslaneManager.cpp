@@ -2,7 +2,6 @@
 
 #include <engine/HttpResponse.h>
 #include <engine/Log.h>
-#include <engine/ProcessState.h>
 #include <engine/UserDefault.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "DataModel/DAO/ProcessSingleton.h"
 #include "Utils/ApiCenter.h"
 #include "Utils/BuildSettings.h"
 #include "Utils/CommonNativeBridge.h"
@@ -26,15 +26,7 @@ bool isNear(double value, double target) {
 }  // namespace
 
 CrosslaneManager* CrosslaneManager::getInstance() {
-    static CrosslaneManager* instance = nullptr;
-    if (!instance) {
-        instance = new CrosslaneManager();
-        engine::ProcessState::onReset([] {
-            delete instance;
-            instance = nullptr;
-        });
-    }
-    return instance;
+    return ProcessSingleton<CrosslaneManager>::get();
 }
 
 void CrosslaneManager::getPopupInfo(const std::string& appId, std::function<void()> onSuccess,

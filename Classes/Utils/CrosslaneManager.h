@@ -7,6 +7,8 @@
 #include "Utils/CrosslaneFile.h"
 #include "Utils/CrosslaneInfo.h"
 
+template <class T>
+class ProcessSingleton;
 namespace engine {
 class HttpClient;
 class HttpResponse;
@@ -52,6 +54,7 @@ public:
     static void setPlayerData(PlayerDataType type, double value);
 
 protected:
+    friend class ProcessSingleton<CrosslaneManager>;
     CrosslaneManager() = default;
     virtual ~CrosslaneManager() = default;
 
