@@ -1,5 +1,4 @@
 // Any server-time answer, however hostile, is read without a crash, and what it gives is a usable time.
-#include <engine/Log.h>
 #include <openssl/evp.h>
 
 #include <cmath>
@@ -7,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "QuietLog.h"
 #include "ServerTimeSealer.h"
 #include "Utils/BKServerTimeUtil.h"
 #include "Utils/BuildSettings.h"
@@ -29,11 +29,7 @@ std::string base64(const std::string& bytes) {
 // The first byte chooses what the rest is: the whole body, the ciphertext, or the plaintext, so
 // that inputs reach the decryption and the number reading, not only the JSON parser.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        engine::setLogSink([](engine::LogLevel, const std::string&) {});
-        return true;
-    }();
-    (void)quiet;
+    quietLog();
     if (size == 0) return 0;
     const BuildSettings& settings = BuildSettings::get();
     const std::string rest(reinterpret_cast<const char*>(data) + 1, size - 1);

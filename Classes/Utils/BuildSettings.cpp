@@ -1,8 +1,8 @@
 #include "Utils/BuildSettings.h"
 
+#include <engine/Json.h>
 #include <engine/Log.h>
 #include <engine/ProcessState.h>
-#include <engine/Json.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -28,7 +28,8 @@ bool readText(const picojson::object& root, const char* key, std::string& out) {
 bool readByte(const picojson::object& root, const char* key, std::uint8_t& out) {
     auto it = root.find(key);
     if (it == root.end() || !it->second.is<double>() || it->second.get<double>() < 0 ||
-        it->second.get<double>() > 255 || it->second.get<double>() != static_cast<int>(it->second.get<double>())) {
+        it->second.get<double>() > 255 ||
+        it->second.get<double>() != static_cast<int>(it->second.get<double>())) {
         engine::logError("BuildSettings: \"%s\" is missing or not a byte (0 to 255)", key);
         return false;
     }
@@ -38,7 +39,9 @@ bool readByte(const picojson::object& root, const char* key, std::uint8_t& out) 
 
 }  // namespace
 
-const char* BuildSettings::developmentSettingsPath() { return SPARVO_DEVELOPMENT_SETTINGS; }
+const char* BuildSettings::developmentSettingsPath() {
+    return SPARVO_DEVELOPMENT_SETTINGS;
+}
 
 bool BuildSettings::load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -65,9 +68,12 @@ bool BuildSettings::load(const std::string& path) {
                           readText(object, "server_time_iv", settings->serverTimeIvHex) &&
                           readText(object, "ad_publisher_id", settings->adPublisherId) &&
                           readText(object, "adstir_media_id", settings->adstirMediaId) &&
-                          readText(object, "crosslane_app_id", settings->crosslaneAppId);
-    if (!complete) return false;
-    if (!current()) engine::ProcessState::onReset([] { current().reset(); });
+                          readText(object, "crosslane_app_id", settings->crosslaneAppId) &&
+                          readText(object, "download_failed_message", settings->downloadFailedMessage);
+    if (!complete)
+        return false;
+    if (!current())
+        engine::ProcessState::onReset([] { current().reset(); });
     current() = std::move(settings);
     return true;
 }
@@ -76,16 +82,18 @@ void BuildSettings::useServer(const std::string& baseUrl) {
     get();
     BuildSettings& settings = *current();
     const std::string oldBase = settings.downloadBaseUrl;
-    for (std::string* url : {&settings.downloadBaseUrl, &settings.serverTimeUrl, &settings.campaignUrl,
-                             &settings.wallUrl}) {
-        if (!oldBase.empty() && url->starts_with(oldBase)) url->replace(0, oldBase.size(), baseUrl);
+    for (std::string* url :
+         {&settings.downloadBaseUrl, &settings.serverTimeUrl, &settings.campaignUrl, &settings.wallUrl}) {
+        if (!oldBase.empty() && url->starts_with(oldBase))
+            url->replace(0, oldBase.size(), baseUrl);
     }
 }
 
 const BuildSettings& BuildSettings::get() {
     if (!current()) {
         const char* fromEnvironment = std::getenv("SPARVO_SETTINGS");
-        if (!(fromEnvironment && *fromEnvironment && load(fromEnvironment)) && !load(developmentSettingsPath())) {
+        if (!(fromEnvironment && *fromEnvironment && load(fromEnvironment)) &&
+            !load(developmentSettingsPath())) {
             engine::logError("BuildSettings: no usable settings file; running with empty settings");
             current() = std::make_unique<BuildSettings>();
             engine::ProcessState::onReset([] { current().reset(); });

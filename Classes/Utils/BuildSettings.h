@@ -32,4 +32,7 @@ public:
     std::string adPublisherId;
     std::string adstirMediaId;
     std::string crosslaneAppId;
+    // Shown when a first launch cannot download its packages and the word package that holds the
+    // message is not installed yet.
+    std::string downloadFailedMessage;
 };

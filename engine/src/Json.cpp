@@ -5,7 +5,38 @@
 
 namespace engine {
 
+namespace {
+
+// picojson bounds the nesting of arrays only; objects nested deeply enough overflow the stack.
+// Brackets inside strings do not count.
+bool nestsTooDeeply(std::string_view text) {
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > picojson::DEFAULT_MAX_DEPTHS)
+                return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 std::string parseJson(picojson::value& out, std::string_view text) {
+    out = picojson::value();
+    if (nestsTooDeeply(text))
+        return "unreadable JSON: nested too deeply";
     std::string error;
     try {
         picojson::parse(out, text.begin(), text.end(), &error);

@@ -37,7 +37,8 @@ TEST_F(RunnerTest, AScriptedRunIsRepeatableAndSavesOnItsWayOut) {
     EXPECT_NE(first.find("sparvo-play: content server http://127.0.0.1:9/\n"), std::string::npos) << first;
     EXPECT_NE(first.find(R"({"masterVer":{},"ready":false,"scene":"logo","sceneType":0})"), std::string::npos) << first;
     EXPECT_NE(
-        first.find("sparvo-play: scene reached: logo; errors logged: 0; 120 frames, 2 s; device clock at "
+        // Without a content server the boot logs its failed server time and master download.
+        first.find("sparvo-play: scene reached: logo; errors logged: 2; 120 frames, 2 s; device clock at "
                    "2027-01-04T00:00:02Z"),
         std::string::npos)
         << first;

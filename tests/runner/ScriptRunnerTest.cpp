@@ -3,6 +3,7 @@
 #include <engine/Widget.h>
 #include <host/DesktopHost.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "Data/GameData.h"
@@ -15,6 +16,7 @@
 #include "ScriptParser.h"
 #include "ScriptRunner.h"
 #include "Utils/AdNativeBridge.h"
+#include "Utils/BuildSettings.h"
 #include "Utils/CommonNativeBridge.h"
 #include "Utils/ShareNativeBridge.h"
 
@@ -72,7 +74,13 @@ TEST_F(ScriptRunnerTest, AwayMovesTheVirtualClockAndRunsTheForegroundSequence) {
     EXPECT_EQ(resumed, 0) << "the scene resumes once the server time has answered";
     EXPECT_EQ(play("wait 100ms\n"), Result::Finished);
     EXPECT_EQ(resumed, 1);
-    EXPECT_EQ(http->getTransfers().size(), 1u);
+    // The boot's own request and the foreground's.
+    const auto& transfers = http->getTransfers();
+    EXPECT_EQ(std::count_if(transfers.begin(), transfers.end(),
+                            [](const engine::HttpTransfer& transfer) {
+                                return transfer.url == BuildSettings::get().serverTimeUrl;
+                            }),
+              2);
     EXPECT_FALSE(runner->isInBackground());
     EXPECT_FALSE(director()->isPaused());
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("launchStatus"), 1);

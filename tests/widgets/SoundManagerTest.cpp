@@ -83,7 +83,8 @@ TEST_F(SoundManagerTest, EffectsPlayAtTheStoredGainsWhichStayZeroUntilSet) {
     const auto& effects = record().effects;
     ASSERT_EQ(effects.size(), 5u);
     std::vector<float> gains;
-    for (const auto& effect : effects) gains.push_back(effect.gain);
+    for (const auto& effect : effects)
+        gains.push_back(effect.gain);
     EXPECT_EQ(gains, (std::vector<float>{0.0f, 0.0f, 0.5f, 0.8f, 1.0f}));
     EXPECT_FALSE(effects[2].loop);
     EXPECT_TRUE(effects[4].loop);
@@ -93,6 +94,7 @@ TEST_F(SoundManagerTest, EffectsPlayAtTheStoredGainsWhichStayZeroUntilSet) {
 
 TEST_F(SoundManagerTest, EmptyNamesPlayAndPreloadNothing) {
     setSwitches(true, true, true);
+    const auto bootPreloads = record().preloads;  // the boot scene's button sound
     for (const char* file : {"", static_cast<const char*>(nullptr)}) {
         EXPECT_EQ(sound->playSE(file), 0u);
         EXPECT_EQ(sound->playEffect(file, false), 0u);
@@ -100,7 +102,7 @@ TEST_F(SoundManagerTest, EmptyNamesPlayAndPreloadNothing) {
         sound->playBackgroundMusic(file, true);
     }
     EXPECT_TRUE(record().effects.empty());
-    EXPECT_TRUE(record().preloads.empty());
+    EXPECT_EQ(record().preloads, bootPreloads);
     EXPECT_TRUE(record().musicPlays.empty());
 }
 

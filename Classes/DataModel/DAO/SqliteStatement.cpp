@@ -46,6 +46,11 @@ int SqliteStatement::bindText(int position, const std::string& value) {
                              SQLITE_TRANSIENT);
 }
 
+int SqliteStatement::bindTextInPlace(int position, const std::string& value) {
+    return sqlite3_bind_text(_statement, position, value.data(), static_cast<int>(value.size()),
+                             SQLITE_STATIC);
+}
+
 int SqliteStatement::bindInt64(int position, long long value) {
     return sqlite3_bind_int64(_statement, position, value);
 }

@@ -22,6 +22,8 @@ public:
     explicit operator bool() const { return _statement != nullptr; }
 
     int bindText(int position, const std::string& value);
+    // Without a copy: the text must stay unchanged until the statement is stepped and reset.
+    int bindTextInPlace(int position, const std::string& value);
     int bindInt64(int position, long long value);
     int bindDouble(int position, double value);
     // Binds the texts to the positions 1, 2, ...; the first failing result code, else 0.

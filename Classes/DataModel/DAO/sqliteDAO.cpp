@@ -76,6 +76,9 @@ std::vector<std::string> columnsOf(const Pairs& pairs, std::vector<std::string>&
     return columns;
 }
 
+// A package's table is filled under this suffix before it takes the place of the old one.
+constexpr const char* kStagingSuffix = "__staged";
+
 void rollBack(SqliteConnection& connection) {
     connection.execute("ROLLBACK;");
 }
@@ -275,18 +278,36 @@ bool sqliteDAO::insertRowsOn(SqliteConnection& connection, const TextRows& rows)
         ENGINE_ASSERT_LOG();
         return false;
     }
+    enum class Binding { Integer, Text, Real, Null };
+    std::vector<Binding> bindings;
+    for (const auto& type : columnTypes) {
+        if (type == "INTEGER PRIMARY KEY NOT NULL" || type == "INTEGER NOT NULL")
+            bindings.push_back(Binding::Integer);
+        else if (type == "TEXT NOT NULL")
+            bindings.push_back(Binding::Text);
+        else if (type == "REAL NOT NULL")
+            bindings.push_back(Binding::Real);
+        else
+            bindings.push_back(Binding::Null);
+    }
     for (const auto& row : rows) {
         // Values beyond the table's columns are not bound; missing ones stay NULL.
         const size_t bound = std::min(row.size(), columnNames.size());
         for (size_t k = 0; k < bound; ++k) {
             const int position = static_cast<int>(k + 1);
-            const std::string& type = columnTypes[k];
-            if (type == "INTEGER PRIMARY KEY NOT NULL" || type == "INTEGER NOT NULL") {
-                statement.bindInt64(position, std::strtoll(row[k].c_str(), nullptr, 10));
-            } else if (type == "TEXT NOT NULL") {
-                statement.bindText(position, row[k]);
-            } else if (type == "REAL NOT NULL") {
-                statement.bindDouble(position, std::strtod(row[k].c_str(), nullptr));
+            switch (bindings[k]) {
+                case Binding::Integer:
+                    statement.bindInt64(position, std::strtoll(row[k].c_str(), nullptr, 10));
+                    break;
+                case Binding::Text:
+                    // The rows outlive the step, so the text need not be copied.
+                    statement.bindTextInPlace(position, row[k]);
+                    break;
+                case Binding::Real:
+                    statement.bindDouble(position, std::strtod(row[k].c_str(), nullptr));
+                    break;
+                case Binding::Null:
+                    break;
             }
         }
         if ((result = statement.step()) != SQLITE_DONE) {
@@ -354,6 +375,9 @@ int sqliteDAO::replaceTables(const std::vector<TableReplacement>& tables) {
         engine::logError("OPEN WRONG");
         return result;
     }
+    // The library overwrites every freed page by default, which doubles the cost of a package
+    // import for nothing: the dropped rows are public content and the file is encrypted anyway.
+    connection.execute("PRAGMA secure_delete = OFF;");
     if ((result = connection.execute("BEGIN;")) != SQLITE_OK) {
         engine::logError("BEGINの失敗 : %s", connection.errorMessage());
         ENGINE_ASSERT_LOG();
@@ -379,15 +403,30 @@ int sqliteDAO::replaceTables(const std::vector<TableReplacement>& tables) {
         }
         return code;
     };
+    // The new content goes into fresh tables and the old ones are dropped last: a page freed inside
+    // the transaction and taken again would have to be journaled first, which costs more than
+    // writing the rows themselves.
     for (const auto& replacement : tables) {
         sqliteDAO& table = *replacement.table;
-        table.initParam(replacement.tableName, replacement.structure);
-        if ((result = table.dropTableOn(connection)) != SQLITE_OK)
-            return fail(result);
+        table.initParam(replacement.tableName + kStagingSuffix, replacement.structure);
         if ((result = table.createTableOn(connection)) != SQLITE_OK)
             return fail(result);
         if (!table.insertRowsOn(connection, replacement.rows))
             return fail(SQLITE_ERROR);
+    }
+    for (const auto& replacement : tables) {
+        sqliteDAO& table = *replacement.table;
+        table.tableName = replacement.tableName;
+        if ((result = table.dropTableOn(connection)) != SQLITE_OK)
+            return fail(result);
+        const std::string sql = (boost::format("ALTER TABLE %s%s RENAME TO %s;") % table.tableName %
+                                 kStagingSuffix % table.tableName)
+                                    .str();
+        engine::logDebug("SQL : %s", sql.c_str());
+        if ((result = connection.execute(sql)) != SQLITE_OK) {
+            engine::logError("失敗 : %d , 原因：%s", result, connection.errorMessage());
+            return fail(result);
+        }
     }
     if ((result = connection.execute("COMMIT;")) != SQLITE_OK) {
         engine::logError("コミット失敗 : %d , 原因：%s", result, connection.errorMessage());

@@ -1,0 +1,21 @@
+#include "DataModel/DataCenter.h"
+
+#include <engine/Log.h>
+#include <sqlite3.h>
+
+#include "DataModel/DAO/sqliteDAO.h"
+
+bool DataCenter<sqliteDAO*>::dataRegister(const ParseCenter::Registry& tables, ParseCenter::SpecMap specs) {
+    std::vector<sqliteDAO::TableReplacement> replacements;
+    replacements.reserve(tables.size());
+    for (const auto& [name, table] : tables) {
+        const auto structure = specs.find(ParseCenter::structureName(name));
+        const auto rows = specs.find(ParseCenter::detailName(name));
+        if (structure == specs.end() || rows == specs.end()) {
+            ENGINE_ASSERT_LOG();
+            return false;
+        }
+        replacements.push_back({table, name, std::move(structure->second), std::move(rows->second)});
+    }
+    return sqliteDAO::replaceTables(replacements) == SQLITE_OK;
+}

@@ -1,0 +1,458 @@
+// Sections: package groups; the parse contexts (refusing, skipping, root, "gameMaster", table,
+// column spec, row, cell); dataParse.
+//
+// A package is read in one pass with picojson's parser driving contexts of our own: the rows go
+// straight into the spec map instead of a document tree first, which would cost more than storing
+// them. Every context checks the shape it expects and records the first fault, which ends the parse.
+#include "DataModel/ParseCenter.h"
+
+#include <picojson.h>
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <set>
+
+#include "DataModel/DAO/sqliteDAO.h"
+
+namespace {
+
+// ---- package groups -----------------------------------------------------------------------
+
+std::vector<sqliteDAO::kTable> tablesOf(kMasterType type) {
+    switch (type) {
+        case kMasterTypeMaster:
+            return {sqliteDAO::kTableBase, sqliteDAO::kTableSubMaster};
+        case kMasterTypeApp:
+            return {sqliteDAO::kTableApplication};
+        case kMasterTypeSetting:
+            return {sqliteDAO::kTableSetting,     sqliteDAO::kTableStage,
+                    sqliteDAO::kTableChara,       sqliteDAO::kTableBannerRandomImage,
+                    sqliteDAO::kTableImobileId,   sqliteDAO::kTableItem,
+                    sqliteDAO::kTableItemGrade,   sqliteDAO::kTableEventInfo,
+                    sqliteDAO::kTableRankGrade,   sqliteDAO::kTableTalkTv,
+                    sqliteDAO::kTableTalkTvDetail};
+        case kMasterTypeWord:
+            return {sqliteDAO::kTableWordMessage, sqliteDAO::kTableWordItem,
+                    sqliteDAO::kTableWordCharaWordTap, sqliteDAO::kTableWordCharaWordCare};
+        case kMasterTypeTalk:
+            return {sqliteDAO::kTableTalk, sqliteDAO::kTableTalkDetail};
+        case kMasterTypeStory:
+            return {sqliteDAO::kTableStory, sqliteDAO::kTableStoryTalkDetail};
+        default:
+            return {};
+    }
+}
+
+// ---- the parse contexts ----------------------------------------------------------------------
+
+using Input = picojson::input<const char*>;
+
+// picojson's reader with a quicker way through the values' strings, which make up most of a
+// package: runs without escapes are appended at once instead of character by character.
+class PackageInput : public Input {
+public:
+    using Input::Input;
+
+    // The rest of a string whose opening quote has been read.
+    static bool readString(Input& in, std::string& out) {
+        auto& self = static_cast<PackageInput&>(in);  // every parse of a package reads one of these
+        const char* run = self.cur();
+        const char* end = run;
+        while (end != self.end_ && *end != '"' && *end != '\\' && static_cast<unsigned char>(*end) >= ' ')
+            ++end;
+        out.append(run, end);
+        self.cur_ = end;
+        if (end != self.end_ && *end == '"') {
+            ++self.cur_;
+            return true;
+        }
+        // An escape, a control character or the end of the text: picojson takes it from here.
+        return picojson::_parse_string(out, in);
+    }
+};
+
+const char* const kNoGameMaster = "no \"gameMaster\" object";
+
+// The index of a member named "key_<index>", written as the packer writes it.
+std::optional<std::size_t> keyIndex(const std::string& name) {
+    constexpr std::string_view prefix = "key_";
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+        return std::nullopt;
+    const char* first = name.data() + prefix.size();
+    const char* last = name.data() + name.size();
+    if (*first == '0' && last - first > 1)
+        return std::nullopt;
+    std::size_t index = 0;
+    const auto [end, failure] = std::from_chars(first, last, index);
+    if (failure != std::errc() || end != last)
+        return std::nullopt;
+    return index;
+}
+
+// "%lf": six decimals, 12 becomes 12.000000.
+std::string numberText(double number) {
+    char text[400];  // the largest double has 309 digits before the point
+    const auto [end, failure] = std::to_chars(text, text + sizeof text, number, std::chars_format::fixed, 6);
+    return failure == std::errc() ? std::string(text, end) : std::string();
+}
+
+// Refuses every kind of value; a context overrides what it accepts. A refusal records its fault,
+// worded only then, as most contexts never refuse.
+class RefusingContext {
+public:
+    explicit RefusingContext(std::string& fault) : fault(fault) {}
+    virtual ~RefusingContext() = default;
+
+    bool set_null() { return refuse(); }
+    bool set_bool(bool) { return refuse(); }
+    bool set_number(double) { return refuse(); }
+    bool parse_string(Input&) { return refuse(); }
+    bool parse_array_start() { return refuse(); }
+    bool parse_array_item(Input&, std::size_t) { return refuse(); }
+    bool parse_array_stop(std::size_t) { return true; }
+    bool parse_object_start() { return refuse(); }
+    bool parse_object_item(Input&, const std::string&) { return refuse(); }
+    bool parse_object_stop() { return true; }
+
+protected:
+    virtual std::string describeFault() const = 0;
+
+    bool refuse() {
+        if (fault.empty())
+            fault = describeFault();
+        return false;
+    }
+
+    std::string& fault;
+};
+
+std::string specFault(const std::string& table) {
+    return "the column names or types of \"" + table + "\" are malformed";
+}
+
+// Accepts any value and keeps nothing, nested no deeper than the depth it is given.
+class SkipContext {
+public:
+    explicit SkipContext(std::size_t depth = picojson::DEFAULT_MAX_DEPTHS) : depth(depth) {}
+
+    bool set_null() { return true; }
+    bool set_bool(bool) { return true; }
+    bool set_number(double) { return true; }
+    bool parse_string(Input& in) {
+        picojson::null_parse_context::dummy_str ignored;
+        return picojson::_parse_string(ignored, in);
+    }
+    bool parse_array_start() { return enter(); }
+    bool parse_array_item(Input& in, std::size_t) {
+        SkipContext nested(depth);
+        return picojson::_parse(nested, in);
+    }
+    bool parse_array_stop(std::size_t) { return true; }
+    bool parse_object_start() { return enter(); }
+    bool parse_object_item(Input& in, const std::string&) {
+        SkipContext nested(depth);
+        return picojson::_parse(nested, in);
+    }
+    bool parse_object_stop() { return true; }
+
+private:
+    bool enter() {
+        if (depth == 0)
+            return false;
+        --depth;
+        return true;
+    }
+
+    std::size_t depth;
+};
+
+bool skipValue(Input& in) {
+    SkipContext skip;
+    return picojson::_parse(skip, in);
+}
+
+// A string member of a column spec: its text, or nothing when the value is of another kind.
+class SpecValueContext : public SkipContext {
+public:
+    explicit SpecValueContext(std::optional<std::string>& value) : value(value) { value.reset(); }
+
+    bool parse_string(Input& in) {
+        value.emplace();
+        return PackageInput::readString(in, *value);
+    }
+
+private:
+    std::optional<std::string>& value;
+};
+
+// The "num" of a column spec.
+class CountContext : public RefusingContext {
+public:
+    CountContext(std::string& fault, const std::string& table, std::optional<double>& count)
+        : RefusingContext(fault), table(table), count(count) {}
+
+    bool set_number(double number) {
+        count = number;
+        return true;
+    }
+
+private:
+    std::string describeFault() const override { return specFault(table); }
+
+    const std::string& table;
+    std::optional<double>& count;
+};
+
+// A column-name or column-type object: "num" and the strings "key_0" … "key_(num-1)".
+class SpecContext : public RefusingContext {
+public:
+    SpecContext(std::string& fault, const std::string& table, std::vector<std::string>& strings)
+        : RefusingContext(fault), table(table), strings(strings) {}
+
+    bool parse_object_start() { return true; }
+    bool parse_object_item(Input& in, const std::string& key) {
+        if (key == "num") {
+            CountContext context(fault, table, count);
+            return picojson::_parse(context, in);
+        }
+        if (const auto index = keyIndex(key)) {
+            SpecValueContext context(values[*index]);
+            return picojson::_parse(context, in);
+        }
+        return skipValue(in);
+    }
+    bool parse_object_stop() { return parseStructureData() || refuse(); }
+
+private:
+    std::string describeFault() const override { return specFault(table); }
+
+    // Every key below the count must be a string; a huge count ends at the first missing key.
+    bool parseStructureData() {
+        if (!count || !(*count >= 0) || *count != std::floor(*count))
+            return false;
+        strings.clear();
+        for (std::size_t i = 0; i < *count; ++i) {
+            const auto value = values.find(i);
+            if (value == values.end() || !value->second)
+                return false;
+            strings.push_back(std::move(*value->second));
+        }
+        return true;
+    }
+
+    const std::string& table;
+    std::vector<std::string>& strings;
+    std::optional<double> count;
+    std::map<std::size_t, std::optional<std::string>> values;
+};
+
+// One value of a row: a string as it is, a number as "%lf"; any other kind leaves it unset.
+class CellContext : public SkipContext {
+public:
+    CellContext(std::string& fault, std::string& text, bool& isSet) : fault(fault), text(text), isSet(isSet) {
+        isSet = false;
+    }
+
+    bool set_null() { return true; }
+    bool set_bool(bool) { return true; }
+    bool set_number(double number) {
+        if (!std::isfinite(number)) {
+            fault = "a number beyond the range of a double";
+            return false;
+        }
+        text = numberText(number);
+        isSet = true;
+        return true;
+    }
+    bool parse_string(Input& in) {
+        text.clear();
+        isSet = true;
+        return PackageInput::readString(in, text);
+    }
+
+private:
+    std::string& fault;
+    std::string& text;
+    bool& isSet;
+};
+
+// A row: "key_0" … "key_(n-1)" for the n column names; other members are ignored.
+class RowContext : public RefusingContext {
+public:
+    RowContext(std::string& fault, const std::string& table, std::size_t number,
+               std::vector<std::string>& row, std::size_t width)
+        : RefusingContext(fault), table(table), number(number), row(row), width(width) {}
+
+    bool parse_object_start() {
+        row.assign(width, std::string());
+        isSet.assign(width, false);
+        return true;
+    }
+    bool parse_object_item(Input& in, const std::string& key) {
+        const auto index = keyIndex(key);
+        if (!index || *index >= width)
+            return skipValue(in);
+        bool set = false;
+        CellContext context(fault, row[*index], set);
+        const bool parsed = picojson::_parse(context, in);
+        isSet[*index] = set;
+        return parsed;
+    }
+    bool parse_object_stop() { return parseInsertData() || refuse(); }
+
+private:
+    std::string describeFault() const override {
+        return "row " + std::to_string(number) + " of \"" + table + "\" is malformed";
+    }
+
+    bool parseInsertData() const {
+        for (const bool set : isSet) {
+            if (!set)
+                return false;
+        }
+        return true;
+    }
+
+    const std::string& table;
+    std::size_t number;
+    std::vector<std::string>& row;
+    std::vector<bool> isSet;
+    std::size_t width;
+};
+
+// A table's array: the column names, the column types, then the rows.
+class TableContext : public RefusingContext {
+public:
+    TableContext(std::string& fault, const std::string& name, TextRows& structure, TextRows& rows)
+        : RefusingContext(fault), name(name), structure(structure), rows(rows) {}
+
+    bool parse_array_start() {
+        structure.assign(2, {});
+        rows.clear();
+        return true;
+    }
+    bool parse_array_item(Input& in, std::size_t index) {
+        if (index < 2) {
+            SpecContext context(fault, name, structure[index]);
+            if (!picojson::_parse(context, in))
+                return false;
+            if (index == 1 && structure[0].size() != structure[1].size()) {
+                fault = specFault(name);
+                return false;
+            }
+            return true;
+        }
+        std::vector<std::string>& row = rows.emplace_back();
+        RowContext context(fault, name, index - 2, row, structure[0].size());
+        return picojson::_parse(context, in);
+    }
+    bool parse_array_stop(std::size_t size) {
+        if (size >= 2)
+            return true;
+        fault = "\"" + name + "\" lacks its column names or types";
+        return false;
+    }
+
+private:
+    std::string describeFault() const override { return "\"" + name + "\" is not an array"; }
+
+    const std::string& name;
+    TextRows& structure;
+    TextRows& rows;
+};
+
+// "gameMaster": one member per table; tables of other packages are ignored.
+class GameMasterContext : public RefusingContext {
+public:
+    GameMasterContext(std::string& fault, const ParseCenter::Registry& registry, ParseCenter::SpecMap& specs,
+                      std::set<std::string>& found)
+        : RefusingContext(fault), registry(registry), specs(specs), found(found) {}
+
+    bool parse_object_start() {
+        specs.clear();
+        found.clear();
+        return true;
+    }
+    bool parse_object_item(Input& in, const std::string& key) {
+        if (!registry.count(key))
+            return skipValue(in);
+        TableContext context(fault, key, specs[ParseCenter::structureName(key)],
+                             specs[ParseCenter::detailName(key)]);
+        if (!picojson::_parse(context, in))
+            return false;
+        found.insert(key);
+        return true;
+    }
+
+private:
+    std::string describeFault() const override { return kNoGameMaster; }
+
+    const ParseCenter::Registry& registry;
+    ParseCenter::SpecMap& specs;
+    std::set<std::string>& found;
+};
+
+class RootContext : public RefusingContext {
+public:
+    RootContext(std::string& fault, const ParseCenter::Registry& registry, ParseCenter::SpecMap& specs,
+                std::set<std::string>& found)
+        : RefusingContext(fault), registry(registry), specs(specs), found(found) {}
+
+    bool parse_object_start() { return true; }
+    bool parse_object_item(Input& in, const std::string& key) {
+        if (key != "gameMaster")
+            return skipValue(in);
+        hasGameMaster = true;
+        GameMasterContext context(fault, registry, specs, found);
+        return picojson::_parse(context, in);
+    }
+
+    bool hasGameMaster = false;
+
+private:
+    std::string describeFault() const override { return kNoGameMaster; }
+
+    const ParseCenter::Registry& registry;
+    ParseCenter::SpecMap& specs;
+    std::set<std::string>& found;
+};
+
+}  // namespace
+
+ParseCenter::ParseCenter(kMasterType type) {
+    for (const sqliteDAO::kTable kind : tablesOf(type))
+        registry[sqliteDAO::tableNameOf(kind)] = sqliteDAO::getInstance(kind);
+}
+
+// ---- dataParse ------------------------------------------------------------------------------
+
+bool ParseCenter::dataParse(const char* text, std::size_t length) {
+    specs.clear();
+    error.clear();
+    std::string fault;
+    std::string syntax;
+    std::set<std::string> found;
+    RootContext root(fault, registry, specs, found);
+    PackageInput in(text, text + length);
+    if (!picojson::_parse(root, in)) {
+        // Worded as picojson words it: the line and the rest of it.
+        syntax = "syntax error at line " + std::to_string(in.line()) + " near: ";
+        for (int c = in.getc(); c != -1 && c != '\n'; c = in.getc()) {
+            if (c >= ' ')
+                syntax.push_back(static_cast<char>(c));
+        }
+    }
+    if (fault.empty() && syntax.empty()) {
+        if (!root.hasGameMaster)
+            fault = kNoGameMaster;
+        for (const auto& entry : registry) {
+            if (fault.empty() && !found.count(entry.first))
+                fault = "the package lacks the table \"" + entry.first + "\"";
+        }
+    }
+    error = fault.empty() ? syntax : fault;
+    if (!error.empty())
+        specs.clear();
+    return error.empty();
+}

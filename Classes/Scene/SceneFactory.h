@@ -1,0 +1,9 @@
+#pragma once
+
+#include "SceneKell.h"
+
+// Builds the scene of a destination type; each scene joins here once it exists.
+class SceneFactory {
+public:
+    static SceneKell* create(SceneKell::kSceneType type);
+};

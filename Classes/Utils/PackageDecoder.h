@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The delivery layers of the master packages and the campaign file: a zip archive whose first
+// entry, whatever its name, holds a text of which every byte is XOR-ed with the one-byte mask.
+class PackageDecoder {
+public:
+    // The first entry's bytes; nothing, with the reason in `error`, when the body is no readable
+    // archive or its first entry is empty.
+    static std::optional<std::vector<std::uint8_t>> firstEntry(const void* body, std::size_t size,
+                                                               std::string& error);
+    // The mask undoes itself.
+    static void unmask(std::vector<std::uint8_t>& bytes, std::uint8_t mask);
+    // The first entry, unmasked.
+    static std::optional<std::vector<std::uint8_t>> openText(const void* body, std::size_t size,
+                                                             std::uint8_t mask, std::string& error);
+};

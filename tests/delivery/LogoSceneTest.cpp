@@ -1,0 +1,251 @@
+// The boot against packages answered from a table on the engine's clock.
+#include <engine/UserDefault.h>
+#include <host/ScriptedHost.h>
+
+#include <algorithm>
+#include <map>
+
+#include "Data/GameData.h"
+#include "DeliveryHelpers.h"
+#include "GameFixture.h"
+#include "PackageCatalog.h"
+#include "PackageEncoder.h"
+#include "Packer.h"
+#include "Scene/LogoScene.h"
+#include "Utils/BuildSettings.h"
+
+namespace {
+
+constexpr int kBootTicks = 3000;
+
+class LogoSceneTest : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        host::HostActivity::install(&scripted);
+        auto read = Packer::readPackages(SPARVO_CONTENT_DIR);
+        ASSERT_TRUE(read);
+        packages = std::move(*read);
+        publishAll();
+    }
+
+    static std::string packageUrl(const PackageInfo& info) {
+        return BuildSettings::get().downloadBaseUrl + "prd/" + info.fileName();
+    }
+    static std::string serverTimeUrl() { return BuildSettings::get().serverTimeUrl; }
+
+    void publish(int type) {
+        http->setAnswer(packageUrl(PackageCatalog::packages()[type]),
+                        {200, [&] {
+                             const auto body = sealed(PackageEncoder::json(packages[type]));
+                             return std::string(body.begin(), body.end());
+                         }()});
+    }
+    void publishAll() {
+        for (int type = 0; type < kMasterTypeCount; ++type)
+            publish(type);
+    }
+    // A new version of a package, announced by the master package.
+    void republish(int type, const std::function<void(MasterPackage&)>& change) {
+        change(packages[type]);
+        PackageTable* subMaster = packages[kMasterTypeMaster].findTable("subMaster");
+        for (auto& row : subMaster->rows) {
+            if (std::get<std::string>(row[1]) == PackageCatalog::packages()[type].subMasterName)
+                row[3] = std::get<double>(row[3]) + 1;
+        }
+        publish(kMasterTypeMaster);
+        publish(type);
+    }
+
+    SceneKell::kSceneType runningType() const {
+        SceneKell* scene = SceneKell::getRunningSceneKell();
+        return scene ? static_cast<SceneKell::kSceneType>(scene->getSceneType()) : SceneKell::kSceneLogo;
+    }
+    bool handedOver() const { return runningType() != SceneKell::kSceneLogo; }
+
+    // One launch until the boot hands over; the URLs it fetched, in order.
+    std::vector<std::string> boot() {
+        const size_t before = http->getTransfers().size();
+        launch();
+        EXPECT_TRUE(runUntil([&] { return handedOver(); }, kBootTicks));
+        std::vector<std::string> urls;
+        for (size_t i = before; i < http->getTransfers().size(); ++i)
+            urls.push_back(http->getTransfers()[i].url);
+        return urls;
+    }
+    // A new process on the same files; the server still publishes the packages as they are.
+    void nextLaunch() {
+        app.reset();
+        restartProcess();
+        host::HostActivity::install(&scripted);
+        publishAll();
+    }
+    std::vector<std::string> packageUrls(std::initializer_list<int> types) const {
+        std::vector<std::string> urls;
+        for (int type : types)
+            urls.push_back(packageUrl(PackageCatalog::packages()[type]));
+        return urls;
+    }
+    static std::vector<std::string> downloads(const std::vector<std::string>& urls) {
+        std::vector<std::string> packageUrls;
+        std::copy_if(urls.begin(), urls.end(), std::back_inserter(packageUrls),
+                     [](const std::string& url) { return url.find("/prd/") != std::string::npos; });
+        return packageUrls;
+    }
+    std::vector<std::string> messages() const {
+        std::vector<std::string> texts;
+        for (const auto& args : scripted.argsOf("showMsg"))
+            texts.push_back(std::get<std::string>(args.at(0)));
+        return texts;
+    }
+
+    std::vector<MasterPackage> packages;
+    host::ScriptedHost scripted;
+};
+
+TEST_F(LogoSceneTest, AFreshInstallDownloadsEveryPackageInOrderAndHandsOverToThePrologue) {
+    const auto urls = boot();
+    EXPECT_EQ(downloads(urls), packageUrls({kMasterTypeMaster, kMasterTypeSetting, kMasterTypeApp,
+                                            kMasterTypeWord, kMasterTypeTalk, kMasterTypeStory}));
+    // The clock first, and again before the campaigns, which come last.
+    EXPECT_EQ(urls.front(), serverTimeUrl());
+    EXPECT_EQ(urls.back(), BuildSettings::get().campaignUrl);
+    EXPECT_EQ(std::count(urls.begin(), urls.end(), serverTimeUrl()), 2);
+    EXPECT_EQ(runningType(), SceneKell::kScenePrologue);
+    GameData* gameData = GameData::getInstance();
+    EXPECT_TRUE(gameData->getReady());
+    EXPECT_TRUE(gameData->returnWithCurtain);
+    for (int type = kMasterTypeApp; type < kMasterTypeCount; ++type)
+        EXPECT_EQ(gameData->getUserMasterVer(static_cast<kMasterType>(type)), packages[type].version) << type;
+    EXPECT_EQ(rowsOf(sqliteDAO::kTableTalkDetail).size(),
+              packages[kMasterTypeTalk].findTable("talk_detail")->rows.size());
+    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("userDefaultAppVer:"),
+              gameData->getAppVersion());
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(LogoSceneTest, TheNextLaunchDownloadsOnlyTheMasterPackage) {
+    boot();
+    nextLaunch();
+    EXPECT_EQ(downloads(boot()), packageUrls({kMasterTypeMaster}));
+}
+
+TEST_F(LogoSceneTest, TheMasterReadSwitchDownloadsEveryPackageAgain) {
+    packages[kMasterTypeMaster].findTable("base")->rows[0][4] = std::string("ON");
+    publish(kMasterTypeMaster);
+    boot();
+    nextLaunch();
+    EXPECT_EQ(downloads(boot()), packageUrls({kMasterTypeMaster, kMasterTypeSetting, kMasterTypeApp,
+                                              kMasterTypeWord, kMasterTypeTalk, kMasterTypeStory}));
+}
+
+struct BrokenDownload {
+    const char* name;
+    engine::HttpTableTransport::Answer answer;
+};
+
+class FailingTalkTest : public LogoSceneTest, public ::testing::WithParamInterface<BrokenDownload> {};
+
+// Whatever breaks the talk package, a later launch keeps its old tables and version, still takes
+// the story package that follows and reaches the room; the next launch asks for talk again.
+TEST_P(FailingTalkTest, ALaterLaunchKeepsTheOldTalkTablesAndGoesOn) {
+    boot();
+    const RecordList oldTalks = rowsOf(sqliteDAO::kTableTalk);
+    const int talkVersion = GameData::getInstance()->getUserMasterVer(kMasterTypeTalk);
+    republish(kMasterTypeTalk, [](MasterPackage& talk) { talk.findTable("talk")->rows.pop_back(); });
+    republish(kMasterTypeStory, [](MasterPackage& story) { story.findTable("story")->rows.pop_back(); });
+
+    nextLaunch();
+    http->setAnswer(packageUrl(PackageCatalog::packages()[kMasterTypeTalk]), GetParam().answer);
+    EXPECT_EQ(downloads(boot()), packageUrls({kMasterTypeMaster, kMasterTypeTalk, kMasterTypeStory}));
+    EXPECT_EQ(rowsOf(sqliteDAO::kTableTalk), oldTalks);
+    EXPECT_EQ(GameData::getInstance()->getUserMasterVer(kMasterTypeTalk), talkVersion);
+    EXPECT_EQ(rowsOf(sqliteDAO::kTableStory).size(),
+              packages[kMasterTypeStory].findTable("story")->rows.size());
+    EXPECT_EQ(GameData::getInstance()->getUserMasterVer(kMasterTypeStory),
+              packages[kMasterTypeStory].version + 1);
+    EXPECT_TRUE(messages().empty());
+
+    nextLaunch();
+    http->setAnswer(packageUrl(PackageCatalog::packages()[kMasterTypeTalk]), GetParam().answer);
+    EXPECT_EQ(downloads(boot()), packageUrls({kMasterTypeMaster, kMasterTypeTalk}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Downloads, FailingTalkTest,
+                         ::testing::Values(BrokenDownload{"ServerError", {500, "", 0, false}},
+                                           BrokenDownload{"BrokenTransfer", {200, "", 0, true}},
+                                           BrokenDownload{"EmptyBody", {200, "", 0, false}},
+                                           BrokenDownload{"NotAnArchive",
+                                                          {200, "<html>maintenance</html>", 0, false}},
+                                           BrokenDownload{"NotJson",
+                                                          {200,
+                                                           [] {
+                                                               const auto body = sealed("{\"gameMaster\":");
+                                                               return std::string(body.begin(), body.end());
+                                                           }(),
+                                                           0, false}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LogoSceneTest, AFirstLaunchWithoutTheServerShowsTheFallbackMessageAndWaits) {
+    for (const auto& info : PackageCatalog::packages())
+        http->setAnswer(packageUrl(info), {503, ""});
+    launch();
+    EXPECT_FALSE(runUntil([&] { return handedOver(); }, 600));
+    EXPECT_EQ(messages(), std::vector<std::string>{BuildSettings::get().downloadFailedMessage});
+    EXPECT_EQ(downloads([&] {
+                  std::vector<std::string> urls;
+                  for (const auto& transfer : http->getTransfers())
+                      urls.push_back(transfer.url);
+                  return urls;
+              }()),
+              packageUrls({kMasterTypeMaster}));
+    EXPECT_FALSE(GameData::getInstance()->getReady());
+}
+
+TEST_F(LogoSceneTest, AFirstLaunchThatLosesAPackageShowsTheWordPackagesMessageAndWaits) {
+    http->setAnswer(packageUrl(PackageCatalog::packages()[kMasterTypeTalk]), {503, ""});
+    launch();
+    EXPECT_FALSE(runUntil([&] { return handedOver(); }, 600));
+    // Message 37 is the row with id 38.
+    std::string downloadFailed;
+    for (const auto& row : packages[kMasterTypeWord].findTable("word_message")->rows) {
+        if (std::get<double>(row[0]) == 38)
+            downloadFailed = std::get<std::string>(row[1]);
+    }
+    ASSERT_FALSE(downloadFailed.empty());
+    EXPECT_EQ(messages(), std::vector<std::string>{downloadFailed});
+}
+
+// The return to the foreground re-syncs the clock, which supersedes the boot's own request.
+TEST_F(LogoSceneTest, TheResumeHookStartsTheDownloadWhenTheServerTimeNeverAnswered) {
+    http->setAnswer(serverTimeUrl(), {200, "", 4, false});
+    launch();
+    runUntil([] { return false; }, 30);
+    goBackground();
+    goForeground();
+    EXPECT_TRUE(runUntil([&] { return handedOver(); }, kBootTicks));
+    std::vector<std::string> urls;
+    for (const auto& transfer : http->getTransfers())
+        urls.push_back(transfer.url);
+    EXPECT_EQ(std::count(urls.begin(), urls.end(), packageUrl(PackageCatalog::packages()[0])), 1);
+}
+
+TEST_F(LogoSceneTest, TheResumeHookFetchesTheCampaignsWhenTheLastServerTimeIsSuperseded) {
+    launch();
+    const std::string masterUrl = packageUrl(PackageCatalog::packages()[kMasterTypeMaster]);
+    auto started = [&](const std::string& url, int times) {
+        const auto& transfers = http->getTransfers();
+        return std::count_if(transfers.begin(), transfers.end(), [&](const engine::HttpTransfer& transfer) {
+                   return transfer.url == url;
+               }) >= times;
+    };
+    ASSERT_TRUE(runUntil([&] { return started(masterUrl, 1); }));
+    http->setAnswer(serverTimeUrl(), {200, "", 4, false});
+    ASSERT_TRUE(runUntil([&] { return started(serverTimeUrl(), 2); }, kBootTicks));
+    goBackground();
+    goForeground();
+    EXPECT_TRUE(runUntil([&] { return handedOver(); }, kBootTicks));
+    EXPECT_TRUE(started(BuildSettings::get().campaignUrl, 1));
+}
+
+}  // namespace
