@@ -21,6 +21,7 @@
 #include "GameWindow.h"
 #include "StageCapture.h"
 #include "RunLog.h"
+#include "Scene/LogoScene.h"
 #include "SceneKell.h"
 #include "SceneShots.h"
 #include "SceneTypeNames.h"
@@ -180,6 +181,21 @@ int Runner::run() {
     ContentServer server;
     connectContentServer(server, served);
 
+    int packagesImported = 0;
+    // The observer points into this run; it goes with it on every way out.
+    struct ObserverScope {
+        ~ObserverScope() { LogoScene::setImportObserver(nullptr); }
+    } observerScope;
+    LogoScene::setImportObserver([&](const LogoScene::PackageImport& report) {
+        std::string name = LogoScene::packageFileName(report.type);
+        name = name.substr(0, name.find('.'));
+        char line[160];
+        std::snprintf(line, sizeof line, "sparvo-play: package %s: %zu bytes, %zu rows, %.3f s%s", name.c_str(),
+                      report.bytes, report.rows, report.seconds, report.imported ? "" : ", not imported");
+        out << line << std::endl;
+        if (report.imported) ++packagesImported;
+    });
+
     host::DesktopHost desktopHost{host::DesktopHost::Settings{}};
     host::HostActivity::install(&desktopHost);
     AppDelegate app;
@@ -216,7 +232,8 @@ int Runner::run() {
         app.applicationDidEnterBackground();
     host::HostActivity::install(nullptr);
 
-    out << "sparvo-play: scene reached: " << sceneReached << "; errors logged: " << log.errorCount() << "; "
+    out << "sparvo-play: packages imported: " << packagesImported << "; scene reached: " << sceneReached
+        << "; errors logged: " << log.errorCount() << "; "
         << loop.frameCount() << " frames, " << loop.elapsedSeconds() << " s; device clock at "
         << isoTime(engine::Clock::getInstance().wallTime()) << std::endl;
     if (shots.count() > 0)

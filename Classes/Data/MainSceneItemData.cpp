@@ -70,6 +70,7 @@ std::string MainSceneItemData::serializeMainSceneItemList() const {
 
 void MainSceneItemData::parseMainSceneItemList(const std::string& json) {
     items.clear();
+    if (json.empty()) return;  // a new game has no room yet
     picojson::value root;
     const std::string error = engine::parseJson(root, json);
     if (!error.empty()) {

@@ -1,6 +1,8 @@
 // Sections: scene moments; downloads and their completion; import; game state and hand-over.
 #include "Scene/LogoScene.h"
 
+#include <chrono>
+
 #include <engine/CSLoader.h>
 #include <engine/Director.h>
 #include <engine/HttpResponse.h>
@@ -189,9 +191,32 @@ bool LogoScene::checkMasterVersion(kMasterType type) {
 
 // ---- import ---------------------------------------------------------------------------------
 
+namespace {
+
+std::function<void(const LogoScene::PackageImport&)>& importObserver() {
+    static std::function<void(const LogoScene::PackageImport&)> observer;
+    return observer;
+}
+
+std::size_t rowCount(const ParseCenter::SpecMap& specs) {
+    std::size_t rows = 0;
+    for (const auto& [name, spec] : specs) {
+        if (name.ends_with("Detail")) rows += spec.size();
+    }
+    return rows;
+}
+
+}  // namespace
+
+void LogoScene::setImportObserver(std::function<void(const PackageImport&)> observer) {
+    importObserver() = std::move(observer);
+}
+
 bool LogoScene::onParse(engine::HttpResponse* response, kMasterType type) {
+    const auto started = std::chrono::steady_clock::now();
     const std::vector<char>& body = response->getResponseData();
     engine::logInfo("onParse[%d] response size[%ld]", type, static_cast<long>(body.size()));
+    PackageImport report{type, body.size(), 0, 0, false};
     std::string error;
     if (auto text = PackageDecoder::firstEntry(body.data(), body.size(), error)) {
         engine::logInfo("unzip size[%ld]", static_cast<long>(text->size()));
@@ -199,14 +224,17 @@ bool LogoScene::onParse(engine::HttpResponse* response, kMasterType type) {
         ParseCenter center(type);
         if (!center.dataParse(reinterpret_cast<const char*>(text->data()), text->size())) {
             error = center.getError();
-        } else if (!DataCenter<sqliteDAO*>::dataRegister(center.getRegistry(), center.takeSpecMap())) {
-            error = "a table could not be replaced";
         } else {
-            return true;
+            report.rows = rowCount(center.getSpecMap());
+            report.imported = DataCenter<sqliteDAO*>::dataRegister(center.getRegistry(), center.takeSpecMap());
+            if (!report.imported) error = "a table could not be replaced";
         }
     }
-    engine::logError("onParse[%d] error: %s (取り込まず、以前のテーブルを保つ)", type, error.c_str());
-    return false;
+    if (!report.imported)
+        engine::logError("onParse[%d] error: %s (取り込まず、以前のテーブルを保つ)", type, error.c_str());
+    report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (importObserver()) importObserver()(report);
+    return report.imported;
 }
 
 // ---- game state and hand-over ---------------------------------------------------------------

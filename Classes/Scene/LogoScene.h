@@ -1,6 +1,8 @@
 #pragma once
 
 #include <bitset>
+#include <cstddef>
+#include <functional>
 
 #include "Data/kMasterType.h"
 #include "SceneKell.h"
@@ -33,6 +35,16 @@ public:
     // Imports a downloaded package. True only when every table of the package was replaced; on
     // any fault nothing is replaced and one line says why.
     static bool onParse(engine::HttpResponse* response, kMasterType type);
+
+    // What one package import did, for a program that shows progress.
+    struct PackageImport {
+        kMasterType type;
+        std::size_t bytes;  // the downloaded body
+        std::size_t rows;   // over every table of the package
+        double seconds;     // decoding and importing
+        bool imported;
+    };
+    static void setImportObserver(std::function<void(const PackageImport&)> observer);
     bool checkMasterVersion(kMasterType type);
     void nextMasterDL();
     void initData();

@@ -1,3 +1,5 @@
+#include <engine/FileUtils.h>
+#include <engine/Image.h>
 #include <engine/Log.h>
 
 #include <filesystem>
@@ -38,7 +40,7 @@ TEST_F(RunnerTest, AScriptedRunIsRepeatableAndSavesOnItsWayOut) {
     EXPECT_NE(first.find(R"({"masterVer":{},"ready":false,"scene":"logo","sceneType":0})"), std::string::npos) << first;
     EXPECT_NE(
         // Without a content server the boot logs its failed server time and master download.
-        first.find("sparvo-play: scene reached: logo; errors logged: 2; 120 frames, 2 s; device clock at "
+        first.find("sparvo-play: packages imported: 0; scene reached: logo; errors logged: 2; 120 frames, 2 s; device clock at "
                    "2027-01-04T00:00:02Z"),
         std::string::npos)
         << first;
@@ -106,6 +108,49 @@ TEST(RunLogTest, AFileGetsEveryLevelAndErrorsAreCounted) {
     std::filesystem::remove(path);
     RunLog unwritable;
     EXPECT_FALSE(unwritable.open("/nonexistent-folder/run.log"));
+}
+
+}  // namespace
+
+namespace {
+
+class RunnerSmokeTest : public EngineFixture {
+protected:
+    int run(const std::string& dataDir, const std::string& script) {
+        const std::string scriptPath = writableDir + "smoke.txt";
+        std::ofstream(scriptPath) << script;
+        std::string error;
+        const auto options = RunnerOptions::parse(
+            {"--headless", "--data", dataDir, "--script", scriptPath, "--start", "2027-01-01T00:00:00Z"}, error);
+        EXPECT_TRUE(options) << error;
+        out.str("");
+        return Runner(*options, out, err).run();
+    }
+    std::ostringstream out;
+    std::ostringstream err;
+};
+
+// The whole main job: the embedded server with the packed sample game, boot, import, hand-over.
+TEST_F(RunnerSmokeTest, BootsAgainstTheEmbeddedServerAndTheNextRunDownloadsOnlyTheVersions) {
+    const std::string data = writableDir + "save";
+    const std::string shot = writableDir + "shot.png";
+    const std::string script = "until scene prologue within 60s\nstate\naway 2h\nwait 1s\nscreenshot " + shot + "\n";
+    ASSERT_EQ(run(data, script), Runner::kExitDone) << err.str() << out.str();
+    const std::string first = out.str();
+    EXPECT_NE(first.find("packages imported: 6; scene reached: prologue; errors logged: 0"), std::string::npos)
+        << first;
+    EXPECT_NE(first.find(R"("masterVer":{"install_app":1,"setting":1,"story":1,"talk":1,"word":1})"),
+              std::string::npos)
+        << first;
+    const engine::Data png = engine::FileUtils::readFileSystem(shot);
+    engine::RefPtr<engine::Image> image(engine::Image::create());
+    ASSERT_TRUE(image->initWithImageData(png.getBytes(), png.getSize()));
+    EXPECT_EQ(image->getWidth(), static_cast<int>(director()->getOpenGLView()->getFrameSize().width));
+
+    restartProcess();
+    ASSERT_EQ(run(data, "until scene prologue within 60s\n"), Runner::kExitDone) << err.str();
+    EXPECT_NE(out.str().find("packages imported: 1; scene reached: prologue"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("sparvo-play: package master:"), std::string::npos);
 }
 
 }  // namespace
