@@ -55,9 +55,10 @@ Runner::~Runner() = default;
 
 std::string Runner::demoScript(bool virtualClock) {
     std::string script =
-        "# The boot scene, a few seconds of play, a spell away, and back.\n"
+        "# The boot downloads and imports the sample game and hands over; then a spell away, and back.\n"
         "until scene logo within 5s\n"
-        "wait 3s\n"
+        "screenshot boot.png\n"
+        "until scene prologue within 60s\n"
         "state\n";
     script += virtualClock ? "away 2h\n" : "background\nwait 1s\nforeground\n";
     script += "wait 2s\nstate\n";
