@@ -37,6 +37,19 @@ bool readByte(const picojson::object& root, const char* key, std::uint8_t& out) 
     return true;
 }
 
+// An optional whole number of bytes; absent keeps the default.
+bool readOptionalBytes(const picojson::object& root, const char* key, std::uint64_t& out) {
+    auto it = root.find(key);
+    if (it == root.end()) return true;
+    const double value = it->second.is<double>() ? it->second.get<double>() : -1;
+    if (value < 1 || value > 1e15 || value != static_cast<double>(static_cast<std::uint64_t>(value))) {
+        engine::logError("BuildSettings: \"%s\" is not a whole number of bytes", key);
+        return false;
+    }
+    out = static_cast<std::uint64_t>(value);
+    return true;
+}
+
 }  // namespace
 
 const char* BuildSettings::developmentSettingsPath() {
@@ -69,7 +82,8 @@ bool BuildSettings::load(const std::string& path) {
                           readText(object, "ad_publisher_id", settings->adPublisherId) &&
                           readText(object, "adstir_media_id", settings->adstirMediaId) &&
                           readText(object, "crosslane_app_id", settings->crosslaneAppId) &&
-                          readText(object, "download_failed_message", settings->downloadFailedMessage);
+                          readText(object, "download_failed_message", settings->downloadFailedMessage) &&
+                          readOptionalBytes(object, "zip_entry_limit_bytes", settings->zipEntryLimitBytes);
     if (!complete)
         return false;
     if (!current())

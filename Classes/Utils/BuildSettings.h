@@ -32,6 +32,8 @@ public:
     std::string adPublisherId;
     std::string adstirMediaId;
     std::string crosslaneAppId;
+    // The largest archive entry (uncompressed) a package or campaign file may hold.
+    std::uint64_t zipEntryLimitBytes = 64ull * 1024 * 1024;
     // Shown when a first launch cannot download its packages and the word package that holds the
     // message is not installed yet.
     std::string downloadFailedMessage;

@@ -2,6 +2,8 @@
 
 #include <engine/ZipReader.h>
 
+#include "Utils/BuildSettings.h"
+
 std::optional<std::vector<std::uint8_t>> PackageDecoder::firstEntry(const void* body, std::size_t size,
                                                                     std::string& error) {
     const auto reader = engine::ZipReader::open(static_cast<const std::uint8_t*>(body), size);
@@ -9,6 +11,7 @@ std::optional<std::vector<std::uint8_t>> PackageDecoder::firstEntry(const void* 
         error = "not a zip archive";
         return std::nullopt;
     }
+    reader->setEntrySizeLimit(BuildSettings::get().zipEntryLimitBytes);
     const std::string name = reader->firstEntryName();
     if (name.empty()) {
         error = "an archive without entries";

@@ -1,6 +1,8 @@
+#include <engine/Json.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "DataModel/ParseCenter.h"
 #include "DeliveryHelpers.h"
@@ -9,6 +11,7 @@
 #include "PackageEncoder.h"
 #include "Packer.h"
 #include "Scene/LogoScene.h"
+#include "Utils/BuildSettings.h"
 #include "ZipWriter.h"
 
 namespace {
@@ -217,5 +220,23 @@ TEST_P(BadPackageTest, ImportsNothingAndSaysWhyOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Packages, BadPackageTest, ::testing::Range<size_t>(0, badPackages().size()),
                          [](const auto& info) { return std::string(badPackages()[info.param].name); });
+
+}  // namespace
+
+namespace {
+
+TEST_F(PackageImportTest, AnEntryLargerThanTheSettingsLimitIsRefusedBeforeItIsInflated) {
+    const std::string settings = writableDir + "settings.json";
+    {
+        std::ifstream in(BuildSettings::developmentSettingsPath());
+        picojson::value root;
+        ASSERT_TRUE(engine::parseJson(root, in).empty());
+        root.get<picojson::object>()["zip_entry_limit_bytes"] = picojson::value(64.0);
+        std::ofstream(settings) << root.serialize();
+    }
+    ASSERT_TRUE(BuildSettings::load(settings));
+    EXPECT_EQ(BuildSettings::get().zipEntryLimitBytes, 64u);
+    EXPECT_FALSE(import(sealed(kInstalledTalk)));
+}
 
 }  // namespace
