@@ -414,8 +414,9 @@ bool readTracks(const picojson::object& keyframes, const std::vector<std::string
         {"opacity", ActionTimeline::Property::Opacity},
         {"visible", ActionTimeline::Property::Visible}};
     for (const auto& [key, value] : keyframes) {
+        const std::string& name = key;  // a structured binding cannot be captured by every compiler
         auto property = std::find_if(std::begin(properties), std::end(properties),
-                                     [&](const auto& item) { return key == item.first; });
+                                     [&name](const auto& item) { return name == item.first; });
         if (property == std::end(properties)) {
             error = where + ": keyframes of unknown property \"" + key + "\"";
             return false;
