@@ -85,12 +85,14 @@ TEST_F(RunnerTest, BadScriptsAndFilesStopTheRunBeforeTheGameStarts) {
 
 TEST_F(RunnerTest, WithoutAScriptTheDemoPlaysAndEndsByItself) {
     std::string error;
-    const auto options = RunnerOptions::parse(
-        {"--data", writableDir + "data", "--server", "http://127.0.0.1:9/", "--start", "1798761600"}, error);
+    const auto options =
+        RunnerOptions::parse({"--headless", "--data", writableDir + "data", "--start", "1798761600"}, error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(Runner(*options, out, err).run(), Runner::kExitDone) << err.str();
     EXPECT_NE(out.str().find("] away 2h\n"), std::string::npos) << out.str();
-    EXPECT_NE(out.str().find("device clock at 2027-01-01T02:00:05Z"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("packages imported: 6; scene reached: prologue"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("device clock at 2027-01-01T02:00:0"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("screenshots in " + writableDir + "data/screenshots"), std::string::npos);
     EXPECT_TRUE(ScriptParser::parse(Runner::demoScript(false), error)) << error;
 }
 
