@@ -134,12 +134,15 @@ void ContentServer::forwardLines() {
         engine::logDebug("server: %s", pending.substr(0, end).c_str());
 }
 
-void ContentServer::stop() {
+int ContentServer::stop() {
+    int exitStatus = -1;
     if (pid > 0) {
         ::kill(pid, SIGTERM);
         // A server that ignores SIGTERM for two seconds is killed.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (::waitpid(pid, nullptr, WNOHANG) == 0) {
+        int status = 0;
+        pid_t waited = 0;
+        while ((waited = ::waitpid(pid, &status, WNOHANG)) == 0) {
             if (std::chrono::steady_clock::now() > deadline) {
                 ::kill(pid, SIGKILL);
                 ::waitpid(pid, nullptr, 0);
@@ -147,6 +150,7 @@ void ContentServer::stop() {
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        if (waited > 0 && WIFEXITED(status)) exitStatus = WEXITSTATUS(status);
         pid = -1;
     }
     if (outputFd >= 0) {
@@ -156,4 +160,5 @@ void ContentServer::stop() {
     }
     pending.clear();
     url.clear();
+    return exitStatus;
 }

@@ -27,7 +27,8 @@ public:
     bool isRunning() const { return pid > 0; }
     // Passes what the server has printed since to the log; never blocks.
     void pump();
-    void stop();
+    // Sends SIGTERM and waits; the exit status, or -1 when it did not exit by itself.
+    int stop();
 
 private:
     bool readAnnouncement();

@@ -11,7 +11,7 @@
 #include "GameFixture.h"
 #include "Packer.h"
 #include "SceneKell.h"
-#include "ServerProcess.h"
+#include "ContentServer.h"
 #include "Utils/BuildSettings.h"
 
 namespace {
@@ -27,7 +27,8 @@ protected:
         options.campaignPath = Packer::urlPath(BuildSettings::get().campaignUrl);
         options.ownAppId = BuildSettings::get().crosslaneAppId;
         ASSERT_TRUE(Packer::run(options));
-        server = std::make_unique<ServerProcess>(std::vector<std::string>{"--root", options.outDir});
+        server = std::make_unique<ContentServer>();
+        server->start(SPARVO_SERVER_PATH, std::vector<std::string>{"--root", options.outDir});
         ASSERT_FALSE(server->baseUrl().empty()) << "sparvo-server did not start";
     }
     void TearDown() override {
@@ -52,7 +53,7 @@ protected:
         return scene && scene->getSceneType() != SceneKell::kSceneLogo;
     }
 
-    std::unique_ptr<ServerProcess> server;
+    std::unique_ptr<ContentServer> server;
     host::ScriptedHost scripted;
 };
 

@@ -13,7 +13,7 @@
 #include "Data/GameData.h"
 #include "GameFixture.h"
 #include "SceneKell.h"
-#include "ServerProcess.h"
+#include "ContentServer.h"
 #include "Utils/ApiCenter.h"
 #include "Utils/BKServerTimeUtil.h"
 #include "Utils/BuildSettings.h"
@@ -30,7 +30,8 @@ class ServerProcessTest : public GameFixture {
 protected:
     // Starts the server and points the game's settings at it.
     void startServer(std::vector<std::string> options) {
-        server = std::make_unique<ServerProcess>(options);
+        server = std::make_unique<ContentServer>();
+        server->start(SPARVO_SERVER_PATH, options);
         ASSERT_FALSE(server->baseUrl().empty()) << "sparvo-server did not start";
         std::ifstream in(BuildSettings::developmentSettingsPath());
         picojson::value settings;
@@ -58,7 +59,7 @@ protected:
         return done();
     }
 
-    std::unique_ptr<ServerProcess> server;
+    std::unique_ptr<ContentServer> server;
 };
 
 TEST_F(ServerProcessTest, TheAnswerDecryptsToTheServersTimeAndCorrectsTheClock) {
