@@ -25,6 +25,7 @@
 #include "Scene/LogoScene.h"
 #include "Utils/BuildSettings.h"
 #include "Utils/PackageDecoder.h"
+#include "Utils/PackageMask.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ bool prepare() {
     f.maskedEntry =
         PackageDecoder::firstEntry(f.body.data(), f.body.size(), error).value_or(std::vector<std::uint8_t>());
     f.text = f.maskedEntry;
-    PackageDecoder::unmask(f.text, mask);
+    PackageMask::apply(f.text, mask);
     ParseCenter center(kMasterTypeTalk);
     if (!center.dataParse(reinterpret_cast<const char*>(f.text.data()), f.text.size()))
         return false;
@@ -83,7 +84,7 @@ void Unmask(benchmark::State& state) {
         state.PauseTiming();
         std::vector<std::uint8_t> bytes = fixture().maskedEntry;
         state.ResumeTiming();
-        PackageDecoder::unmask(bytes, BuildSettings::get().packageMask);
+        PackageMask::apply(bytes, BuildSettings::get().packageMask);
         benchmark::DoNotOptimize(bytes.data());
     }
 }

@@ -7,8 +7,8 @@
 #include <engine/PlaceholderArt.h>
 #include <picojson.h>
 
-#include "Utils/AssetFileReader.h"
 #include "Utils/BuildSettings.h"
+#include "Utils/PackageMask.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -31,7 +31,7 @@ std::optional<std::vector<unsigned char>> readFile(const fs::path& path) {
 }
 
 bool writeScrambled(std::vector<unsigned char> bytes, std::uint8_t mask, const fs::path& target) {
-    AssetFileReader::applyMask(bytes, mask);
+    PackageMask::apply(bytes, mask);
     std::error_code error;
     fs::create_directories(target.parent_path(), error);
     const fs::path temporary = target.string() + ".part";

@@ -1,7 +1,6 @@
 #include "Data/MainSceneItemData.h"
 
 #include <engine/Log.h>
-#include <engine/ProcessState.h>
 #include <engine/Json.h>
 
 #include <algorithm>
@@ -24,17 +23,7 @@ int leadingInt(const std::string& text) { return static_cast<int>(std::strtol(te
 
 }  // namespace
 
-MainSceneItemData* MainSceneItemData::getInstance() {
-    static MainSceneItemData* instance = nullptr;
-    if (!instance) {
-        instance = new MainSceneItemData();
-        engine::ProcessState::onReset([] {
-            delete instance;
-            instance = nullptr;
-        });
-    }
-    return instance;
-}
+MainSceneItemData* MainSceneItemData::getInstance() { return ProcessSingleton<MainSceneItemData>::get(); }
 
 bool MainSceneItemData::hasMainSceneItem(int tag) const {
     return std::any_of(items.begin(), items.end(), [tag](const auto& item) { return item.tag == tag; });

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Data/MainSceneItemDTO.h"
+#include "DataModel/DAO/ProcessSingleton.h"
 
 // The room's item list, in insertion order; saved as JSON in the player row.
 class MainSceneItemData {
@@ -29,5 +30,6 @@ protected:
     virtual ~MainSceneItemData() = default;
 
 private:
+    friend class ProcessSingleton<MainSceneItemData>;
     std::vector<MainSceneItemDTO> items;
 };

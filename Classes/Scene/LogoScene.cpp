@@ -24,6 +24,7 @@
 #include "Utils/SoundManager.h"
 #include "Utils/TimeUtil.h"
 #include "Utils/Util.h"
+#include "Utils/PackageMask.h"
 
 namespace {
 
@@ -220,7 +221,7 @@ bool LogoScene::onParse(engine::HttpResponse* response, kMasterType type) {
     std::string error;
     if (auto text = PackageDecoder::firstEntry(body.data(), body.size(), error)) {
         engine::logInfo("unzip size[%ld]", static_cast<long>(text->size()));
-        PackageDecoder::unmask(*text, BuildSettings::get().packageMask);
+        PackageMask::apply(*text, BuildSettings::get().packageMask);
         ParseCenter center(type);
         if (!center.dataParse(reinterpret_cast<const char*>(text->data()), text->size())) {
             error = center.getError();

@@ -3,6 +3,8 @@
 #include <engine/AssetManager.h>
 #include <engine/Log.h>
 
+#include "Utils/PackageMask.h"
+
 bool AssetFileReader::isAllowedName(const std::string& filename) const {
     if (filename.empty() || filename.find('\\') != std::string::npos) return false;
     size_t start = 0;
@@ -44,12 +46,8 @@ std::vector<std::uint8_t> AssetFileReader::read(const std::string& filename) {
         engine::logError("Get data from file(%s) failed!", filename.c_str());
         return {};
     }
-    applyMask(bytes, mask);
+    PackageMask::apply(bytes, mask);
     return bytes;
-}
-
-void AssetFileReader::applyMask(std::vector<std::uint8_t>& bytes, std::uint8_t mask) {
-    for (auto& byte : bytes) byte ^= mask;
 }
 
 engine::Data AssetFileReader::getDataFromFile(const std::string& filename) {

@@ -18,8 +18,6 @@ public:
     engine::Data getDataFromFile(const std::string& filename) override;
 
     bool isAllowedName(const std::string& filename) const;
-    // Scrambling and unscrambling are the same operation.
-    static void applyMask(std::vector<std::uint8_t>& bytes, std::uint8_t mask);
 
 private:
     std::vector<std::uint8_t> read(const std::string& filename);

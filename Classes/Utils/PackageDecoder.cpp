@@ -3,6 +3,7 @@
 #include <engine/ZipReader.h>
 
 #include "Utils/BuildSettings.h"
+#include "Utils/PackageMask.h"
 
 std::optional<std::vector<std::uint8_t>> PackageDecoder::firstEntry(const void* body, std::size_t size,
                                                                     std::string& error) {
@@ -25,15 +26,10 @@ std::optional<std::vector<std::uint8_t>> PackageDecoder::firstEntry(const void* 
     return entry.takeBytes();
 }
 
-void PackageDecoder::unmask(std::vector<std::uint8_t>& bytes, std::uint8_t mask) {
-    for (auto& byte : bytes)
-        byte ^= mask;
-}
-
 std::optional<std::vector<std::uint8_t>> PackageDecoder::openText(const void* body, std::size_t size,
                                                                   std::uint8_t mask, std::string& error) {
     auto bytes = firstEntry(body, size, error);
     if (bytes)
-        unmask(*bytes, mask);
+        PackageMask::apply(*bytes, mask);
     return bytes;
 }

@@ -14,8 +14,6 @@ public:
     // archive or its first entry is empty.
     static std::optional<std::vector<std::uint8_t>> firstEntry(const void* body, std::size_t size,
                                                                std::string& error);
-    // The mask undoes itself.
-    static void unmask(std::vector<std::uint8_t>& bytes, std::uint8_t mask);
     // The first entry, unmasked.
     static std::optional<std::vector<std::uint8_t>> openText(const void* body, std::size_t size,
                                                              std::uint8_t mask, std::string& error);

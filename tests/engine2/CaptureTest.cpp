@@ -5,8 +5,8 @@
 #include <engine/ScreenCapture.h>
 
 #include "AssetFixture.h"
-#include "Utils/AssetFileReader.h"
 #include "Utils/BuildSettings.h"
+#include "Utils/PackageMask.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ TEST_F(CaptureTest, CaptureRoundTripsThroughTheReaderAfterADrawnTick) {
     EXPECT_EQ(results[0].second, writableDir + "screenshot.jpg");
 
     std::vector<std::uint8_t> bytes = engine::FileUtils::getInstance()->getDataFromFile(results[0].second).takeBytes();
-    AssetFileReader::applyMask(bytes, BuildSettings::get().packageMask);
+    PackageMask::apply(bytes, BuildSettings::get().packageMask);
     engine::RefPtr<engine::Image> image(engine::Image::create());
     ASSERT_TRUE(image->initWithImageData(bytes.data(), bytes.size()));
     EXPECT_EQ(image->getWidth(), 640);

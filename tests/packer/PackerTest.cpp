@@ -10,6 +10,7 @@
 #include "PackageEncoder.h"
 #include "Packer.h"
 #include "Utils/BuildSettings.h"
+#include "Utils/PackageMask.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ picojson::value openDelivered(const fs::path& path, std::uint8_t mask) {
     auto reader = engine::ZipReader::open(bytes.data(), bytes.size());
     if (!reader) return {};
     std::vector<std::uint8_t> text = reader->entryData(reader->firstEntryName()).takeBytes();
-    PackageEncoder::applyMask(text, mask);
+    PackageMask::apply(text, mask);
     picojson::value document;
     const std::string json(text.begin(), text.end());
     const std::string error = picojson::parse(document, json);

@@ -10,6 +10,7 @@
 
 #include "Utils/AssetFileReader.h"
 #include "Utils/BuildSettings.h"
+#include "Utils/PackageMask.h"
 
 void AssetFixture::SetUp() {
     EngineFixture::SetUp();
@@ -41,7 +42,7 @@ std::string AssetFixture::writeAsset(const std::string& name, const std::string&
 }
 
 std::string AssetFixture::writeAsset(const std::string& name, std::vector<std::uint8_t> contents) const {
-    AssetFileReader::applyMask(contents, BuildSettings::get().packageMask);
+    PackageMask::apply(contents, BuildSettings::get().packageMask);
     const std::string path = writableDir + name;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(contents.data()), static_cast<std::streamsize>(contents.size()));

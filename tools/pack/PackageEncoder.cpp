@@ -1,5 +1,7 @@
 #include "PackageEncoder.h"
 
+#include "Utils/PackageMask.h"
+
 #include <picojson.h>
 
 #include "ZipWriter.h"
@@ -65,13 +67,9 @@ std::string PackageEncoder::json(const MasterPackage& package) {
     return out;
 }
 
-void PackageEncoder::applyMask(std::vector<std::uint8_t>& bytes, std::uint8_t mask) {
-    for (auto& byte : bytes) byte ^= mask;
-}
-
 std::optional<std::vector<std::uint8_t>> PackageEncoder::seal(const std::string& entryName,
                                                               const std::string& text, std::uint8_t mask) {
     ZipEntry entry{entryName, std::vector<std::uint8_t>(text.begin(), text.end())};
-    applyMask(entry.bytes, mask);
+    PackageMask::apply(entry.bytes, mask);
     return ZipWriter::build({entry});
 }

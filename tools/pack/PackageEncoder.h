@@ -14,8 +14,6 @@ public:
     // {"gameMaster": {table: [names {"num", "key_0"...}, types {...}, row {"key_0"...}, ...]}}
     static std::string json(const MasterPackage& package);
 
-    static void applyMask(std::vector<std::uint8_t>& bytes, std::uint8_t mask);
-
     // The archive of one entry named entryName holding the masked text.
     static std::optional<std::vector<std::uint8_t>> seal(const std::string& entryName,
                                                          const std::string& text, std::uint8_t mask);
