@@ -44,8 +44,12 @@ using engine::Director;
 
 namespace {
 
-void logEntry(const char* signature) { engine::logDebug("[%s] --->", signature); }
-void logExit(const char* signature) { engine::logDebug("[%s] <---", signature); }
+void logEntry(const char* signature) {
+    engine::logDebug("[%s] --->", signature);
+}
+void logExit(const char* signature) {
+    engine::logDebug("[%s] <---", signature);
+}
 
 const std::vector<std::string> kSearchPaths = {
     "csb",
@@ -116,7 +120,8 @@ constexpr int kServerTimeTimeoutSeconds = 5;
 AppDelegate::AppDelegate() {
     logEntry("AppDelegate::AppDelegate()");
     srand48(engine::deviceTime());
-    for (int i = 0; i < 10; ++i) lrand48();
+    for (int i = 0; i < 10; ++i)
+        lrand48();
     logExit("AppDelegate::AppDelegate()");
 }
 
@@ -129,7 +134,8 @@ void AppDelegate::initGLContextAttrs() {
 bool AppDelegate::applicationDidFinishLaunching() {
     logEntry("virtual bool AppDelegate::applicationDidFinishLaunching()");
     Director* director = Director::getInstance();
-    if (!director->getOpenGLView()) director->setOpenGLView(engine::GLView::create("Sparvo"));
+    if (!director->getOpenGLView())
+        director->setOpenGLView(engine::GLView::create("Sparvo"));
     director->getOpenGLView()->setDesignResolutionSize(640, 1133, engine::ResolutionPolicy::ShowAll);
     initSqlite();
 
@@ -215,11 +221,13 @@ void AppDelegate::applicationWillEnterForeground() {
 
     auto* store = engine::UserDefault::getInstance();
     const int launchStatus = store->getIntegerForKey("launchStatus", 0);
-    if (launchStatus >= 0 && launchStatus < 3) store->setIntegerForKey("launchStatus", launchStatus + 1);
+    if (launchStatus >= 0 && launchStatus < 3)
+        store->setIntegerForKey("launchStatus", launchStatus + 1);
     NativeExt::NotificationNativeBridge::cancelAll();
 
     director->getEventDispatcher()->dispatchCustomEvent(SceneKell::EVENT_COME_TO_FOREGROUND_MAIN_PRE);
-    BKServerTimeUtil::getInstance()->getDiffFromServerTime(&AppDelegate::onServerTimeAnswer, kServerTimeTimeoutSeconds);
+    BKServerTimeUtil::getInstance()->getDiffFromServerTime(&AppDelegate::onServerTimeAnswer,
+                                                           kServerTimeTimeoutSeconds);
     logExit("virtual void AppDelegate::applicationWillEnterForeground()");
 }
 
@@ -230,15 +238,20 @@ void AppDelegate::onServerTimeAnswer(bool isSuccess, long diff) {
     gameData->serverTimeFailed = !isSuccess;
     if (gameData->getReady())
         gameData->onResume(BKUtils::TimeUtil::getNow());
-    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(SceneKell::EVENT_COME_TO_FOREGROUND_MAIN);
+    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+        SceneKell::EVENT_COME_TO_FOREGROUND_MAIN);
 }
 
-void AppDelegate::setAdCB() { NativeExt::AdNativeBridge::setAdCallBack(&AppDelegate::dispatchVideoState); }
+void AppDelegate::setAdCB() {
+    NativeExt::AdNativeBridge::setAdCallBack(&AppDelegate::dispatchVideoState);
+}
 
 void AppDelegate::dispatchVideoState(int code) {
-    if (code == kVideoStateIgnored) return;
+    if (code == kVideoStateIgnored)
+        return;
     for (const auto& row : kVideoStates) {
-        if (row.code != code) continue;
+        if (row.code != code)
+            continue;
         row.applyFlags(*GameData::getInstance());
         Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(row.eventName);
         return;

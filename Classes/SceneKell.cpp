@@ -26,10 +26,13 @@ using engine::Director;
 
 SceneKell::SceneKell() : soundManager(SoundManager::getInstance()), gameData(GameData::getInstance()) {}
 
-SceneKell::~SceneKell() { removeForegroundListeners(); }
+SceneKell::~SceneKell() {
+    removeForegroundListeners();
+}
 
 bool SceneKell::init() {
-    if (!Scene::init()) return false;
+    if (!Scene::init())
+        return false;
     initBaseNode();
     setSoundVolume();
     return true;
@@ -50,10 +53,11 @@ void SceneKell::onEnter() {
     removeForegroundListeners();
     foregroundPreListener = engine::EventListenerCustom::create(
         EVENT_COME_TO_FOREGROUND_MAIN_PRE, [this](engine::EventCustom*) { setLoadingVisible(true); });
-    foregroundListener = engine::EventListenerCustom::create(EVENT_COME_TO_FOREGROUND_MAIN, [this](engine::EventCustom*) {
-        setLoadingVisible(false);
-        onResume();
-    });
+    foregroundListener =
+        engine::EventListenerCustom::create(EVENT_COME_TO_FOREGROUND_MAIN, [this](engine::EventCustom*) {
+            setLoadingVisible(false);
+            onResume();
+        });
     for (auto* listener : {foregroundPreListener, foregroundListener}) {
         listener->retain();
         dispatcher->addEventListenerWithSceneGraphPriority(listener, this);
@@ -73,7 +77,8 @@ void SceneKell::onEnter() {
     }
 
     engine::logDebug("更新タイマー");
-    if (sceneType != kSceneLogo && sceneType != 10) schedule(&SceneKell::updateTimer, 1.0f);
+    if (sceneType != kSceneLogo && sceneType != 10)
+        schedule(&SceneKell::updateTimer, 1.0f);
 
     removeCustomEventListner();
     addCustomEventListener();
@@ -89,8 +94,10 @@ void SceneKell::onExit() {
 
 void SceneKell::removeForegroundListeners() {
     for (auto** slot : {&foregroundPreListener, &foregroundListener}) {
-        if (!*slot) continue;
-        if (Director::exists()) Director::getInstance()->getEventDispatcher()->removeEventListener(*slot);
+        if (!*slot)
+            continue;
+        if (Director::exists())
+            Director::getInstance()->getEventDispatcher()->removeEventListener(*slot);
         (*slot)->release();
         *slot = nullptr;
     }
@@ -103,23 +110,29 @@ void SceneKell::onEnterTransitionDidFinish() {
 
 void SceneKell::onExitTransitionDidStart() {
     Scene::onExitTransitionDidStart();
-    if (sceneType == kSceneMain) NativeExt::AdNativeBridge::hideImobileNative();
+    if (sceneType == kSceneMain)
+        NativeExt::AdNativeBridge::hideImobileNative();
 }
 
 void SceneKell::onResume() {
-    if (resumeHook) resumeHook();
+    if (resumeHook)
+        resumeHook();
 }
 
 void SceneKell::moveScene(long destination) {
-    if (moving) return;
+    if (moving)
+        return;
     moving = destination != 0;
     onMoveScene(destination);
 }
 
 void SceneKell::setLoadingVisible(bool visible) {
-    if (sceneType == kSceneLogo || sceneType == kScenePrologue) return;
-    if (visible) return;
-    if (loadingNode) loadingNode->removeFromParent();
+    if (sceneType == kSceneLogo || sceneType == kScenePrologue)
+        return;
+    if (visible)
+        return;
+    if (loadingNode)
+        loadingNode->removeFromParent();
     setLoadingNode(nullptr);
 }
 
@@ -138,7 +151,8 @@ void SceneKell::setSoundVolume() {
 }
 
 float SceneKell::getBGMVolume(const PlayerSettingEntity& player, const SettingEntity& master) {
-    if (player.id < 0 || !player.bgm) return 0.0f;
+    if (player.id < 0 || !player.bgm)
+        return 0.0f;
     return master.settingId > 0 ? master.volume_bgm : 0.4f;
 }
 
@@ -168,7 +182,8 @@ void SceneKell::updateTimer(float delta) {
     } else {
         ++saveCountdown;
     }
-    if (sceneType < kSceneMain || sceneType > kSceneSetting) return;
+    if (sceneType < kSceneMain || sceneType > kSceneSetting)
+        return;
     if (itemListCountdown + 1 > 59) {
         itemListCountdown = 0;
         engine::logDebug("発生可能なアイテムリスト情報を更新");
@@ -231,13 +246,15 @@ void SceneKell::showTalkInterstitialAd() {
 
 void SceneKell::removeCustomEventListner() {
     auto* dispatcher = Director::getInstance()->getEventDispatcher();
-    for (const char* name : kVideoEventNames) dispatcher->removeCustomEventListeners(name);
+    for (const char* name : kVideoEventNames)
+        dispatcher->removeCustomEventListeners(name);
 }
 
 void SceneKell::addCustomEventListener() {
     auto* dispatcher = Director::getInstance()->getEventDispatcher();
     for (const char* name : kVideoEventNames) {
-        dispatcher->addCustomEventListener(name, [this](engine::EventCustom* event) { customEventHandler(event); });
+        dispatcher->addCustomEventListener(name,
+                                           [this](engine::EventCustom* event) { customEventHandler(event); });
     }
 }
 
@@ -253,7 +270,8 @@ void SceneKell::customEventHandler(engine::EventCustom* event) {
         NativeExt::AdNativeBridge::loadAdstirVideo(0);
         showNoVideoMessage();
     } else if (name == "adstirVideoOnFinished") {
-        gameData->isVideoFinishedWithoutReward = gameData->videoRewarded ? false : !gameData->videoRewardedInQuiz;
+        gameData->isVideoFinishedWithoutReward =
+            gameData->videoRewarded ? false : !gameData->videoRewardedInQuiz;
         // The queued call keeps the scene alive across a scene change in between.
         Director::getInstance()->getScheduler()->performFunctionInMainThread(
             [self = engine::RefPtr<SceneKell>(this)] { self->noticeVideoResult(); });
@@ -282,10 +300,13 @@ void SceneKell::showNoVideoMessage() {
 
 SceneKell* SceneKell::getRunningSceneKell() {
     engine::Scene* running = Director::getInstance()->getRunningScene();
-    if (!running) return nullptr;
-    if (auto* scene = dynamic_cast<SceneKell*>(running)) return scene;
+    if (!running)
+        return nullptr;
+    if (auto* scene = dynamic_cast<SceneKell*>(running))
+        return scene;
     for (engine::Node* child : running->getChildren()) {
-        if (auto* scene = dynamic_cast<SceneKell*>(child)) return scene;
+        if (auto* scene = dynamic_cast<SceneKell*>(child))
+            return scene;
     }
     return nullptr;
 }
@@ -307,5 +328,6 @@ void SceneKell::noticeVideoResult() {
     setSoundVolume();
     auto hook = std::move(videoClosedHook);
     videoClosedHook = nullptr;
-    if (hook) hook();
+    if (hook)
+        hook();
 }

@@ -32,8 +32,9 @@ public:
     static constexpr const char* EVENT_COME_TO_FOREGROUND_MAIN = "EVENT_COME_TO_FOREGROUND_MAIN";
     // The rewarded-video events, in the order the base walks them.
     static constexpr std::array<const char*, 7> kVideoEventNames = {
-        "adstirVideoOnLoad",   "adstirVideoOnFailed", "adstirVideoOnStart",         "adstirVideoOnStartFailed",
-        "adstirVideoOnFinished", "adstirVideoOnReward", "adstirVideoOnRewardCanceled",
+        "adstirVideoOnLoad",           "adstirVideoOnFailed",   "adstirVideoOnStart",
+        "adstirVideoOnStartFailed",    "adstirVideoOnFinished", "adstirVideoOnReward",
+        "adstirVideoOnRewardCanceled",
     };
 
     SceneKell();

@@ -40,7 +40,8 @@ void buildRoom(engine::Scene* scene) {
     scene->addChild(engine::CSLoader::createNode("demo/demo_room.csb"));
     for (int i = 0; i < kItems; ++i) {
         engine::Node* holder = engine::Node::create();
-        holder->setPosition(static_cast<float>(40 + (i * 53) % 560), static_cast<float>(200 + (i * 37) % 800));
+        holder->setPosition(static_cast<float>(40 + (i * 53) % 560),
+                            static_cast<float>(200 + (i * 37) % 800));
         engine::Sprite* item = engine::Sprite::create("demo/item.png");
         item->setScale(0.6f);
         holder->addChild(item);
@@ -50,7 +51,8 @@ void buildRoom(engine::Scene* scene) {
         char points[16];
         std::snprintf(points, sizeof points, "+%dpt", i * 10);
         engine::Text* label = engine::Text::create(points, 22);
-        label->setPosition(static_cast<float>((i * 71) % 600 + 20), static_cast<float>((i * 113) % 1000 + 60));
+        label->setPosition(static_cast<float>((i * 71) % 600 + 20),
+                           static_cast<float>((i * 113) % 1000 + 60));
         label->setTextColor({255, 255, 255, 255});
         scene->addChild(label, 2000);
     }
@@ -65,7 +67,8 @@ void buildRoom(engine::Scene* scene) {
 void drawFrames(benchmark::State& state, bool room) {
     startEngine();
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (room) buildRoom(scene);
+    if (room)
+        buildRoom(scene);
     engine::Director::getInstance()->tick(1.0f / 60);
     engine::Renderer renderer;
     for (auto _ : state) {
@@ -78,15 +81,20 @@ void drawFrames(benchmark::State& state, bool room) {
     engine::FileUtils::setInstance(nullptr);
 }
 
-void BM_DrawEmptyFrame(benchmark::State& state) { drawFrames(state, false); }
+void BM_DrawEmptyFrame(benchmark::State& state) {
+    drawFrames(state, false);
+}
 BENCHMARK(BM_DrawEmptyFrame)->Unit(benchmark::kMillisecond);
 
-void BM_DrawRoom(benchmark::State& state) { drawFrames(state, true); }
+void BM_DrawRoom(benchmark::State& state) {
+    drawFrames(state, true);
+}
 BENCHMARK(BM_DrawRoom)->Unit(benchmark::kMillisecond);
 
 void BM_ReadSceneFileBytes(benchmark::State& state) {
     startEngine();
-    for (auto _ : state) benchmark::DoNotOptimize(engine::FileUtils::getInstance()->getStringFromFile("demo/demo_room.csb"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::FileUtils::getInstance()->getStringFromFile("demo/demo_room.csb"));
     engine::ProcessState::reset();
     engine::FileUtils::setInstance(nullptr);
 }
@@ -96,7 +104,8 @@ void BM_LoadSceneFile(benchmark::State& state) {
     startEngine();
     for (auto _ : state) {
         engine::RefPtr<engine::Node> node(engine::CSLoader::createNode("demo/demo_room.csb"));
-        engine::RefPtr<engine::ActionTimeline> timeline(engine::CSLoader::createTimeline("demo/demo_room.csb"));
+        engine::RefPtr<engine::ActionTimeline> timeline(
+            engine::CSLoader::createTimeline("demo/demo_room.csb"));
         engine::Director::getInstance()->tick(1.0f / 60);  // drains the pool, as a game frame would
     }
     engine::ProcessState::reset();

@@ -51,7 +51,8 @@ void BM_RoomTick(benchmark::State& state) {
     buildRoom();
     auto* director = engine::Director::getInstance();
     director->tick(kStep);
-    for (auto _ : state) director->tick(kStep);
+    for (auto _ : state)
+        director->tick(kStep);
     // Simulated seconds per CPU second: 3600 means an hour of play in one second.
     state.counters["simulated_per_cpu_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kStep, benchmark::Counter::kIsRate);

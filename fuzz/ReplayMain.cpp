@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
         std::error_code error;
         if (std::filesystem::is_directory(argv[i], error)) {
             for (const auto& entry : std::filesystem::directory_iterator(argv[i], error)) {
-                if (!entry.is_regular_file()) continue;
+                if (!entry.is_regular_file())
+                    continue;
                 replay(entry.path());
                 ++inputs;
             }

@@ -17,9 +17,9 @@ constexpr std::time_t kDeviceTime = 1798761600;
 
 std::string base64(const std::string& bytes) {
     std::string text((bytes.size() + 2) / 3 * 4 + 1, '\0');
-    const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
-                                       reinterpret_cast<const unsigned char*>(bytes.data()),
-                                       static_cast<int>(bytes.size()));
+    const int length =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
+                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
     text.resize(static_cast<size_t>(length));
     return text;
 }
@@ -30,7 +30,8 @@ std::string base64(const std::string& bytes) {
 // that inputs reach the decryption and the number reading, not only the JSON parser.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     quietLog();
-    if (size == 0) return 0;
+    if (size == 0)
+        return 0;
     const BuildSettings& settings = BuildSettings::get();
     const std::string rest(reinterpret_cast<const char*>(data) + 1, size - 1);
     std::string body;
@@ -43,14 +44,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         default:
             body = "{\"st\":\"" +
-                   ServerTimeSealer::seal(rest, settings.serverTimeKeyHex, settings.serverTimeIvHex).value_or("") +
+                   ServerTimeSealer::seal(rest, settings.serverTimeKeyHex, settings.serverTimeIvHex)
+                       .value_or("") +
                    "\"}";
             break;
     }
     const std::optional<double> time =
         BKServerTimeUtil::readServerTime(body, settings.serverTimeKeyHex, settings.serverTimeIvHex);
     if (time) {
-        if (!std::isfinite(*time) || *time <= 0) std::abort();
+        if (!std::isfinite(*time) || *time <= 0)
+            std::abort();
         BKServerTimeUtil::diffFromServerTime(*time, kDeviceTime);
     }
     return 0;

@@ -150,7 +150,8 @@ int ContentServer::stop() {
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        if (waited > 0 && WIFEXITED(status)) exitStatus = WEXITSTATUS(status);
+        if (waited > 0 && WIFEXITED(status))
+            exitStatus = WEXITSTATUS(status);
         pid = -1;
     }
     if (outputFd >= 0) {

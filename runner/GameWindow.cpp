@@ -17,7 +17,8 @@ engine::Vec2 toDesign(int x, int y) {
     const float scale = view->getScale();
     const float offsetX = (frame.width - design.width * scale) / 2;
     const float offsetY = (frame.height - design.height * scale) / 2;
-    return {(static_cast<float>(x) - offsetX) / scale, design.height - (static_cast<float>(y) - offsetY) / scale};
+    return {(static_cast<float>(x) - offsetX) / scale,
+            design.height - (static_cast<float>(y) - offsetY) / scale};
 }
 
 }  // namespace
@@ -41,8 +42,8 @@ bool GameWindow::open() {
         return false;
     }
     const engine::Size frame = engine::Director::getInstance()->getOpenGLView()->getFrameSize();
-    window = SDL_CreateWindow("Sparvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(frame.width),
-                              static_cast<int>(frame.height), 0);
+    window = SDL_CreateWindow("Sparvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              static_cast<int>(frame.width), static_cast<int>(frame.height), 0);
     if (!window) {
         engine::logError("runner: no window: %s", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -60,16 +61,19 @@ void GameWindow::handleEvents() {
                 closed = true;
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button != SDL_BUTTON_LEFT) break;
+                if (event.button.button != SDL_BUTTON_LEFT)
+                    break;
                 pressed = true;
                 director->handleTouch(engine::TouchPhase::Began, 0, toDesign(event.button.x, event.button.y));
                 break;
             case SDL_MOUSEMOTION:
                 if (pressed)
-                    director->handleTouch(engine::TouchPhase::Moved, 0, toDesign(event.motion.x, event.motion.y));
+                    director->handleTouch(engine::TouchPhase::Moved, 0,
+                                          toDesign(event.motion.x, event.motion.y));
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (event.button.button != SDL_BUTTON_LEFT || !pressed) break;
+                if (event.button.button != SDL_BUTTON_LEFT || !pressed)
+                    break;
                 pressed = false;
                 director->handleTouch(engine::TouchPhase::Ended, 0, toDesign(event.button.x, event.button.y));
                 break;
@@ -80,7 +84,8 @@ void GameWindow::handleEvents() {
 }
 
 bool GameWindow::update() {
-    if (!window || closed) return false;
+    if (!window || closed)
+        return false;
     handleEvents();
     engine::RefPtr<engine::Image> frame(renderer.renderStage());
     SDL_Surface* target = SDL_GetWindowSurface(window);

@@ -19,7 +19,6 @@
 #include "ContentServer.h"
 #include "FrameLoop.h"
 #include "GameWindow.h"
-#include "StageCapture.h"
 #include "RunLog.h"
 #include "Scene/LogoScene.h"
 #include "SceneKell.h"
@@ -27,6 +26,7 @@
 #include "SceneTypeNames.h"
 #include "ScriptParser.h"
 #include "ScriptRunner.h"
+#include "StageCapture.h"
 #include "Utils/BuildSettings.h"
 
 namespace {
@@ -128,11 +128,12 @@ void Runner::connectContentServer(ContentServer& server, ServedContent& served) 
         return;
     }
     if (!served.build(options.contentDir)) {
-        err << "sparvo-play: the content in " << options.contentDir << " does not pack (the log says why); running offline"
-            << std::endl;
+        err << "sparvo-play: the content in " << options.contentDir
+            << " does not pack (the log says why); running offline" << std::endl;
         return;
     }
-    std::vector<std::string> arguments = {"--settings", settingsPath(), "--port", "0", "--root", served.folder()};
+    std::vector<std::string> arguments = {"--settings", settingsPath(), "--port",
+                                          "0",          "--root",       served.folder()};
     if (options.virtualClock) {
         // The server answers the run's own clock, so that a virtual run stays repeatable and "away" holds.
         arguments.insert(arguments.end(), {"--time-file", served.clockFile()});
@@ -140,11 +141,13 @@ void Runner::connectContentServer(ContentServer& server, ServedContent& served) 
             std::make_unique<engine::HttpNetworkTransport>(), served));
     }
     if (!server.start(program, arguments)) {
-        err << "sparvo-play: the content server did not start (the log says why); running offline" << std::endl;
+        err << "sparvo-play: the content server did not start (the log says why); running offline"
+            << std::endl;
         return;
     }
     BuildSettings::useServer(server.baseUrl());
-    out << "sparvo-play: content server " << server.baseUrl() << " serving " << options.contentDir << std::endl;
+    out << "sparvo-play: content server " << server.baseUrl() << " serving " << options.contentDir
+        << std::endl;
 }
 
 int Runner::run() {
@@ -165,7 +168,8 @@ int Runner::run() {
     if (!options.screenshotsDir.empty()) {
         std::error_code error;
         std::filesystem::create_directories(options.screenshotsDir, error);
-        if (error) return fail(kExitUsage, "cannot make the screenshot folder " + options.screenshotsDir);
+        if (error)
+            return fail(kExitUsage, "cannot make the screenshot folder " + options.screenshotsDir);
     }
 
     out << "sparvo-play: data folder " << options.dataDir << std::endl;
@@ -191,10 +195,12 @@ int Runner::run() {
         std::string name = LogoScene::packageFileName(report.type);
         name = name.substr(0, name.find('.'));
         char line[160];
-        std::snprintf(line, sizeof line, "sparvo-play: package %s: %zu bytes, %zu rows, %.3f s%s", name.c_str(),
-                      report.bytes, report.rows, report.seconds, report.imported ? "" : ", not imported");
+        std::snprintf(line, sizeof line, "sparvo-play: package %s: %zu bytes, %zu rows, %.3f s%s",
+                      name.c_str(), report.bytes, report.rows, report.seconds,
+                      report.imported ? "" : ", not imported");
         out << line << std::endl;
-        if (report.imported) ++packagesImported;
+        if (report.imported)
+            ++packagesImported;
     });
 
     host::DesktopHost desktopHost{host::DesktopHost::Settings{}};
@@ -207,7 +213,8 @@ int Runner::run() {
 
     GameWindow window;
     const bool windowed = !options.headless && window.open();
-    if (!options.headless && !windowed) err << "sparvo-play: no window could be opened; running headless" << std::endl;
+    if (!options.headless && !windowed)
+        err << "sparvo-play: no window could be opened; running headless" << std::endl;
     bool windowClosed = false;
     SceneShots shots(*capture, options.screenshotsDir);
 
@@ -234,9 +241,9 @@ int Runner::run() {
     host::HostActivity::install(nullptr);
 
     out << "sparvo-play: packages imported: " << packagesImported << "; scene reached: " << sceneReached
-        << "; errors logged: " << log.errorCount() << "; "
-        << loop.frameCount() << " frames, " << loop.elapsedSeconds() << " s; device clock at "
-        << isoTime(engine::Clock::getInstance().wallTime()) << std::endl;
+        << "; errors logged: " << log.errorCount() << "; " << loop.frameCount() << " frames, "
+        << loop.elapsedSeconds() << " s; device clock at " << isoTime(engine::Clock::getInstance().wallTime())
+        << std::endl;
     if (shots.count() > 0)
         out << "sparvo-play: " << shots.count() << " screenshots in " << options.screenshotsDir << std::endl;
     switch (result) {

@@ -6,12 +6,12 @@
 
 // What sparvo-play is asked to do, from its command line.
 struct RunnerOptions {
-    std::string dataDir;       // the player's save folder
-    std::string settingsFile;  // empty: the development settings
-    std::string serverUrl;     // empty: start the embedded content server
-    std::string contentDir;    // the sample content the embedded server's packages are built from
-    bool headless = true;      // no window; also where there is no display
-    bool virtualClock = true;  // by default virtual when headless, real in a window
+    std::string dataDir;              // the player's save folder
+    std::string settingsFile;         // empty: the development settings
+    std::string serverUrl;            // empty: start the embedded content server
+    std::string contentDir;           // the sample content the embedded server's packages are built from
+    bool headless = true;             // no window; also where there is no display
+    bool virtualClock = true;         // by default virtual when headless, real in a window
     std::optional<double> startTime;  // of the virtual clock, seconds since the epoch
     std::string scriptFile;           // "-" for standard input; empty: the demo script
     std::string screenshotsDir;

@@ -12,7 +12,8 @@
 void SceneShots::afterFrame() {
     engine::Director* director = engine::Director::getInstance();
     const engine::Node* scene = director->getRunningScene();
-    if (folder.empty() || !scene || scene == lastScene || director->isInTransition()) return;
+    if (folder.empty() || !scene || scene == lastScene || director->isInTransition())
+        return;
     lastScene = scene;
     const SceneKell* game = SceneKell::getRunningSceneKell();
     char name[64];

@@ -12,7 +12,8 @@
 #include "Utils/BuildSettings.h"
 
 ServedContent::~ServedContent() {
-    if (dir.empty()) return;
+    if (dir.empty())
+        return;
     std::error_code error;
     std::filesystem::remove_all(dir, error);
 }
@@ -31,7 +32,8 @@ bool ServedContent::build(const std::string& contentDir) {
     options.mask = settings.packageMask;
     options.campaignPath = Packer::urlPath(settings.campaignUrl);
     options.ownAppId = settings.crosslaneAppId;
-    if (!Packer::run(options)) return false;
+    if (!Packer::run(options))
+        return false;
     publishClock();
     return true;
 }
@@ -51,5 +53,6 @@ void ServedContent::publishClock() const {
     }
     std::error_code error;
     std::filesystem::rename(temporary, target, error);
-    if (error) engine::logError("runner: cannot publish the device clock: %s", error.message().c_str());
+    if (error)
+        engine::logError("runner: cannot publish the device clock: %s", error.message().c_str());
 }

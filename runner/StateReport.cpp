@@ -13,7 +13,9 @@ namespace {
 // The packages whose installed version the key/value store keeps, by their key's suffix.
 constexpr const char* kVersionedPackages[] = {"install_app", "setting", "word", "talk", "story"};
 
-picojson::value number(double value) { return picojson::value(value); }
+picojson::value number(double value) {
+    return picojson::value(value);
+}
 
 // The record as the game holds it in memory, the truth while the game runs.
 picojson::value playerRecord(const PlayerEntity& p) {
@@ -40,7 +42,8 @@ picojson::value playerRecord(const PlayerEntity& p) {
         {"dailyShareRecoverAt", static_cast<double>(p.dailyShareRecoverAt)},
         {"eventFeverVer", p.eventFeverVer},
     };
-    for (const auto& [name, value] : numbers) record[name] = number(value);
+    for (const auto& [name, value] : numbers)
+        record[name] = number(value);
     record["app_ver"] = picojson::value(p.app_ver);
     record["old_app_ver"] = picojson::value(p.old_app_ver);
     record["isDailyShared"] = picojson::value(p.isDailyShared);

@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
         } else if (argument == "--synthetic-talk" && hasValue) {
             char* end = nullptr;
             const long lines = std::strtol(argv[++i], &end, 10);
-            if (*end != '\0' || lines < 1 || lines > 10'000'000) return usage();
+            if (*end != '\0' || lines < 1 || lines > 10'000'000)
+                return usage();
             options.syntheticTalkLines = static_cast<int>(lines);
         } else if (!argument.empty() && argument[0] != '-' && options.sourceDir.empty()) {
             options.sourceDir = argument;
@@ -43,10 +44,12 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
-    if (options.outDir.empty() || options.sourceDir.empty()) return usage();
+    if (options.outDir.empty() || options.sourceDir.empty())
+        return usage();
 
     engine::setLogMinimumLevel(engine::LogLevel::Info);
-    if (!BuildSettings::load(settingsPath)) return 1;
+    if (!BuildSettings::load(settingsPath))
+        return 1;
     const BuildSettings& settings = BuildSettings::get();
     options.mask = settings.packageMask;
     options.campaignPath = Packer::urlPath(settings.campaignUrl);

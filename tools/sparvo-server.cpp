@@ -4,13 +4,13 @@
 #include <signal.h>
 
 #include <atomic>
-#include <cmath>
-#include <fstream>
-#include <optional>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <fstream>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "ServerOptions.h"
@@ -54,7 +54,8 @@ double wallTime() {
 std::optional<double> publishedTime(const std::string& path) {
     std::ifstream in(path);
     double seconds = 0;
-    if (!(in >> seconds) || !std::isfinite(seconds) || seconds <= 0) return std::nullopt;
+    if (!(in >> seconds) || !std::isfinite(seconds) || seconds <= 0)
+        return std::nullopt;
     return seconds;
 }
 

@@ -1,7 +1,7 @@
 #include "Data/MainSceneItemData.h"
 
-#include <engine/Log.h>
 #include <engine/Json.h>
+#include <engine/Log.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,17 +13,24 @@ namespace {
 // Saved values are texts; numbers are accepted too, anything else is a broken entry.
 std::optional<std::string> textOf(const picojson::object& entry, const char* key) {
     auto it = entry.find(key);
-    if (it == entry.end()) return std::nullopt;
-    if (it->second.is<std::string>()) return it->second.get<std::string>();
-    if (it->second.is<double>()) return it->second.to_str();
+    if (it == entry.end())
+        return std::nullopt;
+    if (it->second.is<std::string>())
+        return it->second.get<std::string>();
+    if (it->second.is<double>())
+        return it->second.to_str();
     return std::nullopt;
 }
 
-int leadingInt(const std::string& text) { return static_cast<int>(std::strtol(text.c_str(), nullptr, 10)); }
+int leadingInt(const std::string& text) {
+    return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+}
 
 }  // namespace
 
-MainSceneItemData* MainSceneItemData::getInstance() { return ProcessSingleton<MainSceneItemData>::get(); }
+MainSceneItemData* MainSceneItemData::getInstance() {
+    return ProcessSingleton<MainSceneItemData>::get();
+}
 
 bool MainSceneItemData::hasMainSceneItem(int tag) const {
     return std::any_of(items.begin(), items.end(), [tag](const auto& item) { return item.tag == tag; });
@@ -40,7 +47,8 @@ void MainSceneItemData::removeMainSceneItem(int tag) {
 }
 
 int MainSceneItemData::getMainSceneItemNum() const {
-    return static_cast<int>(std::count_if(items.begin(), items.end(), [](const auto& item) { return item.type == 0; }));
+    return static_cast<int>(
+        std::count_if(items.begin(), items.end(), [](const auto& item) { return item.type == 0; }));
 }
 
 std::string MainSceneItemData::serializeMainSceneItemList() const {
@@ -49,9 +57,10 @@ std::string MainSceneItemData::serializeMainSceneItemList() const {
     char buffer[256];
     for (size_t i = 0; i < items.size(); ++i) {
         const auto& item = items[i];
-        std::snprintf(buffer, sizeof buffer,
-                      R"(%s{"tag":"%d","type":"%d","rId":"%d","itemId":"%d","x":"%f","y":"%f","ZOrder":"%d"})",
-                      i ? "," : "", item.tag, item.type, item.rId, item.itemId, item.x, item.y, item.ZOrder);
+        std::snprintf(
+            buffer, sizeof buffer,
+            R"(%s{"tag":"%d","type":"%d","rId":"%d","itemId":"%d","x":"%f","y":"%f","ZOrder":"%d"})",
+            i ? "," : "", item.tag, item.type, item.rId, item.itemId, item.x, item.y, item.ZOrder);
         json += buffer;
     }
     return json + "]";
@@ -59,7 +68,8 @@ std::string MainSceneItemData::serializeMainSceneItemList() const {
 
 void MainSceneItemData::parseMainSceneItemList(const std::string& json) {
     items.clear();
-    if (json.empty()) return;  // a new game has no room yet
+    if (json.empty())
+        return;  // a new game has no room yet
     picojson::value root;
     const std::string error = engine::parseJson(root, json);
     if (!error.empty()) {
@@ -78,8 +88,8 @@ void MainSceneItemData::parseMainSceneItemList(const std::string& json) {
         const auto& entry = value.get<picojson::object>();
         auto tag = textOf(entry, "tag"), itemId = textOf(entry, "itemId"), x = textOf(entry, "x"),
              y = textOf(entry, "y"), z = textOf(entry, "ZOrder");
-        const bool optionalOk = (!entry.count("type") || textOf(entry, "type")) &&
-                                (!entry.count("rId") || textOf(entry, "rId"));
+        const bool optionalOk =
+            (!entry.count("type") || textOf(entry, "type")) && (!entry.count("rId") || textOf(entry, "rId"));
         if (!tag || !itemId || !x || !y || !z || !optionalOk) {
             engine::logError("MainSceneItemData: skipping a saved item with a missing or mistyped value");
             continue;

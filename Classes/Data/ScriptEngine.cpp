@@ -9,14 +9,16 @@ const char* const kChoiceSuffix[] = {"A", "B", "C"};
 }  // namespace
 
 void ScriptEngine::startScript(const std::string& routeId, const std::vector<TalkDetailDTO>& script) {
-    for (const auto& line : script) lines[line.routeId] = line;
+    for (const auto& line : script)
+        lines[line.routeId] = line;
     proceedTo(routeId);
 }
 
 std::vector<std::string> ScriptEngine::getChoices(const TalkDetailDTO& line) {
     std::vector<std::string> choices;
     for (const std::string* choice : {&line.choice_a, &line.choice_b, &line.choice_c}) {
-        if (*choice == "0") break;
+        if (*choice == "0")
+            break;
         choices.push_back(*choice);
     }
     return choices;
@@ -25,7 +27,8 @@ std::vector<std::string> ScriptEngine::getChoices(const TalkDetailDTO& line) {
 void ScriptEngine::proceedTo(const std::string& routeId) {
     currentRouteId = routeId;
     auto [it, inserted] = lines.try_emplace(routeId);
-    if (inserted) engine::logError("ScriptEngine: no line %s in the script", routeId.c_str());
+    if (inserted)
+        engine::logError("ScriptEngine: no line %s in the script", routeId.c_str());
     onProceedScript(it->second);
 }
 
@@ -35,7 +38,8 @@ void ScriptEngine::finishScript() {
 }
 
 void ScriptEngine::onPressedNextButton() {
-    if (finish || ignore) return;
+    if (finish || ignore)
+        return;
     const std::string next = currentRouteId + ".1";
     auto it = lines.find(next);
     if (it == lines.end()) {
@@ -56,7 +60,8 @@ void ScriptEngine::onPressedNextButton() {
     const unsigned long serial = ++choiceSerial;
     const size_t count = choices.size();
     onChoicesAppeared(it->second, std::move(choices), [this, next, count, serial](int index) {
-        if (serial != choiceSerial || finish) return;
+        if (serial != choiceSerial || finish)
+            return;
         ++choiceSerial;
         decide(next, count, index);
     });

@@ -17,7 +17,6 @@
 
 namespace {
 
-
 bool isEventTalk(const TalkEntity& talk) {
     return BKUtils::MasterUtil::isSpecialType(talk.type, "E");
 }
@@ -55,7 +54,8 @@ std::string TalkData::getRouteId(int charaId, int stageId) {
 }
 
 std::string TalkData::getRouteIdFromTalkEntityList(const std::vector<TalkEntity>& list) {
-    return getRouteIdFromTalkEntityList(list, unlockedNow(), GameData::getInstance()->getCharaInfo().eventRatio);
+    return getRouteIdFromTalkEntityList(list, unlockedNow(),
+                                        GameData::getInstance()->getCharaInfo().eventRatio);
 }
 
 std::vector<AlbumChanceDTO> TalkData::getTalkInfoList() {

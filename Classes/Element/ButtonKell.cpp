@@ -5,17 +5,20 @@
 #include "Utils/SoundManager.h"
 
 bool ButtonKell::setBaseProc(engine::Node* rootNode, const std::string& name) {
-    if (engine::Widget* previous = getButton()) previous->addTouchEventListener(nullptr);
+    if (engine::Widget* previous = getButton())
+        previous->addTouchEventListener(nullptr);
     root = nullptr;
     buttonName.clear();
-    if (!rootNode) return false;
+    if (!rootNode)
+        return false;
 
     engine::Button* button = nullptr;
     rootNode->enumerateChildren(name, [&button](engine::Node* node) {
         button = dynamic_cast<engine::Button*>(node);
         return button != nullptr;
     });
-    if (!button) return false;
+    if (!button)
+        return false;
 
     // The widget holds its binding, so a touch never reaches a binding already released.
     button->addTouchEventListener(
@@ -48,16 +51,21 @@ void ButtonKell::attachCallafunc(TouchEventType phase, Callback callback) {
 
 ButtonKell::Callback& ButtonKell::callbackFor(TouchEventType phase) {
     switch (phase) {
-        case TouchEventType::BEGAN: return began;
-        case TouchEventType::MOVED: return moved;
-        case TouchEventType::ENDED: return endedCallback;
-        case TouchEventType::CANCELED: break;
+        case TouchEventType::BEGAN:
+            return began;
+        case TouchEventType::MOVED:
+            return moved;
+        case TouchEventType::ENDED:
+            return endedCallback;
+        case TouchEventType::CANCELED:
+            break;
     }
     return cancelled;
 }
 
 engine::Widget* ButtonKell::getButton() const {
-    if (!root) return nullptr;
+    if (!root)
+        return nullptr;
     engine::Button* button = nullptr;
     root->enumerateChildren(buttonName, [&button](engine::Node* node) {
         button = dynamic_cast<engine::Button*>(node);
@@ -83,28 +91,36 @@ void ButtonKell::restoreLook(engine::Node* button) const {
 
 void ButtonKell::pushBtn(engine::Ref* sender, TouchEventType phase) {
     auto* button = dynamic_cast<engine::Node*>(sender);
-    if (!button) return;
+    if (!button)
+        return;
     engine::RefPtr<ButtonKell> keepAlive(this);  // a callback may rebind or drop this binding
     switch (phase) {
         case TouchEventType::BEGAN:
             applyPressedLook(button);
-            if (began) began(sender, phase);
+            if (began)
+                began(sender, phase);
             break;
         case TouchEventType::MOVED:
-            if (moved) moved(sender, phase);
+            if (moved)
+                moved(sender, phase);
             break;
         case TouchEventType::ENDED:
             restoreLook(button);
-            if (ended) return;
+            if (ended)
+                return;
             ended = true;
-            if (!pushSE.empty() && soundManager) soundManager->playSE(pushSE.c_str());
-            if (endedCallback) endedCallback(sender, phase);
+            if (!pushSE.empty() && soundManager)
+                soundManager->playSE(pushSE.c_str());
+            if (endedCallback)
+                endedCallback(sender, phase);
             releaseBtn();
             break;
         case TouchEventType::CANCELED:
             restoreLook(button);
-            if (ended) return;
-            if (cancelled) cancelled(sender, phase);
+            if (ended)
+                return;
+            if (cancelled)
+                cancelled(sender, phase);
             releaseBtn();
             break;
     }

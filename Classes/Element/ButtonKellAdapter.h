@@ -16,7 +16,8 @@ public:
 
     virtual ~ButtonKellAdapter() {
         ButtonKell::initBtn();
-        for (auto& [key, button] : buttons) button->detach();
+        for (auto& [key, button] : buttons)
+            button->detach();
     }
 
     void initBtn() { ButtonKell::initBtn(); }
@@ -24,7 +25,8 @@ public:
     // A name that matches nothing still binds the key, to a binding without a button.
     void addBtnDefaultInfo(const K& key, engine::Node* root, const std::string& name) {
         auto found = buttons.find(key);
-        if (found == buttons.end()) found = buttons.emplace(key, ButtonKell::create()).first;
+        if (found == buttons.end())
+            found = buttons.emplace(key, ButtonKell::create()).first;
         ButtonKell* button = found->second.get();
         button->setBaseProc(root, name);
         button->setPushSE("");
@@ -34,7 +36,8 @@ public:
 
     // The handler sees every phase and tests the phase itself.
     void registerBtnFunc(const K& key, const Callback& callback) {
-        if (ButtonKell* button = withPushSE(key)) button->setCallFunc(callback, callback, callback, callback);
+        if (ButtonKell* button = withPushSE(key))
+            button->setCallFunc(callback, callback, callback, callback);
     }
     void registerBtnFuncBegan(const K& key, Callback callback) {
         attach(key, ButtonKell::TouchEventType::BEGAN, std::move(callback));
@@ -62,11 +65,13 @@ public:
 private:
     ButtonKell* withPushSE(const K& key) {
         ButtonKell* button = getButtonKell(key);
-        if (button) button->setPushSE(kPushSE);
+        if (button)
+            button->setPushSE(kPushSE);
         return button;
     }
     void attach(const K& key, ButtonKell::TouchEventType phase, Callback callback) {
-        if (ButtonKell* button = withPushSE(key)) button->attachCallafunc(phase, std::move(callback));
+        if (ButtonKell* button = withPushSE(key))
+            button->attachCallafunc(phase, std::move(callback));
     }
 
     std::unordered_map<K, engine::RefPtr<ButtonKell>> buttons;

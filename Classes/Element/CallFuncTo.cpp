@@ -15,8 +15,11 @@ bool CallFuncTo::initWithDuration(float duration, std::function<void(float)> fn)
     return ActionInterval::initWithDuration(duration);
 }
 
-CallFuncTo* CallFuncTo::clone() const { return create(getDuration(), function); }
+CallFuncTo* CallFuncTo::clone() const {
+    return create(getDuration(), function);
+}
 
 void CallFuncTo::update(float t) {
-    if (function) function(t);
+    if (function)
+        function(t);
 }

@@ -21,10 +21,10 @@
 #include "Utils/CommonNativeBridge.h"
 #include "Utils/CrosslaneManager.h"
 #include "Utils/PackageDecoder.h"
+#include "Utils/PackageMask.h"
 #include "Utils/SoundManager.h"
 #include "Utils/TimeUtil.h"
 #include "Utils/Util.h"
-#include "Utils/PackageMask.h"
 
 namespace {
 
@@ -202,7 +202,8 @@ std::function<void(const LogoScene::PackageImport&)>& importObserver() {
 std::size_t rowCount(const ParseCenter::SpecMap& specs) {
     std::size_t rows = 0;
     for (const auto& [name, spec] : specs) {
-        if (name.ends_with("Detail")) rows += spec.size();
+        if (name.ends_with("Detail"))
+            rows += spec.size();
     }
     return rows;
 }
@@ -227,14 +228,17 @@ bool LogoScene::onParse(engine::HttpResponse* response, kMasterType type) {
             error = center.getError();
         } else {
             report.rows = rowCount(center.getSpecMap());
-            report.imported = DataCenter<sqliteDAO*>::dataRegister(center.getRegistry(), center.takeSpecMap());
-            if (!report.imported) error = "a table could not be replaced";
+            report.imported =
+                DataCenter<sqliteDAO*>::dataRegister(center.getRegistry(), center.takeSpecMap());
+            if (!report.imported)
+                error = "a table could not be replaced";
         }
     }
     if (!report.imported)
         engine::logError("onParse[%d] error: %s (取り込まず、以前のテーブルを保つ)", type, error.c_str());
     report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (importObserver()) importObserver()(report);
+    if (importObserver())
+        importObserver()(report);
     return report.imported;
 }
 

@@ -3,9 +3,9 @@
 #include <engine/Base64.h>
 #include <engine/Clock.h>
 #include <engine/HttpResponse.h>
+#include <engine/Json.h>
 #include <engine/Log.h>
 #include <engine/ProcessState.h>
-#include <engine/Json.h>
 
 #include <charconv>
 #include <climits>

@@ -40,7 +40,8 @@ bool readByte(const picojson::object& root, const char* key, std::uint8_t& out) 
 // An optional whole number of bytes; absent keeps the default.
 bool readOptionalBytes(const picojson::object& root, const char* key, std::uint64_t& out) {
     auto it = root.find(key);
-    if (it == root.end()) return true;
+    if (it == root.end())
+        return true;
     const double value = it->second.is<double>() ? it->second.get<double>() : -1;
     if (value < 1 || value > 1e15 || value != static_cast<double>(static_cast<std::uint64_t>(value))) {
         engine::logError("BuildSettings: \"%s\" is not a whole number of bytes", key);

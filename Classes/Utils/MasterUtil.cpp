@@ -13,7 +13,8 @@ namespace {
 
 // Sets field from part i unless that part is missing or "*".
 void assignPart(const std::vector<std::string>& parts, size_t i, int& field, int offset) {
-    if (i < parts.size() && parts[i] != "*") field = std::atoi(parts[i].c_str()) - offset;
+    if (i < parts.size() && parts[i] != "*")
+        field = std::atoi(parts[i].c_str()) - offset;
 }
 
 }  // namespace
@@ -25,7 +26,8 @@ void MasterUtil::parseTime(std::tm& t, const std::string& date, const std::strin
         assignPart(parts, 1, t.tm_mon, 1);
         assignPart(parts, 2, t.tm_mday, 0);
     }
-    if (time.empty() || time == "0") return;
+    if (time.empty() || time == "0")
+        return;
     const auto parts = StringUtil::split(time, ":");
     assignPart(parts, 0, t.tm_hour, 0);
     assignPart(parts, 1, t.tm_min, 0);
@@ -38,12 +40,19 @@ void MasterUtil::parseTime(std::tm& t, const std::string& date, const std::strin
 
 std::vector<int> MasterUtil::parseDow(const std::string& dow) {
     static const std::array<std::pair<const char*, int>, 7> kNames = {{
-        {"日", 0}, {"月", 1}, {"火", 2}, {"水", 3}, {"木", 4}, {"金", 5}, {"土", 6},
+        {"日", 0},
+        {"月", 1},
+        {"火", 2},
+        {"水", 3},
+        {"木", 4},
+        {"金", 5},
+        {"土", 6},
     }};
     std::vector<int> days;
     for (const auto& name : StringUtil::split(dow, ",")) {
         for (const auto& [known, number] : kNames) {
-            if (name == known) days.push_back(number);
+            if (name == known)
+                days.push_back(number);
         }
     }
     return days;
@@ -54,8 +63,10 @@ void MasterUtil::parseVer(const std::string& version, int* major, int* minor, in
     std::string rest = version;
     for (int* component : components) {
         const size_t dot = rest.find('.');
-        if (component) *component = std::atoi(rest.substr(0, dot).c_str());
-        if (dot == std::string::npos) return;
+        if (component)
+            *component = std::atoi(rest.substr(0, dot).c_str());
+        if (dot == std::string::npos)
+            return;
         rest = rest.substr(dot + 1);
     }
 }

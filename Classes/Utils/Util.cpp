@@ -13,8 +13,8 @@
 
 namespace BKUtils {
 
-engine::ActionTimeline* Util::doAction(const std::string& file, const std::string& animation, engine::Node* node,
-                                       std::function<void()> callback, bool loop) {
+engine::ActionTimeline* Util::doAction(const std::string& file, const std::string& animation,
+                                       engine::Node* node, std::function<void()> callback, bool loop) {
     engine::ActionTimeline* timeline = engine::CSLoader::createTimeline(file);
     if (!timeline || !node) {
         engine::logError("Util::doAction: no timeline %s for %s", file.c_str(), animation.c_str());
@@ -22,7 +22,8 @@ engine::ActionTimeline* Util::doAction(const std::string& file, const std::strin
     }
     timeline->play(animation, loop);
     timeline->setLastFrameCallFunc([callback = std::move(callback)] {
-        if (callback) engine::Director::getInstance()->getScheduler()->performFunctionInMainThread(callback);
+        if (callback)
+            engine::Director::getInstance()->getScheduler()->performFunctionInMainThread(callback);
     });
     node->runAction(timeline);
     return timeline;
@@ -40,7 +41,8 @@ bool Util::createImgFromBase64(engine::Button* button, engine::Image* image, eng
         return false;
     }
     // The image and the texture log their own failures.
-    if (!image->initWithImageData(bytes->data(), bytes->size()) || !texture->initWithImage(image)) return false;
+    if (!image->initWithImageData(bytes->data(), bytes->size()) || !texture->initWithImage(image))
+        return false;
     const engine::Size size = texture->getContentSize();
     engine::SpriteFrame* frame =
         engine::SpriteFrame::createWithTexture(texture, engine::Rect(0, 0, size.width, size.height));

@@ -17,8 +17,8 @@ class Util {
 public:
     // Plays a named animation of a studio scene file on node. The callback runs on a later pass of
     // the main loop each time the animation reaches its last frame. Null when the file has no timeline.
-    static engine::ActionTimeline* doAction(const std::string& file, const std::string& animation, engine::Node* node,
-                                            std::function<void()> callback, bool loop);
+    static engine::ActionTimeline* doAction(const std::string& file, const std::string& animation,
+                                            engine::Node* node, std::function<void()> callback, bool loop);
 
     // Decodes a Base64 picture into image and texture, registers it as sprite frame frameName and
     // gives it to the button as its normal, pressed and disabled picture. False (logged) on bad data.

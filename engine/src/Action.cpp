@@ -50,7 +50,9 @@ void ActionInterval::step(float dt) {
     update(progress);
 }
 
-bool ActionInterval::isDone() const { return _elapsed + kTimeSlack >= _duration; }
+bool ActionInterval::isDone() const {
+    return _elapsed + kTimeSlack >= _duration;
+}
 
 DelayTime* DelayTime::create(float duration) {
     return createWith<DelayTime>([&](DelayTime& a) { return a.initWithDuration(duration); });
@@ -64,7 +66,8 @@ CallFunc* CallFunc::create(std::function<void()> function) {
 }
 
 void CallFunc::update(float) {
-    if (_function) _function();
+    if (_function)
+        _function();
 }
 
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
@@ -80,7 +83,8 @@ void MoveTo::startWithTarget(Node* target) {
 }
 
 void MoveTo::update(float t) {
-    if (_target) _target->setPosition(_start + (_end - _start) * t);
+    if (_target)
+        _target->setPosition(_start + (_end - _start) * t);
 }
 
 Sequence* Sequence::create(std::vector<FiniteTimeAction*> actions) {
@@ -97,12 +101,14 @@ Sequence* Sequence::create(std::vector<FiniteTimeAction*> actions) {
 }
 
 Sequence::~Sequence() {
-    for (auto* action : _actions) action->release();
+    for (auto* action : _actions)
+        action->release();
 }
 
 Sequence* Sequence::clone() const {
     std::vector<FiniteTimeAction*> copies;
-    for (auto* action : _actions) copies.push_back(static_cast<FiniteTimeAction*>(action->clone()));
+    for (auto* action : _actions)
+        copies.push_back(static_cast<FiniteTimeAction*>(action->clone()));
     return create(std::move(copies));
 }
 
@@ -122,7 +128,8 @@ void Sequence::step(float dt) {
             _currentStarted = true;
         }
         action->step(dt);
-        if (!action->isDone() || !_target) return;
+        if (!action->isDone() || !_target)
+            return;
         action->stop();
         ++_current;
         _currentStarted = false;
@@ -131,25 +138,29 @@ void Sequence::step(float dt) {
         if (_current < _actions.size() && dynamic_cast<ActionInstant*>(_actions[_current]) == nullptr) {
             _actions[_current]->startWithTarget(target);
             _currentStarted = true;
-            if (_actions[_current]->getDuration() > 0) return;
+            if (_actions[_current]->getDuration() > 0)
+                return;
         }
     }
 }
 
 void Sequence::stop() {
-    if (_current < _actions.size() && _currentStarted) _actions[_current]->stop();
+    if (_current < _actions.size() && _currentStarted)
+        _actions[_current]->stop();
     ActionInterval::stop();
 }
 
 bool ActionEase::initWithAction(ActionInterval* inner) {
-    if (!inner) return false;
+    if (!inner)
+        return false;
     inner->retain();
     _inner = inner;
     return initWithDuration(inner->getDuration());
 }
 
 ActionEase::~ActionEase() {
-    if (_inner) _inner->release();
+    if (_inner)
+        _inner->release();
 }
 
 void ActionEase::startWithTarget(Node* target) {
@@ -162,7 +173,9 @@ void ActionEase::stop() {
     ActionInterval::stop();
 }
 
-void ActionEase::update(float t) { _inner->update(ease(t)); }
+void ActionEase::update(float t) {
+    _inner->update(ease(t));
+}
 
 EaseSineInOut* EaseSineInOut::create(ActionInterval* inner) {
     return createWith<EaseSineInOut>([&](EaseSineInOut& a) { return a.initWithAction(inner); });
@@ -172,7 +185,9 @@ EaseSineInOut* EaseSineInOut::clone() const {
     return create(static_cast<ActionInterval*>(getInnerAction()->clone()));
 }
 
-float EaseSineInOut::ease(float t) const { return -0.5f * (std::cos(std::numbers::pi_v<float> * t) - 1); }
+float EaseSineInOut::ease(float t) const {
+    return -0.5f * (std::cos(std::numbers::pi_v<float> * t) - 1);
+}
 
 EaseExponentialOut* EaseExponentialOut::create(ActionInterval* inner) {
     return createWith<EaseExponentialOut>([&](EaseExponentialOut& a) { return a.initWithAction(inner); });
@@ -182,6 +197,8 @@ EaseExponentialOut* EaseExponentialOut::clone() const {
     return create(static_cast<ActionInterval*>(getInnerAction()->clone()));
 }
 
-float EaseExponentialOut::ease(float t) const { return t >= 1 ? 1 : 1 - std::pow(2.0f, -10 * t); }
+float EaseExponentialOut::ease(float t) const {
+    return t >= 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
+}
 
 }  // namespace engine

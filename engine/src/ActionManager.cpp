@@ -6,12 +6,16 @@
 
 namespace engine {
 
-ActionManager::~ActionManager() { clear(); }
+ActionManager::~ActionManager() {
+    clear();
+}
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
-    if (!action || !target) return;
+    if (!action || !target)
+        return;
     auto [it, inserted] = _entries.try_emplace(target);
-    if (inserted) it->second.paused = paused;  // otherwise the entry already knows
+    if (inserted)
+        it->second.paused = paused;  // otherwise the entry already knows
     it->second.actions.emplace_back(action);
     action->startWithTarget(target);
 }
@@ -23,7 +27,8 @@ void ActionManager::stopAndErase(Entry& entry, size_t index) {
 }
 
 void ActionManager::removeAction(Action* action) {
-    if (!action) return;
+    if (!action)
+        return;
     for (auto& [target, entry] : _entries) {
         for (size_t i = 0; i < entry.actions.size(); ++i) {
             if (entry.actions[i].get() == action) {
@@ -36,7 +41,8 @@ void ActionManager::removeAction(Action* action) {
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
     auto it = _entries.find(target);
-    if (it == _entries.end()) return;
+    if (it == _entries.end())
+        return;
     auto& actions = it->second.actions;
     for (size_t i = 0; i < actions.size(); ++i) {
         if (actions[i]->getTag() == tag) {
@@ -48,17 +54,21 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     auto it = _entries.find(target);
-    if (it == _entries.end()) return;
+    if (it == _entries.end())
+        return;
     auto actions = std::move(it->second.actions);
     _entries.erase(it);
-    for (auto& action : actions) action->stop();
+    for (auto& action : actions)
+        action->stop();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     auto it = _entries.find(const_cast<Node*>(target));
-    if (it == _entries.end()) return nullptr;
+    if (it == _entries.end())
+        return nullptr;
     for (const auto& action : it->second.actions) {
-        if (action->getTag() == tag) return action.get();
+        if (action->getTag() == tag)
+            return action.get();
     }
     return nullptr;
 }
@@ -70,34 +80,42 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
 
 void ActionManager::pauseTarget(Node* target) {
     auto it = _entries.find(target);
-    if (it != _entries.end()) it->second.paused = true;
+    if (it != _entries.end())
+        it->second.paused = true;
 }
 
 void ActionManager::resumeTarget(Node* target) {
     auto it = _entries.find(target);
-    if (it != _entries.end()) it->second.paused = false;
+    if (it != _entries.end())
+        it->second.paused = false;
 }
 
 void ActionManager::update(float dt) {
     // Snapshot first: callbacks may add, stop or remove actions and whole nodes.
     std::vector<std::pair<RefPtr<Node>, std::vector<RefPtr<Action>>>> work;
     for (auto& [target, entry] : _entries) {
-        if (!entry.paused && !entry.actions.empty()) work.emplace_back(target, entry.actions);
+        if (!entry.paused && !entry.actions.empty())
+            work.emplace_back(target, entry.actions);
     }
     for (auto& [target, actions] : work) {
         for (auto& action : actions) {
             auto it = _entries.find(target.get());
-            if (it == _entries.end() || it->second.paused) break;
+            if (it == _entries.end() || it->second.paused)
+                break;
             auto& live = it->second.actions;
             auto position = std::find(live.begin(), live.end(), action);
-            if (position == live.end()) continue;
+            if (position == live.end())
+                continue;
             action->step(dt);
-            if (!action->isDone()) continue;
+            if (!action->isDone())
+                continue;
             it = _entries.find(target.get());
-            if (it == _entries.end()) break;
+            if (it == _entries.end())
+                break;
             auto& after = it->second.actions;
             position = std::find(after.begin(), after.end(), action);
-            if (position != after.end()) stopAndErase(it->second, static_cast<size_t>(position - after.begin()));
+            if (position != after.end())
+                stopAndErase(it->second, static_cast<size_t>(position - after.begin()));
         }
     }
     std::erase_if(_entries, [](const auto& item) { return item.second.actions.empty(); });
@@ -107,7 +125,8 @@ void ActionManager::clear() {
     auto entries = std::move(_entries);
     _entries.clear();
     for (auto& [target, entry] : entries) {
-        for (auto& action : entry.actions) action->stop();
+        for (auto& action : entry.actions)
+            action->stop();
     }
 }
 

@@ -9,15 +9,19 @@ Application* current = nullptr;
 
 }  // namespace
 
-Application* Application::getInstance() { return current; }
+Application* Application::getInstance() {
+    return current;
+}
 
 Application::Application() {
-    if (current) logError("Application: a second application object replaces the first");
+    if (current)
+        logError("Application: a second application object replaces the first");
     current = this;
 }
 
 Application::~Application() {
-    if (current == this) current = nullptr;
+    if (current == this)
+        current = nullptr;
 }
 
 bool Application::launch() {

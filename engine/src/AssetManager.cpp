@@ -12,27 +12,34 @@ AssetManager& AssetManager::getInstance() {
 }
 
 void AssetManager::setRoot(std::string root) {
-    if (!root.empty() && root.back() != '/') root += '/';
+    if (!root.empty() && root.back() != '/')
+        root += '/';
     _root = std::move(root);
 }
 
 std::optional<std::string> AssetManager::resolve(const std::string& name) const {
     static const std::string prefix = "assets/";
     std::string relative = name.rfind(prefix, 0) == 0 ? name.substr(prefix.size()) : name;
-    if (_root.empty() || relative.empty()) return std::nullopt;
+    if (_root.empty() || relative.empty())
+        return std::nullopt;
     std::string path = _root + relative;
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    if (!std::filesystem::is_regular_file(path, error))
+        return std::nullopt;
     return path;
 }
 
-bool AssetManager::exists(const std::string& name) const { return resolve(name).has_value(); }
+bool AssetManager::exists(const std::string& name) const {
+    return resolve(name).has_value();
+}
 
 std::unique_ptr<AssetManager::Asset> AssetManager::open(const std::string& name) const {
     auto path = resolve(name);
-    if (!path) return nullptr;
+    if (!path)
+        return nullptr;
     std::ifstream in(*path, std::ios::binary);
-    if (!in) return nullptr;
+    if (!in)
+        return nullptr;
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return std::make_unique<Asset>(std::move(bytes));
 }

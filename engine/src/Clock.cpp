@@ -9,7 +9,9 @@ Clock& Clock::getInstance() {
     return clock;
 }
 
-void Clock::useRealTime() { _virtual = false; }
+void Clock::useRealTime() {
+    _virtual = false;
+}
 
 void Clock::useVirtualTime(double startEpochSeconds) {
     _virtual = true;
@@ -17,15 +19,19 @@ void Clock::useVirtualTime(double startEpochSeconds) {
 }
 
 double Clock::wallTime() const {
-    if (_virtual) return _virtualNow;
+    if (_virtual)
+        return _virtualNow;
     using namespace std::chrono;
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
 void Clock::advanceVirtual(double seconds) {
-    if (_virtual) _virtualNow += seconds;
+    if (_virtual)
+        _virtualNow += seconds;
 }
 
-std::time_t deviceTime() { return static_cast<std::time_t>(Clock::getInstance().wallTime()); }
+std::time_t deviceTime() {
+    return static_cast<std::time_t>(Clock::getInstance().wallTime());
+}
 
 }  // namespace engine

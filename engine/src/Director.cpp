@@ -22,7 +22,9 @@ Director* Director::getInstance() {
     return instance;
 }
 
-bool Director::exists() { return instance != nullptr; }
+bool Director::exists() {
+    return instance != nullptr;
+}
 
 void Director::destroy() {
     delete instance;
@@ -32,8 +34,10 @@ void Director::destroy() {
 Director::~Director() {
     // Tear the stage down while the director still exists: nodes unregister from it as they go.
     auto tearDown = [](RefPtr<Scene>& scene, bool running) {
-        if (!scene) return;
-        if (running && scene->isRunning()) scene->onExit();
+        if (!scene)
+            return;
+        if (running && scene->isRunning())
+            scene->onExit();
         scene->cleanup();
         scene = nullptr;
     };
@@ -47,17 +51,22 @@ Director::~Director() {
     AutoreleasePool::getInstance().drain();
 }
 
-Size Director::getWinSize() const { return _view ? _view->getDesignResolutionSize() : Size(); }
+Size Director::getWinSize() const {
+    return _view ? _view->getDesignResolutionSize() : Size();
+}
 
 std::vector<Node*> Director::getScenesOnStage() const {
     std::vector<Node*> scenes;
-    if (_outgoingScene) scenes.push_back(_outgoingScene.get());
-    if (_runningScene) scenes.push_back(_runningScene.get());
+    if (_outgoingScene)
+        scenes.push_back(_outgoingScene.get());
+    if (_runningScene)
+        scenes.push_back(_runningScene.get());
     return scenes;
 }
 
 void Director::runWithScene(Scene* scene) {
-    if (!scene) return;
+    if (!scene)
+        return;
     if (_runningScene) {
         replaceScene(scene);
         return;
@@ -68,7 +77,8 @@ void Director::runWithScene(Scene* scene) {
 }
 
 void Director::replaceScene(Scene* scene, float fadeSeconds) {
-    if (!scene) return;
+    if (!scene)
+        return;
     _nextScene = scene;
     _nextFade = fadeSeconds;
 }
@@ -79,21 +89,25 @@ void Director::finishTransition() {
     outgoing->onExit();
     outgoing->cleanup();
     outgoing = nullptr;
-    if (_runningScene) _runningScene->onEnterTransitionDidFinish();
+    if (_runningScene)
+        _runningScene->onEnterTransitionDidFinish();
 }
 
 void Director::applyPendingScene(float dt) {
     if (_outgoingScene) {
         _fadeElapsed += dt;
-        if (_fadeElapsed + 1e-6f >= _fadeDuration || _nextScene) finishTransition();
+        if (_fadeElapsed + 1e-6f >= _fadeDuration || _nextScene)
+            finishTransition();
     }
-    if (!_nextScene) return;
+    if (!_nextScene)
+        return;
 
     RefPtr<Scene> incoming = std::move(_nextScene);
     _nextScene = nullptr;
     RefPtr<Scene> outgoing = std::move(_runningScene);
     _runningScene = incoming;
-    if (outgoing) outgoing->onExitTransitionDidStart();
+    if (outgoing)
+        outgoing->onExitTransitionDidStart();
     if (_nextFade > 0 && outgoing) {
         _outgoingScene = outgoing;
         _fadeDuration = _nextFade;
@@ -110,16 +124,20 @@ void Director::applyPendingScene(float dt) {
     incoming->onEnterTransitionDidFinish();
 }
 
-void Director::pause() { _paused = true; }
+void Director::pause() {
+    _paused = true;
+}
 
 void Director::resume() {
-    if (!_paused) return;
+    if (!_paused)
+        return;
     _paused = false;
     _zeroNextDelta = true;
 }
 
 void Director::tick(float dt) {
-    if (!_animating) return;
+    if (!_animating)
+        return;
     ++_tickCount;
     if (!_paused) {
         if (_zeroNextDelta) {
@@ -131,7 +149,8 @@ void Director::tick(float dt) {
         applyPendingScene(dt);
     }
     const auto listeners = _frameListeners;
-    for (const auto& [id, listener] : listeners) listener();
+    for (const auto& [id, listener] : listeners)
+        listener();
     AutoreleasePool::getInstance().drain();
 }
 
@@ -144,7 +163,8 @@ void Director::advance(double seconds) {
 }
 
 void Director::handleTouch(TouchPhase phase, int touchId, const Vec2& location) {
-    if (isInTransition() || _nextScene) return;
+    if (isInTransition() || _nextScene)
+        return;
     _eventDispatcher.dispatchTouch(phase, touchId, location);
 }
 

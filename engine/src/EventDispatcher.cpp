@@ -13,15 +13,18 @@ namespace {
 void numberDrawOrder(const Node* node, std::unordered_map<const Node*, size_t>& order) {
     const auto& children = node->getChildren();
     size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) numberDrawOrder(children[i], order);
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        numberDrawOrder(children[i], order);
     order.emplace(node, order.size() + 1);
-    for (; i < children.size(); ++i) numberDrawOrder(children[i], order);
+    for (; i < children.size(); ++i)
+        numberDrawOrder(children[i], order);
 }
 
 }  // namespace
 
 void EventDispatcher::add(EventListener* listener, Node* node) {
-    if (!listener || listener->_registered) return;
+    if (!listener || listener->_registered)
+        return;
     listener->_node = node;
     listener->_registered = true;
     listener->_order = ++_nextOrder;
@@ -29,7 +32,8 @@ void EventDispatcher::add(EventListener* listener, Node* node) {
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
-    if (node) add(listener, node);
+    if (node)
+        add(listener, node);
 }
 
 EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& eventName,
@@ -40,7 +44,8 @@ EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& 
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
-    if (!listener) return;
+    if (!listener)
+        return;
     listener->_registered = false;
     std::erase_if(_listeners, [&](const auto& item) { return item.get() == listener; });
 }
@@ -48,7 +53,8 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
 void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
     std::erase_if(_listeners, [&](const auto& item) {
         auto* custom = dynamic_cast<EventListenerCustom*>(item.get());
-        if (!custom || custom->getEventName() != eventName) return false;
+        if (!custom || custom->getEventName() != eventName)
+            return false;
         custom->_registered = false;
         return true;
     });
@@ -56,7 +62,8 @@ void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
 
 void EventDispatcher::removeEventListenersForTarget(Node* node) {
     std::erase_if(_listeners, [&](const auto& item) {
-        if (item->_node != node) return false;
+        if (item->_node != node)
+            return false;
         item->_registered = false;
         item->_node = nullptr;
         return true;
@@ -64,7 +71,8 @@ void EventDispatcher::removeEventListenersForTarget(Node* node) {
 }
 
 void EventDispatcher::removeAllEventListeners() {
-    for (auto& listener : _listeners) listener->_registered = false;
+    for (auto& listener : _listeners)
+        listener->_registered = false;
     _listeners.clear();
     _claims.clear();
 }
@@ -76,10 +84,11 @@ size_t EventDispatcher::countCustomEventListeners(const std::string& eventName) 
     });
 }
 
-std::vector<RefPtr<EventListener>> EventDispatcher::sortedByDrawOrder(std::vector<RefPtr<EventListener>> listeners,
-                                                                     bool byGlobalZ) const {
+std::vector<RefPtr<EventListener>> EventDispatcher::sortedByDrawOrder(
+    std::vector<RefPtr<EventListener>> listeners, bool byGlobalZ) const {
     std::unordered_map<const Node*, size_t> order;
-    for (Node* scene : Director::getInstance()->getScenesOnStage()) numberDrawOrder(scene, order);
+    for (Node* scene : Director::getInstance()->getScenesOnStage())
+        numberDrawOrder(scene, order);
     auto drawIndex = [&](const EventListener& listener) -> size_t {
         auto it = order.find(listener.getAssociatedNode());
         return it == order.end() ? 0 : it->second;
@@ -87,8 +96,10 @@ std::vector<RefPtr<EventListener>> EventDispatcher::sortedByDrawOrder(std::vecto
     std::stable_sort(listeners.begin(), listeners.end(), [&](const auto& a, const auto& b) {
         const Node* nodeA = a->getAssociatedNode();
         const Node* nodeB = b->getAssociatedNode();
-        if ((nodeA == nullptr) != (nodeB == nullptr)) return nodeB == nullptr;  // node-bound first
-        if (!nodeA) return a->_order < b->_order;
+        if ((nodeA == nullptr) != (nodeB == nullptr))
+            return nodeB == nullptr;  // node-bound first
+        if (!nodeA)
+            return a->_order < b->_order;
         if (byGlobalZ && nodeA->getGlobalZOrder() != nodeB->getGlobalZOrder())
             return nodeA->getGlobalZOrder() > nodeB->getGlobalZOrder();
         return drawIndex(*a) > drawIndex(*b);
@@ -100,13 +111,16 @@ void EventDispatcher::dispatchCustomEvent(const std::string& eventName) {
     std::vector<RefPtr<EventListener>> matching;
     for (const auto& listener : _listeners) {
         auto* custom = dynamic_cast<EventListenerCustom*>(listener.get());
-        if (!custom || custom->getEventName() != eventName) continue;
-        if (custom->getAssociatedNode() && !custom->getAssociatedNode()->isRunning()) continue;
+        if (!custom || custom->getEventName() != eventName)
+            continue;
+        if (custom->getAssociatedNode() && !custom->getAssociatedNode()->isRunning())
+            continue;
         matching.push_back(listener);
     }
     EventCustom event(eventName);
     for (const auto& listener : sortedByDrawOrder(std::move(matching), false)) {
-        if (listener->isRegistered()) static_cast<EventListenerCustom*>(listener.get())->invoke(&event);
+        if (listener->isRegistered())
+            static_cast<EventListenerCustom*>(listener.get())->invoke(&event);
     }
 }
 
@@ -123,17 +137,22 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, const Vec2& l
         std::vector<RefPtr<EventListenerTouchOneByOne>> claimers;
         for (const auto& listener : sortedByDrawOrder(std::move(candidates), true)) {
             auto* oneByOne = static_cast<EventListenerTouchOneByOne*>(listener.get());
-            if (!oneByOne->isRegistered() || !oneByOne->onTouchBegan) continue;
-            if (!oneByOne->onTouchBegan(touch.get())) continue;
+            if (!oneByOne->isRegistered() || !oneByOne->onTouchBegan)
+                continue;
+            if (!oneByOne->onTouchBegan(touch.get()))
+                continue;
             claimers.emplace_back(oneByOne);
-            if (oneByOne->isSwallowTouches()) break;
+            if (oneByOne->isSwallowTouches())
+                break;
         }
-        if (!claimers.empty()) _claims[touchId] = {std::move(touch), std::move(claimers)};
+        if (!claimers.empty())
+            _claims[touchId] = {std::move(touch), std::move(claimers)};
         return;
     }
 
     auto claim = _claims.find(touchId);
-    if (claim == _claims.end()) return;
+    if (claim == _claims.end())
+        return;
     Touch* touch = claim->second.first.get();
     touch->moveTo(location);
     const auto claimers = claim->second.second;
@@ -143,11 +162,13 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, const Vec2& l
         _claims.erase(claim);
     }
     for (const auto& listener : claimers) {
-        if (!listener->isRegistered()) continue;
+        if (!listener->isRegistered())
+            continue;
         const auto& handler = phase == TouchPhase::Moved   ? listener->onTouchMoved
                               : phase == TouchPhase::Ended ? listener->onTouchEnded
                                                            : listener->onTouchCancelled;
-        if (handler) handler(touch);
+        if (handler)
+            handler(touch);
     }
 }
 

@@ -19,7 +19,8 @@ std::unique_ptr<FileUtils>& instanceSlot() {
 
 FileUtils* FileUtils::getInstance() {
     auto& slot = instanceSlot();
-    if (!slot) slot = std::make_unique<FileUtils>();
+    if (!slot)
+        slot = std::make_unique<FileUtils>();
     return slot.get();
 }
 
@@ -35,19 +36,22 @@ void FileUtils::setInstance(std::unique_ptr<FileUtils> instance) {
 
 void FileUtils::setSearchPaths(std::vector<std::string> paths) {
     for (auto& path : paths) {
-        if (!path.empty() && path.back() == '/') path.pop_back();
+        if (!path.empty() && path.back() == '/')
+            path.pop_back();
     }
     _searchPaths = std::move(paths);
     _fullPathCache.clear();
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
-    if (filename.empty()) return {};
+    if (filename.empty())
+        return {};
     if (filename.front() == '/') {
         std::error_code error;
         return std::filesystem::exists(filename, error) ? filename : std::string();
     }
-    if (auto cached = _fullPathCache.find(filename); cached != _fullPathCache.end()) return cached->second;
+    if (auto cached = _fullPathCache.find(filename); cached != _fullPathCache.end())
+        return cached->second;
 
     const AssetManager& assets = AssetManager::getInstance();
     std::string found;
@@ -58,24 +62,30 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
             break;
         }
     }
-    if (found.empty() && assets.exists(filename)) found = filename;
-    if (!found.empty()) _fullPathCache.emplace(filename, found);
+    if (found.empty() && assets.exists(filename))
+        found = filename;
+    if (!found.empty())
+        _fullPathCache.emplace(filename, found);
     return found;
 }
 
 Data FileUtils::readFileSystem(const std::string& absolutePath) {
     std::ifstream in(absolutePath, std::ios::binary);
-    if (!in) return {};
+    if (!in)
+        return {};
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return Data(std::move(bytes));
 }
 
 Data FileUtils::getDataFromFile(const std::string& filename) {
     std::string path = fullPathForFilename(filename);
-    if (path.empty()) return {};
-    if (path.front() == '/') return readFileSystem(path);
+    if (path.empty())
+        return {};
+    if (path.front() == '/')
+        return readFileSystem(path);
     auto asset = AssetManager::getInstance().open(path);
-    if (!asset) return {};
+    if (!asset)
+        return {};
     return Data(std::vector<std::uint8_t>(asset->getBuffer().begin(), asset->getBuffer().end()));
 }
 
@@ -85,10 +95,13 @@ std::string FileUtils::getStringFromFile(const std::string& filename) {
 }
 
 void FileUtils::setWritablePath(std::string path) {
-    if (!path.empty() && path.back() != '/') path += '/';
+    if (!path.empty() && path.back() != '/')
+        path += '/';
     std::error_code error;
     std::filesystem::create_directories(path, error);
-    if (error) logError("FileUtils: cannot create the writable folder %s: %s", path.c_str(), error.message().c_str());
+    if (error)
+        logError("FileUtils: cannot create the writable folder %s: %s", path.c_str(),
+                 error.message().c_str());
     _writablePath = std::move(path);
 }
 

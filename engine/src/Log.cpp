@@ -28,13 +28,15 @@ void emit(LogLevel level, const char* format, va_list args) {
     va_copy(copy, args);
     int length = std::vsnprintf(nullptr, 0, format, copy);
     va_end(copy);
-    if (length < 0) return;
+    if (length < 0)
+        return;
     std::vector<char> buffer(static_cast<size_t>(length) + 1);
     std::vsnprintf(buffer.data(), buffer.size(), format, args);
     std::string line(buffer.data(), static_cast<size_t>(length));
 
     std::lock_guard lock(sinkMutex());
-    if (level < minimumLevel()) return;
+    if (level < minimumLevel())
+        return;
     if (sink()) {
         sink()(level, line);
     } else {
@@ -46,10 +48,14 @@ void emit(LogLevel level, const char* format, va_list args) {
 
 const char* logLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "D";
-        case LogLevel::Info: return "I";
-        case LogLevel::Warning: return "W";
-        case LogLevel::Error: return "E";
+        case LogLevel::Debug:
+            return "D";
+        case LogLevel::Info:
+            return "I";
+        case LogLevel::Warning:
+            return "W";
+        case LogLevel::Error:
+            return "E";
     }
     return "?";
 }
@@ -64,16 +70,24 @@ void setLogMinimumLevel(LogLevel level) {
     minimumLevel() = level;
 }
 
-#define ENGINE_EMIT(level)             \
-    va_list args;                      \
-    va_start(args, format);            \
-    emit(level, format, args);         \
+#define ENGINE_EMIT(level)     \
+    va_list args;              \
+    va_start(args, format);    \
+    emit(level, format, args); \
     va_end(args)
 
-void log(LogLevel level, const char* format, ...) { ENGINE_EMIT(level); }
-void logDebug(const char* format, ...) { ENGINE_EMIT(LogLevel::Debug); }
-void logInfo(const char* format, ...) { ENGINE_EMIT(LogLevel::Info); }
-void logError(const char* format, ...) { ENGINE_EMIT(LogLevel::Error); }
+void log(LogLevel level, const char* format, ...) {
+    ENGINE_EMIT(level);
+}
+void logDebug(const char* format, ...) {
+    ENGINE_EMIT(LogLevel::Debug);
+}
+void logInfo(const char* format, ...) {
+    ENGINE_EMIT(LogLevel::Info);
+}
+void logError(const char* format, ...) {
+    ENGINE_EMIT(LogLevel::Error);
+}
 
 #undef ENGINE_EMIT
 

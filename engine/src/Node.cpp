@@ -16,12 +16,18 @@ unsigned long nextOrderOfArrival() {
     return ++counter;
 }
 
-Scheduler& scheduler() { return *Director::getInstance()->getScheduler(); }
-ActionManager& actions() { return *Director::getInstance()->getActionManager(); }
+Scheduler& scheduler() {
+    return *Director::getInstance()->getScheduler();
+}
+ActionManager& actions() {
+    return *Director::getInstance()->getActionManager();
+}
 
 }  // namespace
 
-Node* Node::create() { return createAutoreleased<Node>(); }
+Node* Node::create() {
+    return createAutoreleased<Node>();
+}
 
 Node::~Node() {
     // A node released without cleanup must not leave callbacks that point at it.
@@ -39,32 +45,39 @@ Node::~Node() {
 void Node::setLocalZOrder(int z) {
     _localZOrder = z;
     _orderOfArrival = nextOrderOfArrival();
-    if (_parent) _parent->sortChildren();
+    if (_parent)
+        _parent->sortChildren();
 }
 
 void Node::sortChildren() {
     std::stable_sort(_children.begin(), _children.end(), [](const Node* a, const Node* b) {
-        if (a->_localZOrder != b->_localZOrder) return a->_localZOrder < b->_localZOrder;
+        if (a->_localZOrder != b->_localZOrder)
+            return a->_localZOrder < b->_localZOrder;
         return a->_orderOfArrival < b->_orderOfArrival;
     });
 }
 
-void Node::addChild(Node* child) { addChild(child, child ? child->_localZOrder : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->_localZOrder : 0);
+}
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    if (!child) return;
+    if (!child)
+        return;
     child->_tag = tag;
     addChild(child, localZOrder);
 }
 
 void Node::addChild(Node* child, int localZOrder, const std::string& name) {
-    if (!child) return;
+    if (!child)
+        return;
     child->_name = name;
     addChild(child, localZOrder);
 }
 
 void Node::addChild(Node* child, int localZOrder) {
-    if (!child || child == this) return;
+    if (!child || child == this)
+        return;
     if (child->_parent) {
         logError("Node::addChild: the child already has a parent");
         return;
@@ -73,7 +86,8 @@ void Node::addChild(Node* child, int localZOrder) {
     insertChild(child, localZOrder);
     if (_running) {
         child->onEnter();
-        if (_transitionFinished) child->onEnterTransitionDidFinish();
+        if (_transitionFinished)
+            child->onEnterTransitionDidFinish();
     }
 }
 
@@ -87,14 +101,16 @@ void Node::insertChild(Node* child, int localZOrder) {
 
 Node* Node::getChildByName(const std::string& name) const {
     for (Node* child : _children) {
-        if (child->_name == name) return child;
+        if (child->_name == name)
+            return child;
     }
     return nullptr;
 }
 
 Node* Node::getChildByTag(int tag) const {
     for (Node* child : _children) {
-        if (child->_tag == tag) return child;
+        if (child->_tag == tag)
+            return child;
     }
     return nullptr;
 }
@@ -103,10 +119,12 @@ namespace {
 
 bool searchSubtree(const Node& node, const std::string& name, const std::function<bool(Node*)>& callback) {
     for (Node* child : node.getChildren()) {
-        if (child->getName() == name && callback(child)) return true;
+        if (child->getName() == name && callback(child))
+            return true;
     }
     for (Node* child : node.getChildren()) {
-        if (searchSubtree(*child, name, callback)) return true;
+        if (searchSubtree(*child, name, callback))
+            return true;
     }
     return false;
 }
@@ -120,7 +138,8 @@ void Node::enumerateChildren(const std::string& pattern, const std::function<boo
     }
     const auto children = _children;  // the callback may change the tree
     for (Node* child : children) {
-        if (child->_name == pattern && callback(child)) return;
+        if (child->_name == pattern && callback(child))
+            return;
     }
 }
 
@@ -138,25 +157,31 @@ void Node::detachChild(Node* child, bool cleanup) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
-    if (cleanup) child->cleanup();
+    if (cleanup)
+        child->cleanup();
     child->_parent = nullptr;
     _children.erase(std::find(_children.begin(), _children.end(), child));
     child->release();
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
-    if (_parent) _parent->removeChild(this, cleanup);
+    if (_parent)
+        _parent->removeChild(this, cleanup);
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
-    if (!child || std::find(_children.begin(), _children.end(), child) == _children.end()) return;
+    if (!child || std::find(_children.begin(), _children.end(), child) == _children.end())
+        return;
     detachChild(child, cleanup);
 }
 
-void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
+void Node::removeChildByTag(int tag, bool cleanup) {
+    removeChild(getChildByTag(tag), cleanup);
+}
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    while (!_children.empty()) detachChild(_children.back(), cleanup);
+    while (!_children.empty())
+        detachChild(_children.back(), cleanup);
 }
 
 void Node::onEnter() {
@@ -165,7 +190,8 @@ void Node::onEnter() {
     resume();
     const auto children = _children;
     for (Node* child : children) {
-        if (child->_parent == this && !child->_running) child->onEnter();
+        if (child->_parent == this && !child->_running)
+            child->onEnter();
     }
 }
 
@@ -173,14 +199,16 @@ void Node::onEnterTransitionDidFinish() {
     _transitionFinished = true;
     const auto children = _children;
     for (Node* child : children) {
-        if (child->_parent == this) child->onEnterTransitionDidFinish();
+        if (child->_parent == this)
+            child->onEnterTransitionDidFinish();
     }
 }
 
 void Node::onExitTransitionDidStart() {
     const auto children = _children;
     for (Node* child : children) {
-        if (child->_parent == this) child->onExitTransitionDidStart();
+        if (child->_parent == this)
+            child->onExitTransitionDidStart();
     }
 }
 
@@ -189,7 +217,8 @@ void Node::onExit() {
     _running = false;
     const auto children = _children;
     for (Node* child : children) {
-        if (child->_parent == this && child->_running) child->onExit();
+        if (child->_parent == this && child->_running)
+            child->onExit();
     }
 }
 
@@ -198,7 +227,8 @@ void Node::cleanup() {
     unscheduleAllCallbacks();
     Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
     const auto children = _children;
-    for (Node* child : children) child->cleanup();
+    for (Node* child : children)
+        child->cleanup();
 }
 
 void Node::pause() {
@@ -216,29 +246,49 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAction(Action* action) { actions().removeAction(action); }
-void Node::stopActionByTag(int tag) { actions().removeActionByTag(tag, this); }
-void Node::stopAllActions() { actions().removeAllActionsFromTarget(this); }
-Action* Node::getActionByTag(int tag) const { return actions().getActionByTag(tag, this); }
-size_t Node::getNumberOfRunningActions() const { return actions().getNumberOfRunningActionsInTarget(this); }
+void Node::stopAction(Action* action) {
+    actions().removeAction(action);
+}
+void Node::stopActionByTag(int tag) {
+    actions().removeActionByTag(tag, this);
+}
+void Node::stopAllActions() {
+    actions().removeAllActionsFromTarget(this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return actions().getActionByTag(tag, this);
+}
+size_t Node::getNumberOfRunningActions() const {
+    return actions().getNumberOfRunningActionsInTarget(this);
+}
 
 void Node::schedule(Scheduler::Callback callback, float interval, unsigned repeat, float delay,
                     const std::string& key) {
     scheduler().schedule(std::move(callback), this, interval, repeat, delay, !_running, key);
 }
 
-void Node::unschedule(const std::string& key) { scheduler().unschedule(key, this); }
-bool Node::isScheduled(const std::string& key) const { return scheduler().isScheduled(key, this); }
-void Node::unscheduleAllCallbacks() { scheduler().unscheduleAllForTarget(this); }
-
-void Node::scheduleUpdate() {
-    scheduler().scheduleUpdate(this, [this](float dt) { update(dt); }, !_running);
+void Node::unschedule(const std::string& key) {
+    scheduler().unschedule(key, this);
+}
+bool Node::isScheduled(const std::string& key) const {
+    return scheduler().isScheduled(key, this);
+}
+void Node::unscheduleAllCallbacks() {
+    scheduler().unscheduleAllForTarget(this);
 }
 
-void Node::unscheduleUpdate() { scheduler().unscheduleUpdate(this); }
+void Node::scheduleUpdate() {
+    scheduler().scheduleUpdate(
+        this, [this](float dt) { update(dt); }, !_running);
+}
+
+void Node::unscheduleUpdate() {
+    scheduler().unscheduleUpdate(this);
+}
 
 Vec2 Node::anchorInPoints() const {
-    if (_ignoreAnchorPoint) return {};
+    if (_ignoreAnchorPoint)
+        return {};
     return {_anchorPoint.x * _contentSize.width, _anchorPoint.y * _contentSize.height};
 }
 
@@ -265,6 +315,8 @@ Vec2 Node::convertToNodeSpace(const Vec2& world) const {
     return {(inParent.x - _position.x) / sx + anchor.x, (inParent.y - _position.y) / sy + anchor.y};
 }
 
-Vec2 Node::getWorldPosition() const { return convertToWorldSpace(anchorInPoints()); }
+Vec2 Node::getWorldPosition() const {
+    return convertToWorldSpace(anchorInPoints());
+}
 
 }  // namespace engine

@@ -12,12 +12,15 @@ std::vector<std::function<void()>>& resetters() {
 
 }  // namespace
 
-void ProcessState::onReset(std::function<void()> forget) { resetters().push_back(std::move(forget)); }
+void ProcessState::onReset(std::function<void()> forget) {
+    resetters().push_back(std::move(forget));
+}
 
 void ProcessState::reset() {
     auto list = std::move(resetters());
     resetters().clear();
-    for (auto it = list.rbegin(); it != list.rend(); ++it) (*it)();
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        (*it)();
 }
 
 }  // namespace engine

@@ -12,7 +12,8 @@ void Ref::release() {
         logError("Ref::release on an object with no reference left");
         return;
     }
-    if (--_referenceCount == 0) delete this;
+    if (--_referenceCount == 0)
+        delete this;
 }
 
 Ref* Ref::autorelease() {
@@ -30,7 +31,8 @@ void AutoreleasePool::drain() {
     while (!_objects.empty()) {
         std::vector<Ref*> batch;
         batch.swap(_objects);
-        for (Ref* object : batch) object->release();
+        for (Ref* object : batch)
+            object->release();
     }
 }
 

@@ -48,7 +48,8 @@ struct Transform {
 Transform localTransform(const Node& node) {
     const bool scene = dynamic_cast<const Scene*>(&node) != nullptr;
     const Size& size = node.getContentSize();
-    const Vec2 anchor = scene ? Vec2() : Vec2(node.getAnchorPoint().x * size.width, node.getAnchorPoint().y * size.height);
+    const Vec2 anchor =
+        scene ? Vec2() : Vec2(node.getAnchorPoint().x * size.width, node.getAnchorPoint().y * size.height);
     // Turning about the vertical axis foreshortens x; at 180 degrees it mirrors.
     const float turn = std::cos(node.getRotationSkewY() * std::numbers::pi_v<float> / 180);
     const float sx = node.getScaleX() * turn;
@@ -58,14 +59,17 @@ Transform localTransform(const Node& node) {
 
 SDL_Rect toPixels(const SDL_FRect& rect) {
     const int x0 = static_cast<int>(std::floor(rect.x)), y0 = static_cast<int>(std::floor(rect.y));
-    const int x1 = static_cast<int>(std::ceil(rect.x + rect.w)), y1 = static_cast<int>(std::ceil(rect.y + rect.h));
+    const int x1 = static_cast<int>(std::ceil(rect.x + rect.w)),
+              y1 = static_cast<int>(std::ceil(rect.y + rect.h));
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
 std::optional<SDL_Rect> intersect(const std::optional<SDL_Rect>& a, const SDL_Rect& b) {
-    if (!a) return b;
+    if (!a)
+        return b;
     SDL_Rect out{};
-    if (!SDL_IntersectRect(&*a, &b, &out)) return SDL_Rect{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&*a, &b, &out))
+        return SDL_Rect{0, 0, 0, 0};
     return out;
 }
 
@@ -85,20 +89,23 @@ struct Item {
 
 void collect(const Node& node, const Transform& parent, float parentOpacity, std::optional<SDL_Rect> clip,
              std::vector<Item>& items) {
-    if (!node.isVisible()) return;
+    if (!node.isVisible())
+        return;
     const Transform transform = parent.then(localTransform(node));
     const float opacity = parentOpacity * node.getOpacity() / 255.0f;
     std::optional<SDL_Rect> childClip = clip;
     if (auto* layout = dynamic_cast<const Layout*>(&node); layout && layout->isClippingEnabled()) {
         bool mx, my;
-        childClip = intersect(clip, toPixels(transform.box(node.getContentSize().width, node.getContentSize().height, mx, my)));
+        childClip = intersect(
+            clip, toPixels(transform.box(node.getContentSize().width, node.getContentSize().height, mx, my)));
     }
     const auto& children = node.getChildren();
     size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
         collect(*children[i], transform, opacity, childClip, items);
     items.push_back({&node, transform, static_cast<std::uint8_t>(std::lround(opacity * 255)), clip});
-    for (; i < children.size(); ++i) collect(*children[i], transform, opacity, childClip, items);
+    for (; i < children.size(); ++i)
+        collect(*children[i], transform, opacity, childClip, items);
 }
 
 // ---- Drawing each kind -----------------------------------------------------------------------
@@ -109,13 +116,15 @@ void drawPicture(Painter& painter, const Item& item, const Picture& picture, boo
     const SDL_FRect box = item.transform.box(size.width, size.height, mirrorX, mirrorY);
     if (picture.isLoaded()) {
         const Rect& r = picture.getRect();
-        const SDL_Rect source{static_cast<int>(r.origin.x), static_cast<int>(r.origin.y), static_cast<int>(r.size.width),
-                              static_cast<int>(r.size.height)};
+        const SDL_Rect source{static_cast<int>(r.origin.x), static_cast<int>(r.origin.y),
+                              static_cast<int>(r.size.width), static_cast<int>(r.size.height)};
         // Pixel rows run down while node space runs up: an unmirrored node is drawn as is.
-        painter.texture(*picture.getTexture(), source, box, mirrorX != flipX, !mirrorY != flipY, item.opacity);
+        painter.texture(*picture.getTexture(), source, box, mirrorX != flipX, !mirrorY != flipY,
+                        item.opacity);
     } else if (!picture.getName().empty()) {
         const Color4B& tint = item.node->getColor();
-        painter.labelledBox(box, tint == kWhite ? kMissingPicture : tint, baseName(picture.getName()), item.opacity);
+        painter.labelledBox(box, tint == kWhite ? kMissingPicture : tint, baseName(picture.getName()),
+                            item.opacity);
     }
 }
 
@@ -141,10 +150,11 @@ void drawText(Painter& painter, const Item& item, const Text& text) {
 }
 
 void drawFill(Painter& painter, const Item& item, const Color4B& colour) {
-    if (colour.a == 0) return;
+    if (colour.a == 0)
+        return;
     bool mirrorX, mirrorY;
-    const SDL_FRect box = item.transform.box(item.node->getContentSize().width, item.node->getContentSize().height,
-                                             mirrorX, mirrorY);
+    const SDL_FRect box = item.transform.box(item.node->getContentSize().width,
+                                             item.node->getContentSize().height, mirrorX, mirrorY);
     Color4B faded = colour;
     faded.a = static_cast<std::uint8_t>(colour.a * item.opacity / 255);
     painter.fill(box, faded);
@@ -164,7 +174,8 @@ void drawParticles(Painter& painter, const Item& item, const ParticleSystem& sys
 void draw(Painter& painter, const Item& item) {
     const Node& node = *item.node;
     if (item.clip) {
-        if (item.clip->w <= 0 || item.clip->h <= 0) return;
+        if (item.clip->w <= 0 || item.clip->h <= 0)
+            return;
         painter.setClip(&*item.clip);
     } else {
         painter.setClip(nullptr);
@@ -175,7 +186,8 @@ void draw(Painter& painter, const Item& item) {
         drawPicture(painter, item, view->getPicture(), false, false);
     } else if (auto* button = dynamic_cast<const Button*>(&node)) {
         if (button->getCurrentFace().isEmpty()) {
-            if (node.getColor() != kWhite) drawFill(painter, item, node.getColor());
+            if (node.getColor() != kWhite)
+                drawFill(painter, item, node.getColor());
         } else {
             drawPicture(painter, item, button->getCurrentFace(), false, false);
         }
@@ -187,8 +199,10 @@ void draw(Painter& painter, const Item& item) {
         drawParticles(painter, item, *particles);
     } else if (auto* web = dynamic_cast<const WebView*>(&node)) {
         bool mirrorX, mirrorY;
-        const SDL_FRect box = item.transform.box(node.getContentSize().width, node.getContentSize().height, mirrorX, mirrorY);
-        painter.labelledBox(box, kWhite, web->getLoadedUrls().empty() ? "web" : web->getLoadedUrls().back(), item.opacity);
+        const SDL_FRect box =
+            item.transform.box(node.getContentSize().width, node.getContentSize().height, mirrorX, mirrorY);
+        painter.labelledBox(box, kWhite, web->getLoadedUrls().empty() ? "web" : web->getLoadedUrls().back(),
+                            item.opacity);
     }
 }
 
@@ -200,10 +214,12 @@ Renderer::Renderer() = default;
 Renderer::~Renderer() = default;
 
 Image* Renderer::render(const Node* root, const Size& frameSize, const Size& designSize) {
-    return renderRoots(root ? std::vector<const Node*>{root} : std::vector<const Node*>{}, frameSize, designSize);
+    return renderRoots(root ? std::vector<const Node*>{root} : std::vector<const Node*>{}, frameSize,
+                       designSize);
 }
 
-Image* Renderer::renderRoots(const std::vector<const Node*>& roots, const Size& frameSize, const Size& designSize) {
+Image* Renderer::renderRoots(const std::vector<const Node*>& roots, const Size& frameSize,
+                             const Size& designSize) {
     const int width = static_cast<int>(std::lround(frameSize.width));
     const int height = static_cast<int>(std::lround(frameSize.height));
     if (width <= 0 || height <= 0 || designSize.width <= 0 || designSize.height <= 0) {
@@ -213,7 +229,8 @@ Image* Renderer::renderRoots(const std::vector<const Node*>& roots, const Size& 
     if (!_painter || _painter->getWidth() != width || _painter->getHeight() != height)
         _painter = std::make_unique<Painter>(width, height);
     Painter& painter = *_painter;
-    if (!painter.isReady()) return nullptr;
+    if (!painter.isReady())
+        return nullptr;
 
     // Show-all: the design area fills the frame as far as the aspect allows, centred, with y up.
     const float scale = std::min(width / designSize.width, height / designSize.height);
@@ -222,12 +239,14 @@ Image* Renderer::renderRoots(const std::vector<const Node*>& roots, const Size& 
     const Transform view{scale, -scale, offsetX, height - offsetY};
 
     std::vector<Item> items;
-    for (const Node* root : roots) collect(*root, view, 1, std::nullopt, items);
+    for (const Node* root : roots)
+        collect(*root, view, 1, std::nullopt, items);
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         return a.node->getGlobalZOrder() < b.node->getGlobalZOrder();
     });
     painter.clear(kBackground);
-    for (const Item& item : items) draw(painter, item);
+    for (const Item& item : items)
+        draw(painter, item);
     painter.setClip(nullptr);
     painter.endFrame();
     return painter.snapshot();

@@ -10,8 +10,8 @@ constexpr double kTimeSlack = 1e-6;
 
 }  // namespace
 
-void Scheduler::schedule(Callback callback, const void* target, float interval, unsigned repeat,
-                         float delay, bool paused, const std::string& key) {
+void Scheduler::schedule(Callback callback, const void* target, float interval, unsigned repeat, float delay,
+                         bool paused, const std::string& key) {
     auto found = _timerIndex.find({target, key});
     Timer* timer;
     if (found != _timerIndex.end()) {
@@ -31,7 +31,8 @@ void Scheduler::schedule(Callback callback, const void* target, float interval, 
     timer->elapsed = 0;
     timer->inDelay = delay > 0;
     timer->armedTick = _tick;
-    if (paused) _pausedTargets.insert(target);
+    if (paused)
+        _pausedTargets.insert(target);
 }
 
 void Scheduler::removeTimer(Timer& timer) {
@@ -41,12 +42,14 @@ void Scheduler::removeTimer(Timer& timer) {
 
 void Scheduler::unschedule(const std::string& key, const void* target) {
     auto found = _timerIndex.find({target, key});
-    if (found != _timerIndex.end()) removeTimer(*found->second);
+    if (found != _timerIndex.end())
+        removeTimer(*found->second);
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
     for (auto& timer : _timers) {
-        if (!timer->removed && timer->target == target) removeTimer(*timer);
+        if (!timer->removed && timer->target == target)
+            removeTimer(*timer);
     }
     unscheduleUpdate(target);
     _pausedTargets.erase(target);
@@ -59,18 +62,24 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 void Scheduler::scheduleUpdate(const void* target, Callback callback, bool paused) {
     unscheduleUpdate(target);
     _updates.push_back(std::make_unique<UpdateEntry>(UpdateEntry{target, std::move(callback)}));
-    if (paused) _pausedTargets.insert(target);
+    if (paused)
+        _pausedTargets.insert(target);
 }
 
 void Scheduler::unscheduleUpdate(const void* target) {
     for (auto& entry : _updates) {
-        if (entry->target == target) entry->removed = true;
+        if (entry->target == target)
+            entry->removed = true;
     }
 }
 
-void Scheduler::pauseTarget(const void* target) { _pausedTargets.insert(target); }
+void Scheduler::pauseTarget(const void* target) {
+    _pausedTargets.insert(target);
+}
 
-void Scheduler::resumeTarget(const void* target) { _pausedTargets.erase(target); }
+void Scheduler::resumeTarget(const void* target) {
+    _pausedTargets.erase(target);
+}
 
 void Scheduler::performFunctionInMainThread(std::function<void()> function) {
     std::lock_guard lock(_queueMutex);
@@ -97,10 +106,12 @@ void Scheduler::runTimers(float dt) {
     const size_t count = _timers.size();  // timers armed during this pass wait for the next tick
     for (size_t i = 0; i < count; ++i) {
         Timer& timer = *_timers[i];
-        if (timer.removed || timer.armedTick == _tick || isTargetPaused(timer.target)) continue;
+        if (timer.removed || timer.armedTick == _tick || isTargetPaused(timer.target))
+            continue;
         timer.elapsed += dt;
         const double due = timer.inDelay ? timer.delay : timer.interval;
-        if (timer.elapsed + kTimeSlack < due) continue;
+        if (timer.elapsed + kTimeSlack < due)
+            continue;
 
         const float delta = static_cast<float>(timer.elapsed);
         timer.elapsed = 0;
@@ -108,7 +119,8 @@ void Scheduler::runTimers(float dt) {
         const bool last = timer.repeat != kRepeatForever && timer.runs >= timer.repeat;
         ++timer.runs;
         Callback callback = timer.callback;  // survives the timer being re-armed or removed
-        if (last) removeTimer(timer);
+        if (last)
+            removeTimer(timer);
         callback(delta);
     }
     std::erase_if(_timers, [](const auto& timer) { return timer->removed; });
@@ -120,7 +132,8 @@ void Scheduler::drainMainThreadQueue() {
         std::lock_guard lock(_queueMutex);
         snapshot.swap(_queue);
     }
-    for (auto& function : snapshot) function();
+    for (auto& function : snapshot)
+        function();
 }
 
 void Scheduler::clear() {

@@ -34,16 +34,20 @@ public:
 
 private:
     void drawAndWrite() {
-        if (_requests.empty()) return;
+        if (_requests.empty())
+            return;
         auto requests = std::move(_requests);
         _requests.clear();
         RefPtr<Image> frame(_renderer.renderStage());
         for (auto& [callback, filename] : requests) {
-            const std::string path =
-                !filename.empty() && filename.front() == '/' ? filename : FileUtils::getInstance()->getWritablePath() + filename;
+            const std::string path = !filename.empty() && filename.front() == '/'
+                                         ? filename
+                                         : FileUtils::getInstance()->getWritablePath() + filename;
             const bool written = frame && frame->saveToFile(path);
-            if (!written) logError("ScreenCapture: the capture %s was not written", path.c_str());
-            if (callback) callback(written, path);
+            if (!written)
+                logError("ScreenCapture: the capture %s was not written", path.c_str());
+            if (callback)
+                callback(written, path);
         }
     }
 

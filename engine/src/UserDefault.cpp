@@ -42,7 +42,8 @@ UserDefault* UserDefault::getInstance() {
 
 UserDefault::UserDefault() : _path(FileUtils::getInstance()->getWritablePath() + fileName()) {
     std::ifstream in(_path, std::ios::binary);
-    if (!in) return;
+    if (!in)
+        return;
     picojson::value root;
     std::string error = parseJson(root, in);
     if (!error.empty() || !root.is<picojson::object>()) {
@@ -50,7 +51,8 @@ UserDefault::UserDefault() : _path(FileUtils::getInstance()->getWritablePath() +
         return;
     }
     for (const auto& [key, value] : root.get<picojson::object>()) {
-        if (value.is<std::string>()) _values[key] = value.get<std::string>();
+        if (value.is<std::string>())
+            _values[key] = value.get<std::string>();
     }
 }
 
@@ -76,7 +78,9 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
     return text ? *text : defaultValue;
 }
 
-void UserDefault::setIntegerForKey(const std::string& key, int value) { set(key, std::to_string(value)); }
+void UserDefault::setIntegerForKey(const std::string& key, int value) {
+    set(key, std::to_string(value));
+}
 
 void UserDefault::setDoubleForKey(const std::string& key, double value) {
     char buffer[32];
@@ -84,7 +88,9 @@ void UserDefault::setDoubleForKey(const std::string& key, double value) {
     set(key, std::string(buffer, result.ptr));
 }
 
-void UserDefault::setStringForKey(const std::string& key, const std::string& value) { set(key, value); }
+void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
+    set(key, value);
+}
 
 void UserDefault::set(const std::string& key, std::string text) {
     if (key.empty()) {
@@ -97,7 +103,8 @@ void UserDefault::set(const std::string& key, std::string text) {
 
 void UserDefault::flush() const {
     picojson::object root;
-    for (const auto& [key, value] : _values) root.emplace(key, picojson::value(value));
+    for (const auto& [key, value] : _values)
+        root.emplace(key, picojson::value(value));
     const std::string temporary = _path + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
@@ -110,7 +117,8 @@ void UserDefault::flush() const {
     }
     std::error_code error;
     std::filesystem::rename(temporary, _path, error);
-    if (error) logError("UserDefault: cannot replace %s: %s", _path.c_str(), error.message().c_str());
+    if (error)
+        logError("UserDefault: cannot replace %s: %s", _path.c_str(), error.message().c_str());
 }
 
 }  // namespace engine

@@ -22,7 +22,9 @@ std::map<unsigned long, WebView*>& liveViews() {
 
 }  // namespace
 
-WebView* WebView::create() { return createAutoreleased<WebView>(); }
+WebView* WebView::create() {
+    return createAutoreleased<WebView>();
+}
 
 WebView::WebView() {
     static unsigned long lastId = 0;
@@ -30,11 +32,14 @@ WebView::WebView() {
     liveViews()[_id] = this;
 }
 
-WebView::~WebView() { liveViews().erase(_id); }
+WebView::~WebView() {
+    liveViews().erase(_id);
+}
 
 void WebView::setPageLoader(PageLoader loader) {
     static bool registered = false;
-    if (!registered) ProcessState::onReset([] { pageLoader() = nullptr; });
+    if (!registered)
+        ProcessState::onReset([] { pageLoader() = nullptr; });
     registered = true;
     pageLoader() = std::move(loader);
 }
@@ -46,13 +51,15 @@ bool WebView::isInterfaceAddress(const std::string& url) const {
 
 void WebView::loadURL(const std::string& url) {
     _loadedUrls.push_back(url);
-    if (!pageLoader()) return;
+    if (!pageLoader())
+        return;
     // The view may be gone or off the stage by the time the page answers; the answer then goes
     // nowhere, since its callbacks may point into a popup that no longer exists.
     pageLoader()(url, [id = _id, url](bool loaded) {
         Director::getInstance()->getScheduler()->performFunctionInMainThread([id, url, loaded] {
             auto found = liveViews().find(id);
-            if (found == liveViews().end() || !found->second->isRunning()) return;
+            if (found == liveViews().end() || !found->second->isRunning())
+                return;
             if (loaded) {
                 found->second->fireDidFinishLoading(url);
             } else {
@@ -64,12 +71,14 @@ void WebView::loadURL(const std::string& url) {
 
 void WebView::fireDidFinishLoading(const std::string& url) {
     RefPtr<WebView> keepAlive(this);
-    if (_onDidFinish) _onDidFinish(this, url);
+    if (_onDidFinish)
+        _onDidFinish(this, url);
 }
 
 void WebView::fireDidFailLoading(const std::string& url) {
     RefPtr<WebView> keepAlive(this);
-    if (_onDidFail) _onDidFail(this, url);
+    if (_onDidFail)
+        _onDidFail(this, url);
 }
 
 void WebView::navigate(const std::string& url) {
@@ -78,7 +87,8 @@ void WebView::navigate(const std::string& url) {
         return;
     }
     RefPtr<WebView> keepAlive(this);
-    if (_onJSCallback) _onJSCallback(this, url);
+    if (_onJSCallback)
+        _onJSCallback(this, url);
 }
 
 }  // namespace engine

@@ -12,7 +12,8 @@ struct ZipReader::Archive {
     std::vector<std::uint8_t> bytes;
     zip_t* handle = nullptr;
     ~Archive() {
-        if (handle) zip_discard(handle);
+        if (handle)
+            zip_discard(handle);
     }
 };
 
@@ -33,7 +34,8 @@ std::unique_ptr<ZipReader> ZipReader::open(const std::uint8_t* bytes, std::size_
     zip_source_t* source = zip_source_buffer_create(archive->bytes.data(), archive->bytes.size(), 0, &error);
     if (source) {
         archive->handle = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
-        if (!archive->handle) zip_source_free(source);
+        if (!archive->handle)
+            zip_source_free(source);
     }
     if (!archive->handle) {
         logError("zip: not a readable archive (%zu bytes): %s", size, zip_error_strerror(&error));
@@ -45,7 +47,8 @@ std::unique_ptr<ZipReader> ZipReader::open(const std::uint8_t* bytes, std::size_
 }
 
 std::string ZipReader::firstEntryName() const {
-    if (zip_get_num_entries(_archive->handle, 0) < 1) return {};
+    if (zip_get_num_entries(_archive->handle, 0) < 1)
+        return {};
     const char* name = zip_get_name(_archive->handle, 0, ZIP_FL_ENC_RAW);
     return name ? name : "";
 }
@@ -74,15 +77,18 @@ Data ZipReader::entryData(const std::string& name) const {
     zip_uint64_t filled = 0;
     while (filled < bytes.size()) {
         const zip_int64_t read = zip_fread(file, bytes.data() + filled, bytes.size() - filled);
-        if (read <= 0) break;
+        if (read <= 0)
+            break;
         filled += static_cast<zip_uint64_t>(read);
     }
     // libzip checks the CRC when it reaches the end of the entry, so read once more to get there.
     std::uint8_t probe = 0;
     const bool complete = filled == bytes.size() && zip_fread(file, &probe, 1) == 0;
-    if (!complete) logError("zip: entry \"%s\" is damaged: %s", name.c_str(), zip_file_strerror(file));
+    if (!complete)
+        logError("zip: entry \"%s\" is damaged: %s", name.c_str(), zip_file_strerror(file));
     zip_fclose(file);
-    if (!complete) return {};
+    if (!complete)
+        return {};
     return Data(std::move(bytes));
 }
 

@@ -24,7 +24,8 @@ protected:
     }
     void writeFile(const std::string& path, std::string bytes, bool scramble) {
         if (scramble)
-            for (auto& c : bytes) c = static_cast<char>(c ^ mask);
+            for (auto& c : bytes)
+                c = static_cast<char>(c ^ mask);
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         std::ofstream(path, std::ios::binary) << bytes;
     }
@@ -51,7 +52,8 @@ TEST_F(AssetFileReaderTest, AFileTheGameWroteComesBackScrambled) {
 TEST_F(AssetFileReaderTest, MissingAssetsAndNamesThatLeaveTheAssetFoldersGiveNothing) {
     writeFile(assetRoot + "csb/ok.csb", "x", true);
     writeFile(writableDir + "secret.txt", "s", true);
-    for (const char* name : {"../secret.txt", "csb/../../secret.txt", "csb\\ok.csb", "/etc/hostname", "nothing.csb"}) {
+    for (const char* name :
+         {"../secret.txt", "csb/../../secret.txt", "csb\\ok.csb", "/etc/hostname", "nothing.csb"}) {
         EXPECT_TRUE(files().getDataFromFile(name).isNull()) << name;
     }
     EXPECT_EQ(countLogged("refusing the asset name"), 4);

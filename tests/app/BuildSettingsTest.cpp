@@ -24,7 +24,8 @@ TEST_F(BuildSettingsTest, AMalformedFileIsRefusedAndTheCurrentSettingsStay) {
 
 TEST_F(BuildSettingsTest, UseServerMovesTheAddressesUnderTheDownloadBase) {
     const std::string path = writableDir + "settings.json";
-    std::ofstream(path) << R"({"download_base_url": "http://10.0.0.1:8080/", "server_time_url": "http://10.0.0.1:8080/api/st",
+    std::ofstream(path)
+        << R"({"download_base_url": "http://10.0.0.1:8080/", "server_time_url": "http://10.0.0.1:8080/api/st",
         "campaign_url": "http://10.0.0.1:8080/campaign/c.zip", "wall_url": "https://wall.example.org/index.html",
         "db_pass_phrase": "abcdefghijkl", "package_mask": 1, "server_time_key": "", "server_time_iv": "",
         "ad_publisher_id": "", "adstir_media_id": "", "crosslane_app_id": "", "db_key_salt": "s",

@@ -95,7 +95,8 @@ TEST_F(SceneKellTest, VideoListenersMoveToTheEnteringSceneDuringAFade) {
     album->setVideoClosedHook([&] { albumClosed = true; });
     ASSERT_TRUE(director()->isInTransition());
     auto* dispatcher = director()->getEventDispatcher();
-    for (const char* name : SceneKell::kVideoEventNames) EXPECT_EQ(dispatcher->countCustomEventListeners(name), 1u);
+    for (const char* name : SceneKell::kVideoEventNames)
+        EXPECT_EQ(dispatcher->countCustomEventListeners(name), 1u);
 
     dispatcher->dispatchCustomEvent("adstirVideoOnFinished");
     EXPECT_FALSE(albumClosed);  // the hook runs on a later frame

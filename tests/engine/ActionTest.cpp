@@ -13,7 +13,8 @@ TEST_F(ActionTest, TrailingCallRunsInTheTickItsDelayEnds) {
     int ticks = 0;
     node->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f),
                                              engine::CallFunc::create([&] { calledAtTick = ticks; })));
-    for (ticks = 1; ticks <= 10 && calledAtTick < 0; ++ticks) tick();
+    for (ticks = 1; ticks <= 10 && calledAtTick < 0; ++ticks)
+        tick();
     // The first step comes on the first tick and already counts its delta: 0.5 s in five ticks.
     EXPECT_EQ(calledAtTick, 5);
 }

@@ -22,15 +22,16 @@ protected:
 // game wrote itself, and mask it again before decoding.
 TEST_F(CaptureTest, CaptureRoundTripsThroughTheReaderAfterADrawnTick) {
     std::vector<std::pair<bool, std::string>> results;
-    engine::ScreenCapture::captureScreen([&](bool ok, const std::string& path) { results.emplace_back(ok, path); },
-                                         "screenshot.jpg");
+    engine::ScreenCapture::captureScreen(
+        [&](bool ok, const std::string& path) { results.emplace_back(ok, path); }, "screenshot.jpg");
     EXPECT_TRUE(results.empty());
     tick();
     ASSERT_EQ(results.size(), 1u);
     EXPECT_TRUE(results[0].first);
     EXPECT_EQ(results[0].second, writableDir + "screenshot.jpg");
 
-    std::vector<std::uint8_t> bytes = engine::FileUtils::getInstance()->getDataFromFile(results[0].second).takeBytes();
+    std::vector<std::uint8_t> bytes =
+        engine::FileUtils::getInstance()->getDataFromFile(results[0].second).takeBytes();
     PackageMask::apply(bytes, BuildSettings::get().packageMask);
     engine::RefPtr<engine::Image> image(engine::Image::create());
     ASSERT_TRUE(image->initWithImageData(bytes.data(), bytes.size()));

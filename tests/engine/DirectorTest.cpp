@@ -48,7 +48,8 @@ TEST_F(DirectorTest, FadeEntersTheNewSceneBeforeTheOldOneExits) {
     EXPECT_TRUE(director()->isInTransition());
 
     bool heard = false;
-    director()->getEventDispatcher()->addCustomEventListener("ping", [&](engine::EventCustom*) { heard = true; });
+    director()->getEventDispatcher()->addCustomEventListener("ping",
+                                                             [&](engine::EventCustom*) { heard = true; });
     director()->getEventDispatcher()->dispatchCustomEvent("ping");
     EXPECT_TRUE(heard);
 

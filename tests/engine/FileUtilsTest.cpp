@@ -56,7 +56,8 @@ TEST_F(FileUtilsTest, AnOverridingReaderServesEveryRead) {
         engine::Data getDataFromFile(const std::string& name) override {
             engine::Data data = FileUtils::getDataFromFile(name);
             auto bytes = data.takeBytes();
-            for (auto& b : bytes) b = static_cast<std::uint8_t>(std::toupper(b));
+            for (auto& b : bytes)
+                b = static_cast<std::uint8_t>(std::toupper(b));
             return engine::Data(std::move(bytes));
         }
     };

@@ -37,7 +37,8 @@ protected:
         return image.getPixel(static_cast<int>(point.x), image.getHeight() - 1 - static_cast<int>(point.y));
     }
     static bool near(Color4B a, Color4B b, int tolerance = 3) {
-        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+               std::abs(a.b - b.b) <= tolerance;
     }
     // Left half red, right half blue: shows mirroring.
     engine::Sprite* halves(Vec2 position) {
@@ -50,7 +51,8 @@ protected:
         }
         RefPtr<engine::Image> image(engine::Image::create());
         image->initWithRawData(std::move(pixels), 40, 20);
-        engine::Sprite* sprite = engine::Sprite::createWithTexture(engine::Texture2D::createWithImage(image.get()));
+        engine::Sprite* sprite =
+            engine::Sprite::createWithTexture(engine::Texture2D::createWithImage(image.get()));
         sprite->setPosition(position);
         scene->addChild(sprite);
         return sprite;
@@ -72,7 +74,8 @@ TEST_F(RenderTest, AuthoredRoomDrawsItsPicturesOpacityAndVisibility) {
     EXPECT_TRUE(near(at(*frame, {75, 130}), kButton));  // btn_album
     EXPECT_TRUE(near(at(*frame, {400, 130}), kRoom));   // btn_camera is hidden
     const Color4B half = at(*frame, {450, 330});        // item_right at half opacity over the room
-    EXPECT_TRUE(near(half, Color4B{(kItem.r + kRoom.r) / 2, (kItem.g + kRoom.g) / 2, (kItem.b + kRoom.b) / 2, 255}, 4));
+    EXPECT_TRUE(near(
+        half, Color4B{(kItem.r + kRoom.r) / 2, (kItem.g + kRoom.g) / 2, (kItem.b + kRoom.b) / 2, 255}, 4));
 
     room->getChildByName("csb_popup")->setVisible(true);
     frame = draw();
@@ -89,7 +92,8 @@ TEST_F(RenderTest, TextsAreDrawnInTheirColour) {
     auto frame = draw();
     int inked = 0;
     for (int y = 506; y < 626; ++y) {
-        for (int x = 170; x < 470; ++x) inked += near(at(*frame, Vec2(x, y)), {255, 255, 0, 255}, 40);
+        for (int x = 170; x < 470; ++x)
+            inked += near(at(*frame, Vec2(x, y)), {255, 255, 0, 255}, 40);
     }
     EXPECT_GT(inked, 300);
     text->setVisible(false);

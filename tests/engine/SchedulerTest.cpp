@@ -9,7 +9,8 @@ class SchedulerTest : public OneNodeStage {};
 TEST_F(SchedulerTest, RepeatCountMeansOneMoreRunAndIntervalZeroFiresEveryTick) {
     int runs = 0;
     node->schedule([&](float) { ++runs; }, 0, 15, 0, "particles");
-    for (int i = 0; i < 30; ++i) tick();
+    for (int i = 0; i < 30; ++i)
+        tick();
     EXPECT_EQ(runs, 16);
     EXPECT_FALSE(node->isScheduled("particles"));
 }
@@ -49,7 +50,8 @@ TEST_F(SchedulerTest, SchedulingAKeyAgainReArmsItInsteadOfAddingASecondTimer) {
 TEST_F(SchedulerTest, OnceTimerCountsAsFinishedBeforeItsCallbackSoItCanReArmItself) {
     int runs = 0;
     std::function<void(float)> again = [&](float) {
-        if (++runs < 3) node->scheduleOnce(again, 0.1f, "again");
+        if (++runs < 3)
+            node->scheduleOnce(again, 0.1f, "again");
     };
     node->scheduleOnce(again, 0.1f, "again");
     advance(1.0);

@@ -89,8 +89,8 @@ TEST_F(TouchTest, PlainListenerHearsAnyUnclaimedTouchAndNonSwallowingWidgetsPass
     director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, talkBox);
     tapAt({50, 50});
     tapAt({500, 500});
-    EXPECT_EQ(log, (std::vector<std::string>{"b:began", "plain:began", "b:ended", "plain:ended", "plain:began",
-                                             "plain:ended"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"b:began", "plain:began", "b:ended", "plain:ended",
+                                             "plain:began", "plain:ended"}));
 }
 
 }  // namespace

@@ -18,8 +18,10 @@ protected:
         view->setName("webView");
         view->setJavascriptInterfaceScheme("market");
         view->setOnJSCallback([this](WebView*, const std::string& url) { events.push_back("js " + url); });
-        view->setOnDidFinishLoading([this](WebView*, const std::string& url) { events.push_back("finished " + url); });
-        view->setOnDidFailLoading([this](WebView*, const std::string& url) { events.push_back("failed " + url); });
+        view->setOnDidFinishLoading(
+            [this](WebView*, const std::string& url) { events.push_back("finished " + url); });
+        view->setOnDidFailLoading(
+            [this](WebView*, const std::string& url) { events.push_back("failed " + url); });
         scene->addChild(view);
     }
     engine::Scene* scene = nullptr;
@@ -33,8 +35,9 @@ TEST_F(WebViewTest, SchemeAddressesGoToTheScriptCallbackAndOthersLoad) {
     view->navigate("http://127.0.0.1/other.html");
     view->navigate("marketing.html");
     view->evaluateJS("reorder();");
-    EXPECT_EQ(view->getLoadedUrls(), (std::vector<std::string>{"http://127.0.0.1/wall/index.html",
-                                                               "http://127.0.0.1/other.html", "marketing.html"}));
+    EXPECT_EQ(view->getLoadedUrls(),
+              (std::vector<std::string>{"http://127.0.0.1/wall/index.html", "http://127.0.0.1/other.html",
+                                        "marketing.html"}));
     EXPECT_EQ(events, (std::vector<std::string>{"js market://details?id=app"}));
     EXPECT_EQ(view->getEvaluatedScripts(), (std::vector<std::string>{"reorder();"}));
     view->fireDidFinishLoading("a");

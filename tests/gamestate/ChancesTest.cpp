@@ -37,10 +37,10 @@ TEST_P(TalkRecountTest, TheUsedCountFollowsTheRecoveryClock) {
 INSTANTIATE_TEST_SUITE_P(
     Clocks, TalkRecountTest,
     ::testing::Values(TalkCase{"FifteenMinutesLeft", 0, 900, 1, 2},
-                      TalkCase{"JustUnderOneInterval", 0, 599, 2, 1},
-                      TalkCase{"OneSecondLeft", 3, 1, 2, 1}, TalkCase{"AllInUse", 0, 1200, 0, 3},
-                      TalkCase{"MoreThanAllLeft", 0, 1800, 0, 4}, TalkCase{"RecoveredNow", 2, 0, 3, 0},
-                      TalkCase{"RecoveredLongAgo", 2, -100, 3, 0}, TalkCase{"NothingUsed", 0, -100, 3, 0}),
+                      TalkCase{"JustUnderOneInterval", 0, 599, 2, 1}, TalkCase{"OneSecondLeft", 3, 1, 2, 1},
+                      TalkCase{"AllInUse", 0, 1200, 0, 3}, TalkCase{"MoreThanAllLeft", 0, 1800, 0, 4},
+                      TalkCase{"RecoveredNow", 2, 0, 3, 0}, TalkCase{"RecoveredLongAgo", 2, -100, 3, 0},
+                      TalkCase{"NothingUsed", 0, -100, 3, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChancesTest, ATalkWithNoneLeftStillPushesTheRecoveryAndIsWrittenAtOnce) {

@@ -12,8 +12,9 @@ TEST_F(MainSceneItemDataTest, WritesTheSavedFormAndReadsItBack) {
     list.addMainSceneItem({1000, 0, 0, 3, 320, 100.5f, 1036});
     list.addMainSceneItem({1001, 2, 12, 9, 10, 20, 1116});
     const std::string json = list.serializeMainSceneItemList();
-    EXPECT_EQ(json.substr(0, 100),
-              R"([{"tag":"1000","type":"0","rId":"0","itemId":"3","x":"320.000000","y":"100.500000","ZOrder":"1036"},)");
+    EXPECT_EQ(
+        json.substr(0, 100),
+        R"([{"tag":"1000","type":"0","rId":"0","itemId":"3","x":"320.000000","y":"100.500000","ZOrder":"1036"},)");
     list.parseMainSceneItemList(json);
     ASSERT_EQ(list.getMainSceneItemList().size(), 2u);
     EXPECT_EQ(list.getMainSceneItemList()[1].rId, 12);
@@ -47,7 +48,8 @@ TEST_F(MainSceneItemDataTest, BrokenEntriesAreSkippedAndASyntaxErrorEmptiesTheRo
 }
 
 TEST_F(MainSceneItemDataTest, RemovingATagKeepsTheOrderOfTheRest) {
-    for (int tag : {1000, 1001, 1000, 1002}) list.addMainSceneItem({tag, 0, 0, 1, 0, 0, 0});
+    for (int tag : {1000, 1001, 1000, 1002})
+        list.addMainSceneItem({tag, 0, 0, 1, 0, 0, 0});
     list.removeMainSceneItem(1000);
     auto rest = list.getMainSceneItemList();
     ASSERT_EQ(rest.size(), 2u);

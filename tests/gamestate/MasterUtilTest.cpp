@@ -34,9 +34,9 @@ TEST_P(ParseTimeTest, OverwritesOnlyTheGivenParts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ParseTimeTest,
-    ::testing::Values(TimeCase{"2016/01/02", "0", 116, 0, 2, 23, 59, 59},   // a date keeps the test's time
-                      TimeCase{"*/12/24", "", 126, 11, 24, 23, 59, 59},     // every year
-                      TimeCase{"0", "22:00", 126, 5, 15, 22, 0, 0},         // no seconds means second 0
+    ::testing::Values(TimeCase{"2016/01/02", "0", 116, 0, 2, 23, 59, 59},  // a date keeps the test's time
+                      TimeCase{"*/12/24", "", 126, 11, 24, 23, 59, 59},    // every year
+                      TimeCase{"0", "22:00", 126, 5, 15, 22, 0, 0},        // no seconds means second 0
                       TimeCase{"0", "10:*:30", 126, 5, 15, 10, 59, 30},
                       TimeCase{"2016/12", "10", 116, 11, 15, 10, 59, 0}));  // missing parts count as "*"
 
@@ -51,8 +51,10 @@ TEST(MasterUtilTest, WeekdaysVersionsAndFlags) {
     EXPECT_EQ(major, 2);
     EXPECT_EQ(patch, 3);  // no further component: left as it was
 
-    for (const char* on : {"on", "ON", "1", "12abc"}) EXPECT_TRUE(MasterUtil::parceOnOffFlag(on)) << on;
-    for (const char* off : {"OFF", "", "0", "no"}) EXPECT_FALSE(MasterUtil::parceOnOffFlag(off)) << off;
+    for (const char* on : {"on", "ON", "1", "12abc"})
+        EXPECT_TRUE(MasterUtil::parceOnOffFlag(on)) << on;
+    for (const char* off : {"OFF", "", "0", "no"})
+        EXPECT_FALSE(MasterUtil::parceOnOffFlag(off)) << off;
     EXPECT_TRUE(MasterUtil::isSpecialType("RE", "E"));
     EXPECT_FALSE(MasterUtil::isSpecialType("R", "E"));
 }

@@ -7,11 +7,11 @@
 #include <chrono>
 #include <memory>
 
+#include "ContentServer.h"
 #include "Data/GameData.h"
 #include "GameFixture.h"
 #include "Packer.h"
 #include "SceneKell.h"
-#include "ContentServer.h"
 #include "Utils/BuildSettings.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <fstream>
 #include <map>
 
+#include "ContentServer.h"
 #include "Data/GameData.h"
 #include "GameFixture.h"
 #include "SceneKell.h"
-#include "ContentServer.h"
 #include "Utils/ApiCenter.h"
 #include "Utils/BKServerTimeUtil.h"
 #include "Utils/BuildSettings.h"

@@ -21,7 +21,8 @@ protected:
             if (PackageTable* found = package.findTable(table)) {
                 for (const auto& row : found->rows) {
                     Row named;
-                    for (std::size_t c = 0; c < row.size(); ++c) named[found->columns[c].name] = row[c];
+                    for (std::size_t c = 0; c < row.size(); ++c)
+                        named[found->columns[c].name] = row[c];
                     result.push_back(std::move(named));
                 }
             }
@@ -38,28 +39,34 @@ protected:
     // Lines by route id, as the script walker keys them.
     static std::map<std::string, Row> lines(const std::string& table) {
         std::map<std::string, Row> byRoute;
-        for (auto& row : rows(table)) byRoute[text(row, "routeId")] = row;
+        for (auto& row : rows(table))
+            byRoute[text(row, "routeId")] = row;
         return byRoute;
     }
     static int choiceCount(const Row& line) {
         int count = 0;
         for (const char* column : {"choice_a", "choice_b", "choice_c"}) {
-            if (text(line, column) == "0") break;
+            if (text(line, column) == "0")
+                break;
             ++count;
         }
         return count;
     }
     // The last line of the ".1" chain that starts at route.
     static const Row* chainEnd(const std::map<std::string, Row>& script, std::string route) {
-        if (!script.count(route)) return nullptr;
-        while (script.count(route + ".1")) route += ".1";
+        if (!script.count(route))
+            return nullptr;
+        while (script.count(route + ".1"))
+            route += ".1";
         return &script.at(route);
     }
 
     static inline std::optional<std::vector<MasterPackage>> packages;
 };
 
-TEST_F(ContentTest, SourcesPack) { ASSERT_TRUE(packages); }
+TEST_F(ContentTest, SourcesPack) {
+    ASSERT_TRUE(packages);
+}
 
 TEST_F(ContentTest, EveryCharacterHasItsItemSpanStoriesAndLines) {
     ASSERT_TRUE(packages);
@@ -71,9 +78,12 @@ TEST_F(ContentTest, EveryCharacterHasItsItemSpanStoriesAndLines) {
             storyParts.insert({number(story, "charaId"), number(story, "part")});
     }
     std::set<int> items, tapLines, careLines;
-    for (const auto& item : rows("item")) items.insert(number(item, "itemId"));
-    for (const auto& line : rows("word_chara_word_tap")) tapLines.insert(number(line, "charaId"));
-    for (const auto& line : rows("word_chara_word_care")) careLines.insert(number(line, "charaId"));
+    for (const auto& item : rows("item"))
+        items.insert(number(item, "itemId"));
+    for (const auto& line : rows("word_chara_word_tap"))
+        tapLines.insert(number(line, "charaId"));
+    for (const auto& line : rows("word_chara_word_care"))
+        careLines.insert(number(line, "charaId"));
     int previousSpanEnd = 0;
     for (std::size_t i = 0; i < charas.size(); ++i) {
         const int id = number(charas[i], "charaId");
@@ -82,7 +92,8 @@ TEST_F(ContentTest, EveryCharacterHasItsItemSpanStoriesAndLines) {
         EXPECT_GT(number(charas[i], "unlockCounts"), previousSpanEnd);
         previousSpanEnd = number(charas[i], "unlockCounts");
         EXPECT_TRUE(items.count(id));
-        for (int part = 1; part <= 4; ++part) EXPECT_TRUE(storyParts.count({id, part})) << "part " << part;
+        for (int part = 1; part <= 4; ++part)
+            EXPECT_TRUE(storyParts.count({id, part})) << "part " << part;
         EXPECT_TRUE(tapLines.count(id));
         EXPECT_TRUE(careLines.count(id));
     }
@@ -99,7 +110,8 @@ TEST_F(ContentTest, EveryQuizAsksTwoOrThreeAnswersAndRewardsTheRightOne) {
         ASSERT_TRUE(script.count(route) && script.count(route + ".1"));
         const int choices = choiceCount(script.at(route + ".1"));
         EXPECT_TRUE(choices == 2 || choices == 3);
-        for (int i = 0; i < choices; ++i) EXPECT_TRUE(script.count(route + ".1." + std::string(1, "ABC"[i])));
+        for (int i = 0; i < choices; ++i)
+            EXPECT_TRUE(script.count(route + ".1." + std::string(1, "ABC"[i])));
         const Row* end = chainEnd(script, route + ".1." + text(talk, "correctAnswer"));
         ASSERT_NE(end, nullptr);
         EXPECT_EQ(text(*end, "textbox_anim"), "share");
@@ -143,14 +155,17 @@ TEST_F(ContentTest, EveryStoryHasItsScriptAndTheLastPartEndsOnTheShareBox) {
 TEST_F(ContentTest, ListenerItemsLeadToEventQuizzesAndEveryItemHasItsWords) {
     ASSERT_TRUE(packages);
     std::map<std::string, std::string> talkTypeByRoute;
-    for (const auto& talk : rows("talk")) talkTypeByRoute[text(talk, "routeId")] = text(talk, "type");
+    for (const auto& talk : rows("talk"))
+        talkTypeByRoute[text(talk, "routeId")] = text(talk, "type");
     std::set<int> named;
-    for (const auto& word : rows("word_item")) named.insert(number(word, "itemId"));
+    for (const auto& word : rows("word_item"))
+        named.insert(number(word, "itemId"));
     int listeners = 0;
     for (const auto& item : rows("item")) {
         SCOPED_TRACE(number(item, "itemId"));
         EXPECT_TRUE(named.count(number(item, "itemId")));
-        if (text(item, "rarity").find('E') == std::string::npos) continue;
+        if (text(item, "rarity").find('E') == std::string::npos)
+            continue;
         ++listeners;
         const std::string route = text(item, "event_sparvo_chance_route_id");
         ASSERT_TRUE(talkTypeByRoute.count(route)) << route;
@@ -163,12 +178,15 @@ TEST_F(ContentTest, EveryMessageKindTheGameShowsHasItsText) {
     ASSERT_TRUE(packages);
     std::set<int> ids;
     for (const auto& message : rows("word_message")) {
-        if (!text(message, "message").empty()) ids.insert(number(message, "id"));
+        if (!text(message, "message").empty())
+            ids.insert(number(message, "id"));
     }
     std::vector<int> kinds = {0,  1,  2,  3,  4,  11, 13, 14, 15, 16, 18, 19,
                               20, 21, 22, 23, 24, 26, 28, 31, 34, 35, 36, 37};
-    for (const auto& chara : rows("chara")) kinds.push_back(39 + number(chara, "charaId"));
-    for (int kind : kinds) EXPECT_TRUE(ids.count(kind + 1)) << "message kind " << kind;
+    for (const auto& chara : rows("chara"))
+        kinds.push_back(39 + number(chara, "charaId"));
+    for (int kind : kinds)
+        EXPECT_TRUE(ids.count(kind + 1)) << "message kind " << kind;
 }
 
 TEST_F(ContentTest, TheRowsTheGameLoadsByIdExist) {
@@ -177,8 +195,10 @@ TEST_F(ContentTest, TheRowsTheGameLoadsByIdExist) {
         {"setting", {"settingId", {1}}}, {"stage", {"stageId", {1, 2, 3}}}, {"imobileId", {"id", {2}}}};
     for (const auto& [table, key] : needed) {
         std::set<int> ids;
-        for (const auto& row : rows(table)) ids.insert(number(row, key.first));
-        for (int id : key.second) EXPECT_TRUE(ids.count(id)) << table << " " << id;
+        for (const auto& row : rows(table))
+            ids.insert(number(row, key.first));
+        for (int id : key.second)
+            EXPECT_TRUE(ids.count(id)) << table << " " << id;
     }
     EXPECT_FALSE(rows("base").empty());
     EXPECT_FALSE(rows("itemGrade").empty());

@@ -25,7 +25,8 @@ std::vector<std::uint8_t> readFile(const fs::path& path) {
 picojson::value openDelivered(const fs::path& path, std::uint8_t mask) {
     const auto bytes = readFile(path);
     auto reader = engine::ZipReader::open(bytes.data(), bytes.size());
-    if (!reader) return {};
+    if (!reader)
+        return {};
     std::vector<std::uint8_t> text = reader->entryData(reader->firstEntryName()).takeBytes();
     PackageMask::apply(text, mask);
     picojson::value document;
@@ -38,11 +39,13 @@ picojson::value openDelivered(const fs::path& path, std::uint8_t mask) {
 // A names or types object: "num" and the strings key_0 .. key_(num-1).
 std::vector<std::string> specStrings(const picojson::value& spec) {
     std::vector<std::string> strings;
-    if (!spec.is<picojson::object>() || !spec.get("num").is<double>()) return strings;
+    if (!spec.is<picojson::object>() || !spec.get("num").is<double>())
+        return strings;
     const auto count = static_cast<int>(spec.get("num").get<double>());
     for (int i = 0; i < count; ++i) {
         const picojson::value& value = spec.get("key_" + std::to_string(i));
-        if (!value.is<std::string>()) return {};
+        if (!value.is<std::string>())
+            return {};
         strings.push_back(value.get<std::string>());
     }
     return strings;
@@ -69,7 +72,8 @@ protected:
         std::string text(bytes.begin(), bytes.end());
         const auto at = text.find(from);
         EXPECT_NE(at, std::string::npos) << from;
-        if (at != std::string::npos) text.replace(at, from.size(), to);
+        if (at != std::string::npos)
+            text.replace(at, from.size(), to);
         std::ofstream(copy / file, std::ios::binary | std::ios::trunc) << text;
         return copy.string();
     }
@@ -135,7 +139,8 @@ TEST_F(PackerTest, TheSameSourcesGiveTheSameBytes) {
     ASSERT_TRUE(Packer::run(options));
     int files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(first)) {
-        if (!entry.is_regular_file()) continue;
+        if (!entry.is_regular_file())
+            continue;
         ++files;
         EXPECT_EQ(readFile(entry.path()), readFile(options.outDir / fs::relative(entry.path(), first)))
             << entry.path();

@@ -9,9 +9,13 @@
 
 namespace {
 
-std::vector<std::uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> bytesOf(const std::string& text) {
+    return {text.begin(), text.end()};
+}
 
-std::string textOf(const engine::Data& data) { return {data.getBytes(), data.getBytes() + data.getSize()}; }
+std::string textOf(const engine::Data& data) {
+    return {data.getBytes(), data.getBytes() + data.getSize()};
+}
 
 std::vector<std::uint8_t> archive(ZipWriter::Method method, const std::vector<ZipEntry>& entries) {
     auto bytes = ZipWriter::build(entries, method);
@@ -29,7 +33,8 @@ void patchField(std::vector<std::uint8_t>& bytes, std::uint32_t signature, std::
     for (std::size_t at = 0; at + offset + 4 <= bytes.size(); ++at) {
         std::uint32_t found = 0;
         std::memcpy(&found, bytes.data() + at, 4);
-        if (found == signature) std::memcpy(bytes.data() + at + offset, &value, 4);
+        if (found == signature)
+            std::memcpy(bytes.data() + at + offset, &value, 4);
     }
 }
 

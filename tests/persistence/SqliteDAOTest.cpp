@@ -134,7 +134,7 @@ TEST_F(SqliteDAOTest, PackageReplacementIsAllOrNothing) {
                             {"INTEGER PRIMARY KEY NOT NULL", "TEXT NOT NULL"}, {{"1", "old base"}}));
     sqliteDAO* base = sqliteDAO::getInstance(sqliteDAO::kTableBase);
     const TextRows newStructure = {{"key", "title", "extra"},
-                              {"INTEGER PRIMARY KEY NOT NULL", "TEXT NOT NULL", "TEXT NOT NULL"}};
+                                   {"INTEGER PRIMARY KEY NOT NULL", "TEXT NOT NULL", "TEXT NOT NULL"}};
 
     const int failed =
         sqliteDAO::replaceTables({{table(), "application", newStructure, {{"1", "new", "x"}}},

@@ -37,10 +37,12 @@ TEST_F(RunnerTest, AScriptedRunIsRepeatableAndSavesOnItsWayOut) {
     ASSERT_EQ(run({"--data", writableDir + "first"}, script), Runner::kExitDone) << err.str();
     std::string first = out.str();
     EXPECT_NE(first.find("sparvo-play: content server http://127.0.0.1:9/\n"), std::string::npos) << first;
-    EXPECT_NE(first.find(R"({"masterVer":{},"ready":false,"scene":"logo","sceneType":0})"), std::string::npos) << first;
+    EXPECT_NE(first.find(R"({"masterVer":{},"ready":false,"scene":"logo","sceneType":0})"), std::string::npos)
+        << first;
     EXPECT_NE(
         // Without a content server the boot logs its failed server time and master download.
-        first.find("sparvo-play: packages imported: 0; scene reached: logo; errors logged: 2; 120 frames, 2 s; device clock at "
+        first.find("sparvo-play: packages imported: 0; scene reached: logo; errors logged: 2; 120 frames, 2 "
+                   "s; device clock at "
                    "2027-01-04T00:00:02Z"),
         std::string::npos)
         << first;
@@ -90,7 +92,8 @@ TEST_F(RunnerTest, WithoutAScriptTheDemoPlaysAndEndsByItself) {
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(Runner(*options, out, err).run(), Runner::kExitDone) << err.str();
     EXPECT_NE(out.str().find("] away 2h\n"), std::string::npos) << out.str();
-    EXPECT_NE(out.str().find("packages imported: 6; scene reached: prologue"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("packages imported: 6; scene reached: prologue"), std::string::npos)
+        << out.str();
     EXPECT_NE(out.str().find("device clock at 2027-01-01T02:00:0"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("screenshots in " + writableDir + "data/screenshots"), std::string::npos);
     EXPECT_TRUE(ScriptParser::parse(Runner::demoScript(false), error)) << error;
@@ -123,7 +126,8 @@ protected:
         std::ofstream(scriptPath) << script;
         std::string error;
         const auto options = RunnerOptions::parse(
-            {"--headless", "--data", dataDir, "--script", scriptPath, "--start", "2027-01-01T00:00:00Z"}, error);
+            {"--headless", "--data", dataDir, "--script", scriptPath, "--start", "2027-01-01T00:00:00Z"},
+            error);
         EXPECT_TRUE(options) << error;
         out.str("");
         return Runner(*options, out, err).run();
@@ -136,10 +140,12 @@ protected:
 TEST_F(RunnerSmokeTest, BootsAgainstTheEmbeddedServerAndTheNextRunDownloadsOnlyTheVersions) {
     const std::string data = writableDir + "save";
     const std::string shot = writableDir + "shot.png";
-    const std::string script = "until scene prologue within 60s\nstate\naway 2h\nwait 1s\nscreenshot " + shot + "\n";
+    const std::string script =
+        "until scene prologue within 60s\nstate\naway 2h\nwait 1s\nscreenshot " + shot + "\n";
     ASSERT_EQ(run(data, script), Runner::kExitDone) << err.str() << out.str();
     const std::string first = out.str();
-    EXPECT_NE(first.find("packages imported: 6; scene reached: prologue; errors logged: 0"), std::string::npos)
+    EXPECT_NE(first.find("packages imported: 6; scene reached: prologue; errors logged: 0"),
+              std::string::npos)
         << first;
     EXPECT_NE(first.find(R"("masterVer":{"install_app":1,"setting":1,"story":1,"talk":1,"word":1})"),
               std::string::npos)
@@ -151,7 +157,8 @@ TEST_F(RunnerSmokeTest, BootsAgainstTheEmbeddedServerAndTheNextRunDownloadsOnlyT
 
     restartProcess();
     ASSERT_EQ(run(data, "until scene prologue within 60s\n"), Runner::kExitDone) << err.str();
-    EXPECT_NE(out.str().find("packages imported: 1; scene reached: prologue"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("packages imported: 1; scene reached: prologue"), std::string::npos)
+        << out.str();
     EXPECT_NE(out.str().find("sparvo-play: package master:"), std::string::npos);
 }
 

@@ -33,7 +33,9 @@ struct Recorder : ScriptEngine {
 
 class ScriptEngineTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::setLogSink([](engine::LogLevel, const std::string&) {}); }
+    void SetUp() override {
+        engine::setLogSink([](engine::LogLevel, const std::string&) {});
+    }
     void TearDown() override { engine::setLogSink(nullptr); }
     Recorder script;
 };
@@ -48,8 +50,8 @@ TEST_F(ScriptEngineTest, WalksATwoWayChoiceToTheEndOfTheChosenBranch) {
     script.onPressedNextButton();
     script.onPressedNextButton();
     script.onPressedNextButton();  // after the end: nothing
-    EXPECT_EQ(script.events, (std::vector<std::string>{"show 10", "choices 10.1 x2", "show 10.1.B", "show 10.1.B.1",
-                                                       "finished"}));
+    EXPECT_EQ(script.events, (std::vector<std::string>{"show 10", "choices 10.1 x2", "show 10.1.B",
+                                                       "show 10.1.B.1", "finished"}));
 }
 
 TEST_F(ScriptEngineTest, ThreeWayChoiceAndChoicesAreAPrefixOfABC) {

@@ -15,7 +15,8 @@ void EngineFixture::SetUp() {
 }
 
 void EngineFixture::startEngine() {
-    engine::setLogSink([this](engine::LogLevel level, const std::string& line) { logLines.emplace_back(level, line); });
+    engine::setLogSink(
+        [this](engine::LogLevel level, const std::string& line) { logLines.emplace_back(level, line); });
     engine::Clock::getInstance().useVirtualTime(kStartTime);
     engine::FileUtils::getInstance()->setWritablePath(writableDir);
     engine::GLView::setDefaultFrameSize(engine::Size(640, 1133));
@@ -39,7 +40,8 @@ void EngineFixture::restartProcess() {
 }
 
 engine::Scene* EngineFixture::runEmptyScene() {
-    if (!director()->getOpenGLView()) director()->setOpenGLView(engine::GLView::create("test"));
+    if (!director()->getOpenGLView())
+        director()->setOpenGLView(engine::GLView::create("test"));
     engine::Scene* scene = engine::Scene::create();
     director()->runWithScene(scene);
     return scene;
@@ -47,7 +49,8 @@ engine::Scene* EngineFixture::runEmptyScene() {
 
 bool EngineFixture::runUntil(const std::function<bool()>& condition, int maxTicks) {
     for (int i = 0; i < maxTicks; ++i) {
-        if (condition()) return true;
+        if (condition())
+            return true;
         engine::Clock::getInstance().advanceVirtual(director()->getTickStep());
         tick();
     }
@@ -56,14 +59,17 @@ bool EngineFixture::runUntil(const std::function<bool()>& condition, int maxTick
 
 engine::Node* EngineFixture::find(const std::string& path) const {
     engine::Node* node = director()->getRunningScene();
-    if (!node) return nullptr;
-    if (path.rfind("//", 0) == 0) return node->findChild(path);
+    if (!node)
+        return nullptr;
+    if (path.rfind("//", 0) == 0)
+        return node->findChild(path);
     size_t start = 0;
     while (node && start <= path.size()) {
         size_t slash = path.find('/', start);
         std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         node = node->getChildByName(part);
-        if (slash == std::string::npos) break;
+        if (slash == std::string::npos)
+            break;
         start = slash + 1;
     }
     return node;
@@ -87,7 +93,8 @@ void EngineFixture::tap(const engine::Node* node) {
 int EngineFixture::countLogged(const std::string& fragment) const {
     int count = 0;
     for (const auto& [level, line] : logLines) {
-        if (line.find(fragment) != std::string::npos) ++count;
+        if (line.find(fragment) != std::string::npos)
+            ++count;
     }
     return count;
 }

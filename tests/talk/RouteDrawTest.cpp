@@ -170,11 +170,22 @@ namespace {
 
 // The draw the quiz scene makes: the game state's unlock rules at the current time.
 TEST_F(RouteDrawTest, TheGameStatesUnlockRulesDecideWhatIsDrawn) {
-    fill("talk", {{{"talkId", "1"}, {"stageId", "3"}, {"charaId", "1"}, {"routeId", "10"}, {"rarity", "1"},
-                   {"type", "N"}, {"unlock_totalCarePoint", "0"}},
-                  {{"talkId", "2"}, {"stageId", "3"}, {"charaId", "1"}, {"routeId", "20"}, {"rarity", "1"},
-                   {"type", "N"}, {"unlock_totalCarePoint", "1000000"}}});
-    for (int i = 0; i < 100; ++i) EXPECT_EQ(TalkData::getInstance()->getRouteId(1, 3), "10");
+    fill("talk", {{{"talkId", "1"},
+                   {"stageId", "3"},
+                   {"charaId", "1"},
+                   {"routeId", "10"},
+                   {"rarity", "1"},
+                   {"type", "N"},
+                   {"unlock_totalCarePoint", "0"}},
+                  {{"talkId", "2"},
+                   {"stageId", "3"},
+                   {"charaId", "1"},
+                   {"routeId", "20"},
+                   {"rarity", "1"},
+                   {"type", "N"},
+                   {"unlock_totalCarePoint", "1000000"}}});
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(TalkData::getInstance()->getRouteId(1, 3), "10");
 }
 
 }  // namespace

@@ -16,10 +16,13 @@ TEST_F(UtilTest, DoActionQueuesTheCallbackAtEveryLastFrameAndRunsItLater) {
     engine::Node* node = engine::Node::create();
     scene->addChild(node);
     int once = 0, looped = 0;
-    ASSERT_NE(BKUtils::Util::doAction("demo/demo_timeline.csb", "in", node, [&] { ++once; }, false), nullptr);
+    ASSERT_NE(BKUtils::Util::doAction(
+                  "demo/demo_timeline.csb", "in", node, [&] { ++once; }, false),
+              nullptr);
     engine::Node* other = engine::Node::create();
     scene->addChild(other);
-    BKUtils::Util::doAction("demo/demo_timeline.csb", "in", other, [&] { ++looped; }, true);
+    BKUtils::Util::doAction(
+        "demo/demo_timeline.csb", "in", other, [&] { ++looped; }, true);
     advance(2.0);  // "in" is 15 frames
     EXPECT_EQ(once, 1);
     EXPECT_GE(looped, 3);
@@ -29,7 +32,8 @@ TEST_F(UtilTest, DoActionQueuesTheCallbackAtEveryLastFrameAndRunsItLater) {
 TEST_F(UtilTest, Base64PictureBecomesTheButtonsThreeLooks) {
     runScene();
     // A 1×1 PNG.
-    const std::string png = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==";
+    const std::string png =
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==";
     engine::Button* button = engine::Button::create();
     engine::RefPtr<engine::Image> image(engine::Image::create());
     engine::RefPtr<engine::Texture2D> texture(new engine::Texture2D());

@@ -17,7 +17,8 @@ struct ButtonPopup : engine::Node, ButtonKellAdapter<int> {
     ENGINE_CREATE_FUNC(ButtonPopup)
     bool init() override {
         root = engine::CSLoader::createNode("demo/demo_buttons.csb");
-        if (!root) return false;
+        if (!root)
+            return false;
         addChild(root);
         initBtn();
         addBtnDefaultInfo(kOk, root, "//btn_ok");

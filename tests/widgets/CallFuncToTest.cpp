@@ -1,7 +1,7 @@
 #include <engine/Node.h>
 
-#include "EngineFixture.h"
 #include "Element/CallFuncTo.h"
+#include "EngineFixture.h"
 
 namespace {
 
@@ -11,7 +11,8 @@ TEST_F(CallFuncToTest, HandsRisingProgressToItsFunctionAndEndsAtOne) {
     engine::Scene* scene = runEmptyScene();
     director()->setTickStep(0.1f);
     std::vector<float> seen;
-    auto* eased = engine::EaseSineInOut::create(CallFuncTo::create(0.5f, [&](float t) { seen.push_back(t); }));
+    auto* eased =
+        engine::EaseSineInOut::create(CallFuncTo::create(0.5f, [&](float t) { seen.push_back(t); }));
     eased->setTag(123);
     scene->runAction(eased);
     advance(1.0);

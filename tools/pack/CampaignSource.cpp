@@ -1,7 +1,7 @@
 #include "CampaignSource.h"
 
-#include <engine/Log.h>
 #include <engine/Json.h>
+#include <engine/Log.h>
 
 #include <ctime>
 #include <fstream>
@@ -21,7 +21,8 @@ bool isNumberText(const picojson::object& object, const char* key) {
 }
 
 bool isDate(const picojson::object& object, const char* key) {
-    if (!isText(object, key)) return false;
+    if (!isText(object, key))
+        return false;
     std::tm parsed{};
     const char* end = strptime(object.at(key).get<std::string>().c_str(), "%Y-%m-%d %H:%M", &parsed);
     return end && *end == '\0';
@@ -30,35 +31,47 @@ bool isDate(const picojson::object& object, const char* key) {
 template <typename T>
 bool isArrayOf(const picojson::object& object, const char* key) {
     auto it = object.find(key);
-    if (it == object.end() || !it->second.is<picojson::array>()) return false;
+    if (it == object.end() || !it->second.is<picojson::array>())
+        return false;
     for (const auto& element : it->second.get<picojson::array>()) {
-        if (!element.is<T>()) return false;
+        if (!element.is<T>())
+            return false;
     }
     return true;
 }
 
 // The first key of the object that is missing or of the wrong kind; nullptr when all are fine.
 const char* appFault(const picojson::object& app) {
-    if (!isText(app, "_id")) return "_id";
-    if (!isText(app, "package")) return "package";
-    if (!isNumberText(app, "skipFirst")) return "skipFirst";
-    if (!isNumberText(app, "skipInterval")) return "skipInterval";
+    if (!isText(app, "_id"))
+        return "_id";
+    if (!isText(app, "package"))
+        return "package";
+    if (!isNumberText(app, "skipFirst"))
+        return "skipFirst";
+    if (!isNumberText(app, "skipInterval"))
+        return "skipInterval";
     return nullptr;
 }
 
 const char* campaignFault(const picojson::object& campaign, const std::set<std::string>& appIds) {
     for (const char* key : {"_id", "title", "text"}) {
-        if (!isText(campaign, key)) return key;
+        if (!isText(campaign, key))
+            return key;
     }
     for (const char* key : {"buttonText", "buttonUrl"}) {
-        if (campaign.count(key) && !isText(campaign, key)) return key;
+        if (campaign.count(key) && !isText(campaign, key))
+            return key;
     }
     for (const char* key : {"startDate", "endDate"}) {
-        if (!isDate(campaign, key)) return key;
+        if (!isDate(campaign, key))
+            return key;
     }
-    if (!isNumberText(campaign, "setting")) return "setting";
-    if (!isArrayOf<double>(campaign, "platforms")) return "platforms";
-    if (!isArrayOf<std::string>(campaign, "dispatchApps")) return "dispatchApps";
+    if (!isNumberText(campaign, "setting"))
+        return "setting";
+    if (!isArrayOf<double>(campaign, "platforms"))
+        return "platforms";
+    if (!isArrayOf<std::string>(campaign, "dispatchApps"))
+        return "dispatchApps";
     if (!isText(campaign, "targetId") || !appIds.count(campaign.at("targetId").get<std::string>()))
         return "targetId";
     auto installed = campaign.find("installedDisplay");

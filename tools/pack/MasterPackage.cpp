@@ -2,7 +2,8 @@
 
 PackageTable* MasterPackage::findTable(const std::string& tableName) {
     for (auto& table : tables) {
-        if (table.name == tableName) return &table;
+        if (table.name == tableName)
+            return &table;
     }
     return nullptr;
 }

@@ -22,9 +22,9 @@ struct PackageTable {
 };
 
 struct MasterPackage {
-    std::string name;        // "master", "app", "setting", "word", "talk", "story"
-    int version = 0;         // announced in "subMaster"; unused for "master"
-    std::string appVersion;  // the app version tied to the package, "major.minor.patch"
+    std::string name;                  // "master", "app", "setting", "word", "talk", "story"
+    int version = 0;                   // announced in "subMaster"; unused for "master"
+    std::string appVersion;            // the app version tied to the package, "major.minor.patch"
     std::vector<PackageTable> tables;  // in ascending name order
 
     PackageTable* findTable(const std::string& tableName);

@@ -1,7 +1,7 @@
 #include "MasterSourceReader.h"
 
-#include <engine/Log.h>
 #include <engine/Json.h>
+#include <engine/Log.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,8 +19,12 @@ const std::set<std::string>& importedTypes() {
     return types;
 }
 
-bool isTextColumn(const std::string& type) { return type == "TEXT NOT NULL"; }
-bool isIntegerColumn(const std::string& type) { return type.rfind("INTEGER", 0) == 0; }
+bool isTextColumn(const std::string& type) {
+    return type == "TEXT NOT NULL";
+}
+bool isIntegerColumn(const std::string& type) {
+    return type.rfind("INTEGER", 0) == 0;
+}
 
 // Names the source file in every complaint; always returns false so callers can return it.
 class SourceError {
@@ -49,7 +53,8 @@ bool readColumns(const picojson::value& value, PackageTable& table, const Source
         const bool pair = column.is<picojson::array>() && column.get<picojson::array>().size() == 2 &&
                           column.get<picojson::array>()[0].is<std::string>() &&
                           column.get<picojson::array>()[1].is<std::string>();
-        if (!pair) return error.fail("table \"%s\": each column is [name, type]", table.name.c_str());
+        if (!pair)
+            return error.fail("table \"%s\": each column is [name, type]", table.name.c_str());
         PackageColumn parsed{column.get<picojson::array>()[0].get<std::string>(),
                              column.get<picojson::array>()[1].get<std::string>()};
         if (parsed.name.empty() || !names.insert(parsed.name).second) {
@@ -67,13 +72,16 @@ bool readColumns(const picojson::value& value, PackageTable& table, const Source
 
 bool readCell(const picojson::value& cell, const PackageColumn& column, PackageValue& out) {
     if (isTextColumn(column.type)) {
-        if (!cell.is<std::string>()) return false;
+        if (!cell.is<std::string>())
+            return false;
         out = cell.get<std::string>();
         return true;
     }
-    if (!cell.is<double>()) return false;
+    if (!cell.is<double>())
+        return false;
     const double number = cell.get<double>();
-    if (isIntegerColumn(column.type) && number != std::trunc(number)) return false;
+    if (isIntegerColumn(column.type) && number != std::trunc(number))
+        return false;
     out = number;
     return true;
 }
@@ -146,7 +154,8 @@ std::optional<MasterPackage> MasterSourceReader::read(const std::string& path, c
     const auto& root = document.get<picojson::object>();
     MasterPackage package;
     package.name = info.name;
-    if (!info.subMasterName.empty() && !readVersions(root, package, error)) return std::nullopt;
+    if (!info.subMasterName.empty() && !readVersions(root, package, error))
+        return std::nullopt;
 
     auto tables = root.find("tables");
     if (tables == root.end() || !tables->second.is<picojson::object>()) {
@@ -174,7 +183,8 @@ std::optional<MasterPackage> MasterSourceReader::read(const std::string& path, c
             return std::nullopt;
         }
         auto rows = spec.find("rows");
-        if (rows != spec.end() && !readRows(rows->second, parsed, error)) return std::nullopt;
+        if (rows != spec.end() && !readRows(rows->second, parsed, error))
+            return std::nullopt;
         package.tables.push_back(std::move(parsed));
     }
     return package;

@@ -34,7 +34,8 @@ void appendSpec(std::string& out, const std::vector<PackageColumn>& columns, Fie
 void appendRow(std::string& out, const PackageRow& row) {
     out += '{';
     for (std::size_t i = 0; i < row.size(); ++i) {
-        if (i > 0) out += ',';
+        if (i > 0)
+            out += ',';
         appendKey(out, i);
         if (const auto* text = std::get_if<std::string>(&row[i])) {
             appendScalar(out, picojson::value(*text));
@@ -51,7 +52,8 @@ std::string PackageEncoder::json(const MasterPackage& package) {
     std::string out = "{\"gameMaster\":{";
     for (std::size_t t = 0; t < package.tables.size(); ++t) {
         const PackageTable& table = package.tables[t];
-        if (t > 0) out += ',';
+        if (t > 0)
+            out += ',';
         appendScalar(out, picojson::value(table.name));
         out += ":[";
         appendSpec(out, table.columns, [](const PackageColumn& column) { return column.name; });

@@ -39,10 +39,14 @@ bool fillSubMaster(std::vector<MasterPackage>& packages) {
         const PackageInfo& info = PackageCatalog::packages()[type];
         PackageRow row;
         for (const auto& column : subMaster->columns) {
-            if (column.name == "id") row.emplace_back(static_cast<double>(type));
-            if (column.name == "name") row.emplace_back(info.subMasterName);
-            if (column.name == "ver") row.emplace_back(packages[type].appVersion);
-            if (column.name == "masterVer") row.emplace_back(static_cast<double>(packages[type].version));
+            if (column.name == "id")
+                row.emplace_back(static_cast<double>(type));
+            if (column.name == "name")
+                row.emplace_back(info.subMasterName);
+            if (column.name == "ver")
+                row.emplace_back(packages[type].appVersion);
+            if (column.name == "masterVer")
+                row.emplace_back(static_cast<double>(packages[type].version));
         }
         subMaster->rows.push_back(std::move(row));
     }
@@ -80,31 +84,37 @@ std::optional<std::vector<MasterPackage>> Packer::readPackages(const std::string
         const std::string path =
             (std::filesystem::path(sourceDir) / "master" / (info.name + ".json")).string();
         auto package = MasterSourceReader::read(path, info);
-        if (!package) return std::nullopt;
-        if (info.name == "talk" && syntheticTalkLines > 0) SyntheticTalk::fill(*package, syntheticTalkLines);
+        if (!package)
+            return std::nullopt;
+        if (info.name == "talk" && syntheticTalkLines > 0)
+            SyntheticTalk::fill(*package, syntheticTalkLines);
         packages.push_back(std::move(*package));
     }
-    if (!fillSubMaster(packages)) return std::nullopt;
+    if (!fillSubMaster(packages))
+        return std::nullopt;
     return packages;
 }
 
 std::string Packer::urlPath(const std::string& url) {
     const auto scheme = url.find("://");
     const auto slash = url.find('/', scheme == std::string::npos ? 0 : scheme + 3);
-    if (slash == std::string::npos) return {};
+    if (slash == std::string::npos)
+        return {};
     return url.substr(slash + 1, url.find_first_of("?#", slash) - slash - 1);
 }
 
 bool Packer::run(const PackerOptions& options) {
     auto packages = readPackages(options.sourceDir, options.syntheticTalkLines);
-    if (!packages) return false;
+    if (!packages)
+        return false;
 
     std::vector<OutputFile> files;
     const std::filesystem::path out(options.outDir);
     for (const auto& package : *packages) {
         auto archive =
             PackageEncoder::seal(package.name + ".json", PackageEncoder::json(package), options.mask);
-        if (!archive) return false;
+        if (!archive)
+            return false;
         files.push_back({out / "prd" / PackageCatalog::find(package.name)->fileName(), std::move(*archive)});
     }
 
@@ -115,15 +125,18 @@ bool Packer::run(const PackerOptions& options) {
     const std::string campaignSource =
         (std::filesystem::path(options.sourceDir) / campaignSourceName()).string();
     auto campaign = CampaignSource::read(campaignSource, options.ownAppId);
-    if (!campaign) return false;
+    if (!campaign)
+        return false;
     const std::filesystem::path campaignFile = out / options.campaignPath;
     const std::string entryName = std::filesystem::path(campaignSourceName()).filename().string();
     auto campaignArchive = PackageEncoder::seal(entryName, *campaign, options.mask);
-    if (!campaignArchive) return false;
+    if (!campaignArchive)
+        return false;
     files.push_back({campaignFile, std::move(*campaignArchive)});
 
     for (const auto& file : files) {
-        if (!writeFile(file)) return false;
+        if (!writeFile(file))
+            return false;
         engine::logInfo("wrote %s (%zu bytes)", file.path.c_str(), file.bytes.size());
     }
     return true;

@@ -8,11 +8,11 @@
 #include "MasterPackage.h"
 
 struct PackerOptions {
-    std::string sourceDir;     // holds master/<package>.json and campaign/campaign.json
-    std::string outDir;        // receives prd/<package>.json.encrypted.zip and the campaign file
-    std::uint8_t mask = 0;     // the settings' package mask
-    std::string campaignPath;  // where the campaign file goes, relative to outDir
-    std::string ownAppId;      // the settings' cross-promotion id; the campaign file must know it
+    std::string sourceDir;       // holds master/<package>.json and campaign/campaign.json
+    std::string outDir;          // receives prd/<package>.json.encrypted.zip and the campaign file
+    std::uint8_t mask = 0;       // the settings' package mask
+    std::string campaignPath;    // where the campaign file goes, relative to outDir
+    std::string ownAppId;        // the settings' cross-promotion id; the campaign file must know it
     int syntheticTalkLines = 0;  // above 0: the talk package holds this many generated lines
 };
 

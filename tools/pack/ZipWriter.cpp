@@ -14,7 +14,8 @@ constexpr zip_uint32_t kUnixFileMode = 0100644;
 
 bool addEntry(zip_t* archive, const ZipEntry& entry, ZipWriter::Method method) {
     zip_source_t* source = zip_source_buffer(archive, entry.bytes.data(), entry.bytes.size(), 0);
-    if (!source) return false;
+    if (!source)
+        return false;
     const zip_int64_t index = zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
         zip_source_free(source);
@@ -29,7 +30,8 @@ bool addEntry(zip_t* archive, const ZipEntry& entry, ZipWriter::Method method) {
 }
 
 std::optional<std::vector<std::uint8_t>> readAll(zip_source_t* source) {
-    if (zip_source_open(source) != 0) return std::nullopt;
+    if (zip_source_open(source) != 0)
+        return std::nullopt;
     std::vector<std::uint8_t> bytes;
     std::uint8_t chunk[64 * 1024];
     zip_int64_t read = 0;
@@ -37,7 +39,8 @@ std::optional<std::vector<std::uint8_t>> readAll(zip_source_t* source) {
         bytes.insert(bytes.end(), chunk, chunk + read);
     }
     zip_source_close(source);
-    if (read < 0) return std::nullopt;
+    if (read < 0)
+        return std::nullopt;
     return bytes;
 }
 
@@ -51,7 +54,8 @@ std::optional<std::vector<std::uint8_t>> ZipWriter::build(const std::vector<ZipE
     zip_t* archive = output ? zip_open_from_source(output, ZIP_TRUNCATE, &error) : nullptr;
     if (!archive) {
         engine::logError("zip: cannot start an archive: %s", zip_error_strerror(&error));
-        if (output) zip_source_free(output);
+        if (output)
+            zip_source_free(output);
         zip_error_fini(&error);
         return std::nullopt;
     }
@@ -74,6 +78,7 @@ std::optional<std::vector<std::uint8_t>> ZipWriter::build(const std::vector<ZipE
     }
     auto bytes = readAll(output);
     zip_source_free(output);
-    if (!bytes) engine::logError("zip: cannot read back the written archive");
+    if (!bytes)
+        engine::logError("zip: cannot read back the written archive");
     return bytes;
 }

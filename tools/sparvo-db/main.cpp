@@ -84,7 +84,8 @@ int dumpTable(SqliteConnection& connection, const std::string& table) {
             return fail("no table named " + table);
     }
     SqliteStatement rows;
-    if (rows.prepare(connection, "SELECT * FROM " + ColumnClause::quoteIdentifier(table) + ";") != SQLITE_OK) {
+    if (rows.prepare(connection, "SELECT * FROM " + ColumnClause::quoteIdentifier(table) + ";") !=
+        SQLITE_OK) {
         return fail("cannot read " + table + ": " + connection.errorMessage());
     }
     while (rows.step() == SQLITE_ROW) {

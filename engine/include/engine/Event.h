@@ -21,7 +21,8 @@ private:
 
 class Touch {
 public:
-    Touch(int id, const Vec2& location) : _id(id), _location(location), _start(location), _previous(location) {}
+    Touch(int id, const Vec2& location)
+        : _id(id), _location(location), _start(location), _previous(location) {}
     int getId() const { return _id; }
     // Locations are in world (design) units.
     const Vec2& getLocation() const { return _location; }
@@ -55,10 +56,12 @@ private:
 
 class EventListenerCustom : public EventListener {
 public:
-    static EventListenerCustom* create(const std::string& eventName, std::function<void(EventCustom*)> callback);
+    static EventListenerCustom* create(const std::string& eventName,
+                                       std::function<void(EventCustom*)> callback);
     const std::string& getEventName() const { return _eventName; }
     void invoke(EventCustom* event) const {
-        if (_callback) _callback(event);
+        if (_callback)
+            _callback(event);
     }
 
 private:

@@ -33,7 +33,7 @@ public:
 private:
     void add(EventListener* listener, Node* node);
     std::vector<RefPtr<EventListener>> sortedByDrawOrder(std::vector<RefPtr<EventListener>> listeners,
-                                                          bool byGlobalZ) const;
+                                                         bool byGlobalZ) const;
 
     unsigned long _nextOrder = 0;
     std::vector<RefPtr<EventListener>> _listeners;

@@ -112,8 +112,8 @@ public:
     // Timers. A member-function timer is keyed by the member function itself, so two distinct
     // functions are two timers and a virtual override shares the base's timer.
     template <class T>
-    void schedule(void (T::*selector)(float), float interval = 0,
-                  unsigned repeat = Scheduler::kRepeatForever, float delay = 0) {
+    void schedule(void (T::*selector)(float), float interval = 0, unsigned repeat = Scheduler::kRepeatForever,
+                  float delay = 0) {
         static_assert(std::is_base_of_v<Node, T>);
         schedule([this, selector](float dt) { (static_cast<T*>(this)->*selector)(dt); }, interval, repeat,
                  delay, selectorKey(selector));

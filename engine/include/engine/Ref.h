@@ -43,7 +43,8 @@ class RefPtr {
 public:
     RefPtr() = default;
     RefPtr(T* object) : _object(object) {  // NOLINT: implicit by design
-        if (_object) _object->retain();
+        if (_object)
+            _object->retain();
     }
     RefPtr(const RefPtr& other) : RefPtr(other._object) {}
     RefPtr(RefPtr&& other) noexcept : _object(std::exchange(other._object, nullptr)) {}
@@ -52,7 +53,8 @@ public:
         return *this;
     }
     ~RefPtr() {
-        if (_object) _object->release();
+        if (_object)
+            _object->release();
     }
 
     T* get() const { return _object; }
@@ -67,5 +69,7 @@ private:
 
 }  // namespace engine
 
-#define ENGINE_CREATE_FUNC(Type) \
-    static Type* create() { return ::engine::createAutoreleased<Type>(); }
+#define ENGINE_CREATE_FUNC(Type)                     \
+    static Type* create() {                          \
+        return ::engine::createAutoreleased<Type>(); \
+    }
