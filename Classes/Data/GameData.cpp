@@ -604,7 +604,11 @@ void GameData::getNextItemEntity(const std::vector<ItemEntity>& list, ItemEntity
     };
     double rest = BKUtils::RandomUtil::drawPercent();
     for (const auto& item : list) {
-        rest -= weightOf(item);
+        const double weight = weightOf(item);
+        // Without weight an item is never drawn, also not by r = 0, which would stop at it.
+        if (!(weight > 0))
+            continue;
+        rest -= weight;
         if (rest > 0)
             continue;
         if (item.itemId > 0)
