@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "DataModel/DAO/ColumnClause.h"
 #include "DataModel/DAO/SqliteConnection.h"
 #include "PersistenceFixture.h"
@@ -80,6 +83,21 @@ struct TypeClauseCase {
     bool plain;
 };
 
+// The clause's words and numbers joined by underscores.
+std::string clauseName(const std::string& clause) {
+    std::string name;
+    bool inWord = false;
+    for (const char c : clause) {
+        const bool wordChar = std::isalnum(static_cast<unsigned char>(c)) != 0;
+        if (wordChar && !inWord && !name.empty())
+            name += '_';
+        if (wordChar)
+            name += c;
+        inWord = wordChar;
+    }
+    return name.empty() ? "Empty" : name;
+}
+
 class TypeClauseTest : public ::testing::TestWithParam<TypeClauseCase> {};
 
 TEST_P(TypeClauseTest, OnlyPlainClausesAreAccepted) {
@@ -96,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
         TypeClauseCase{"TEXT, evil TEXT", false}, TypeClauseCase{"TEXT); DROP TABLE player; --", false},
         TypeClauseCase{"INTEGER DEFAULT (1)", false}, TypeClauseCase{"TEXT CHECK(length(x) > 0)", false},
         TypeClauseCase{"TEXT DEFAULT 'a' ; x", false}, TypeClauseCase{"TEXT DEFAULT 'unclosed", false},
-        TypeClauseCase{"TEXT -- comment", false}, TypeClauseCase{"TEXT\nNOT NULL", false}));
+        TypeClauseCase{"TEXT -- comment", false}, TypeClauseCase{"TEXT\nNOT NULL", false}),
+    [](const auto& info) { return clauseName(info.param.type); });
 
 TEST_F(SqliteDAOTest, RefusedColumnsFailTheImportAndKeepTheOldTable) {
     ASSERT_TRUE(importPlain({{"1", "kept"}}));
