@@ -21,6 +21,11 @@ int SqliteConnection::open(const std::string& path, bool readOnly) {
         return result;
     }
     result = sqlite3_key(_db, key.data(), static_cast<int>(key.size()));
+    // The codec's 1 KiB default page authenticates four times as many pages as the library's own
+    // 4 KiB: imports and table scans take about twice as long, and small reads and saves gain
+    // nothing from it. Larger pages speed bulk work a little more but make every save dearer.
+    if (result == SQLITE_OK)
+        result = sqlite3_exec(_db, "PRAGMA cipher_page_size = 4096;", nullptr, nullptr, nullptr);
     // The codec reads the first page only when the schema is needed: read it now so that a key
     // that does not fit fails here, before any statement could touch the file.
     if (result == SQLITE_OK)
