@@ -7,6 +7,7 @@
 #include <engine/ProcessState.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <boost/format.hpp>
 #include <cstdlib>
@@ -83,6 +84,17 @@ void rollBack(SqliteConnection& connection) {
     connection.execute("ROLLBACK;");
 }
 
+bool tableExists(SqliteConnection& connection, const std::string& name) {
+    SqliteStatement statement;
+    if (statement.prepare(connection,
+                          "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?;") !=
+        SQLITE_OK) {
+        return false;
+    }
+    statement.bindText(1, name);
+    return statement.step() == SQLITE_ROW && statement.columnInt64(0) > 0;
+}
+
 // The kinds are created through getInstance only; a plain subclass gives it access.
 class GenericTable : public sqliteDAO {};
 
@@ -137,14 +149,15 @@ const std::string& sqliteDAO::keyColumn() const {
 }
 
 bool sqliteDAO::existTable(SqliteConnection& connection) {
-    SqliteStatement statement;
-    if (statement.prepare(connection,
-                          "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?;") !=
-        SQLITE_OK) {
+    return tableExists(connection, tableName);
+}
+
+bool sqliteDAO::hasTables(const std::string& path, const std::vector<kTable>& kinds) {
+    SqliteConnection connection;
+    if (connection.open(path, true) != SQLITE_OK)
         return false;
-    }
-    statement.bindText(1, tableName);
-    return statement.step() == SQLITE_ROW && statement.columnInt64(0) > 0;
+    return std::all_of(kinds.begin(), kinds.end(),
+                       [&](kTable kind) { return tableExists(connection, tableNameOf(kind)); });
 }
 
 int sqliteDAO::createTable() {
