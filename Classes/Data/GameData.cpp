@@ -4,6 +4,7 @@
 #include "Data/GameData.h"
 
 #include <engine/Log.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,7 @@
 #include "DataModel/DAO/ProcessSingleton.h"
 #include "DataModel/DAO/SettingDAO.h"
 #include "DataModel/DAO/StageDAO.h"
+#include "Utils/BuildSettings.h"
 #include "Utils/CommonNativeBridge.h"
 #include "Utils/LocalTime.h"
 #include "Utils/MasterUtil.h"
@@ -106,8 +108,16 @@ void GameData::updatePlayerInfo() {
     // Before the record is loaded an empty room would replace the saved one.
     if (playerInfo.id != 1)
         return engine::logAssertion(__FILE__, "updatePlayerInfo", __LINE__);
-    playerDAO->updateData(playerInfo);
-    playerDAO->updateMainViewItemsInfo(MainSceneItemData::getInstance()->serializeMainSceneItemList());
+    int result = playerDAO->updateData(playerInfo);
+    if (result == SQLITE_OK)
+        result = playerDAO->updateMainViewItemsInfo(
+            MainSceneItemData::getInstance()->serializeMainSceneItemList());
+    // A storage that refuses writes refuses them at every save: the player hears of it once a run.
+    // What was stored before stays as it was.
+    if (result != SQLITE_OK && !saveFailureShown) {
+        saveFailureShown = true;
+        NativeExt::CommonNativeBridge::showMsgBox(BuildSettings::get().saveFailedMessage.c_str(), nullptr);
+    }
 }
 
 void GameData::setPlayerInfo(const PlayerEntity& player) {

@@ -19,7 +19,8 @@ sqlite3* openKeyed(const std::string& path, const std::string& key) {
 }
 
 void execute(sqlite3* db, const char* sql) {
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql << ": " << sqlite3_errmsg(db);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK)
+        << sql << ": " << sqlite3_errmsg(db);
 }
 
 }  // namespace
@@ -48,7 +49,8 @@ void SaveDamage::leaveUnfinishedTransaction(const std::string& path, const std::
     ASSERT_TRUE(std::filesystem::exists(journal));
     // What the files hold at this moment is what a kill would leave.
     std::filesystem::copy_file(path, path + ".killed", std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::copy_file(journal, journal + ".killed", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(journal, journal + ".killed",
+                               std::filesystem::copy_options::overwrite_existing);
     execute(db, "ROLLBACK;");
     sqlite3_close(db);
     std::filesystem::rename(path + ".killed", path);

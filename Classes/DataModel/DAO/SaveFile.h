@@ -9,7 +9,7 @@
 class SaveFile {
 public:
     enum kState {
-        kStateNew,         // no file, or an empty one
+        kStateNew,  // no file, or an empty one
         kStateReadable,
         kStateUnfinished,  // a killed process left a transaction behind; a writing open rolls it back
         kStateWrongKey,    // another key, or not a save of this game (a plain SQLite file, other data)

@@ -11,6 +11,7 @@
 #include <array>
 #include <boost/format.hpp>
 #include <cstdlib>
+#include <set>
 
 #include "DataModel/DAO/ColumnClause.h"
 #include "DataModel/DAO/SqliteConnection.h"
@@ -93,6 +94,21 @@ bool tableExists(SqliteConnection& connection, const std::string& name) {
     }
     statement.bindText(1, name);
     return statement.step() == SQLITE_ROW && statement.columnInt64(0) > 0;
+}
+
+// Storage that refuses a write (read-only, full) refuses every save after it, every five seconds:
+// each kind of failure is logged once a run.
+bool isFirstWriteFailureOfItsKind(int result) {
+    static std::set<int> logged;
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        engine::ProcessState::onReset([] {
+            logged.clear();
+            registered = false;
+        });
+    }
+    return logged.insert(result & 0xff).second;
 }
 
 // The kinds are created through getInstance only; a plain subclass gives it access.
@@ -456,7 +472,8 @@ int sqliteDAO::write(const std::string& sql, const std::vector<std::string>& val
     SqliteConnection connection;
     int result = connection.open(dbPath);
     if (result != SQLITE_OK) {
-        engine::logError("OPEN WRONG");
+        if (isFirstWriteFailureOfItsKind(result))
+            engine::logError("OPEN WRONG");
         return result;
     }
     SqliteStatement statement;
@@ -467,7 +484,7 @@ int sqliteDAO::write(const std::string& sql, const std::vector<std::string>& val
         result = statement.step() == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(connection.handle());
     if (result == SQLITE_OK) {
         engine::logDebug("OK! %d, %s", result, connection.errorMessage());
-    } else {
+    } else if (isFirstWriteFailureOfItsKind(result)) {
         engine::logError("失敗 : %d , 原因：%s", result, connection.errorMessage());
     }
     return result;
