@@ -50,6 +50,19 @@ std::string decimal(long long value) {
     return std::to_string(value);
 }
 
+// The most entries a saved room list may bring: the largest stage's item_max, or the list's own
+// minimum when that is larger.
+std::size_t roomListBound() {
+    std::size_t bound = MainSceneItemData::kMinimumListBound;
+    StageDAO* stages = StageDAO::getInstance();
+    for (const Record& row : stages->getAllData()) {
+        StageEntity stage;
+        if (stages->covertToEntity(row, stage) && stage.item_max > 0)
+            bound = std::max(bound, static_cast<std::size_t>(stage.item_max));
+    }
+    return bound;
+}
+
 // Whole seconds from `now` until `time`, never negative.
 long secondsUntil(long time, long now) {
     return std::max(0L, static_cast<long>(std::difftime(time, now)));
@@ -72,7 +85,8 @@ bool GameData::init() {
     SaveData::init();
     playerInfo = {};
     playerDAO->getEntityData(playerInfo);
-    MainSceneItemData::getInstance()->parseMainSceneItemList(playerDAO->getMainViewItemsInfo());
+    MainSceneItemData::getInstance()->parseMainSceneItemList(playerDAO->getMainViewItemsInfo(),
+                                                             roomListBound());
     playerSettingInfo = {};
     playerSettingDAO->getEntityData(playerSettingInfo);
     if (playerInfo.id != 1)
