@@ -29,7 +29,8 @@ std::optional<FontLocator::Face> FontLocator::find(const std::string& bundledDir
     namespace fs = std::filesystem;
     std::error_code error;
     std::set<fs::path> bundled;
-    for (fs::directory_iterator entry(bundledDir, error), end; !error && entry != end; entry.increment(error)) {
+    for (fs::directory_iterator entry(bundledDir, error), end; !error && entry != end;
+         entry.increment(error)) {
         if (entry->is_regular_file(error))
             bundled.insert(entry->path());
     }
