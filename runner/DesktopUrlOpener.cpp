@@ -16,8 +16,9 @@ namespace {
 
 bool startsWithNoCase(const std::string& text, const std::string& prefix) {
     return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(),
-                      [](char wanted, char c) { return std::tolower(static_cast<unsigned char>(c)) == wanted; });
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char wanted, char c) {
+               return std::tolower(static_cast<unsigned char>(c)) == wanted;
+           });
 }
 
 }  // namespace
@@ -31,9 +32,8 @@ DesktopUrlOpener::~DesktopUrlOpener() {
 
 bool DesktopUrlOpener::isWebAddress(const std::string& url) {
     const size_t scheme = startsWithNoCase(url, "https://") ? 8 : startsWithNoCase(url, "http://") ? 7 : 0;
-    const bool plain = std::none_of(url.begin(), url.end(), [](char c) {
-        return static_cast<unsigned char>(c) <= ' ' || c == '\x7f';
-    });
+    const bool plain = std::none_of(
+        url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == '\x7f'; });
     return scheme > 0 && url.size() > scheme && plain;
 }
 

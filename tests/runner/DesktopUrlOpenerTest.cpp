@@ -47,9 +47,9 @@ TEST_F(DesktopUrlOpenerTest, HandsAWebAddressToTheDesktopAsOneArgumentWithoutASh
 TEST_F(DesktopUrlOpenerTest, OnlyWebAddressesLeaveTheGameAndOnlyWithAWindow) {
     const std::string fake = fakeOpener();
     DesktopUrlOpener opener(out, true, fake);
-    const std::vector<std::string> refused = {"file:///etc/passwd", "-h",         "javascript:alert(1)",
-                                              "market://details?id=a", "https://", "https://a b",
-                                              "https://a\nb",          "/usr/bin/xterm"};
+    const std::vector<std::string> refused = {
+        "file:///etc/passwd", "-h",          "javascript:alert(1)", "market://details?id=a",
+        "https://",           "https://a b", "https://a\nb",        "/usr/bin/xterm"};
     for (const std::string& url : refused) {
         opener.open(url);
         EXPECT_TRUE(logged("runner: not a web address, not handed to the desktop: " + url)) << url;
