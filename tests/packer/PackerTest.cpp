@@ -1,5 +1,5 @@
+#include <engine/Json.h>
 #include <engine/ZipReader.h>
-#include <picojson.h>
 
 #include <filesystem>
 #include <fstream>
@@ -30,8 +30,8 @@ picojson::value openDelivered(const fs::path& path, std::uint8_t mask) {
     std::vector<std::uint8_t> text = reader->entryData(reader->firstEntryName()).takeBytes();
     PackageMask::apply(text, mask);
     picojson::value document;
-    const std::string json(text.begin(), text.end());
-    const std::string error = picojson::parse(document, json);
+    const std::string error = engine::parseJson(
+        document, std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
     EXPECT_EQ(error, "") << path;
     return document;
 }
