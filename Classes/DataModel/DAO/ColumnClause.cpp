@@ -57,6 +57,16 @@ bool isLiteral(std::string_view text) {
 
 }  // namespace
 
+ColumnClause::Binding ColumnClause::bindingOf(const std::string& type) {
+    if (type == "INTEGER PRIMARY KEY NOT NULL" || type == "INTEGER NOT NULL")
+        return Binding::Integer;
+    if (type == "TEXT NOT NULL")
+        return Binding::Text;
+    if (type == "REAL NOT NULL")
+        return Binding::Real;
+    return Binding::Null;
+}
+
 std::string ColumnClause::quoteIdentifier(const std::string& name) {
     return "\"" + boost::algorithm::replace_all_copy(name, "\"", "\"\"") + "\"";
 }

@@ -11,6 +11,10 @@ public:
     // Longer clauses are refused: no type the game binds comes near it.
     static constexpr std::size_t kMaxTypeClauseLength = 256;
 
+    // How an imported value reaches its column, by the column's type clause compared exactly.
+    enum class Binding { Integer, Real, Text, Null };
+    static Binding bindingOf(const std::string& type);
+
     // A quoted SQL identifier, embedded double quotes doubled.
     static std::string quoteIdentifier(const std::string& name);
     // Letters, digits and "_" only: the names the typed readers and the game's conditions can spell.
