@@ -6,6 +6,7 @@
 #include <engine/FileUtils.h>
 #include <engine/HttpClient.h>
 #include <engine/HttpNetworkTransport.h>
+#include <engine/UrlOpener.h>
 #include <host/DesktopHost.h>
 
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "AppDelegate.h"
 #include "ClockPublishingTransport.h"
 #include "ContentServer.h"
+#include "DesktopUrlOpener.h"
 #include "FrameLoop.h"
 #include "GameWindow.h"
 #include "RunLog.h"
@@ -215,6 +217,12 @@ int Runner::run() {
     const bool windowed = !options.headless && window.open();
     if (!options.headless && !windowed)
         err << "sparvo-play: no window could be opened; running headless" << std::endl;
+    // Addresses the game opens are printed; in a window they also go to the desktop's browser.
+    DesktopUrlOpener urlOpener(out, windowed);
+    struct OpenerScope {
+        ~OpenerScope() { engine::UrlOpener::setOpener(nullptr); }
+    } openerScope;
+    engine::UrlOpener::setOpener([&urlOpener](const std::string& url) { urlOpener.open(url); });
     bool windowClosed = false;
     SceneShots shots(*capture, options.screenshotsDir);
 
