@@ -6,6 +6,7 @@
 #include <engine/FileUtils.h>
 #include <engine/HttpClient.h>
 #include <engine/HttpNetworkTransport.h>
+#include <engine/InstallLayout.h>
 #include <engine/UrlOpener.h>
 #include <host/DesktopHost.h>
 
@@ -153,6 +154,8 @@ void Runner::connectContentServer(ContentServer& server, ServedContent& served) 
 }
 
 int Runner::run() {
+    if (options.contentDir.empty())
+        options.contentDir = engine::InstallLayout::contentDir();
     std::vector<ScriptCommand> commands;
     if (!loadScript(commands))
         return kExitUsage;
@@ -182,7 +185,7 @@ int Runner::run() {
         engine::Clock::getInstance().useRealTime();
     }
     engine::FileUtils::getInstance()->setWritablePath(options.dataDir);
-    engine::AssetManager::getInstance().setRoot(SPARVO_ASSET_DIR);
+    engine::AssetManager::getInstance().setRoot(engine::InstallLayout::assetDir());
 
     ServedContent served;
     ContentServer server;
