@@ -194,6 +194,7 @@ private:
     int64_t unlockCountsInGrade = 0;
     std::vector<ItemEntity> availableItems;
     int interstitialItemCounter = 0;
+    bool saveFailureShown = false;
 
     PlayerEntity playerInfo;
     PlayerSettingEntity playerSettingInfo;

@@ -1,5 +1,6 @@
 #include "Utils/BuildSettings.h"
 
+#include <engine/InstallLayout.h>
 #include <engine/Json.h>
 #include <engine/Log.h>
 #include <engine/ProcessState.h>
@@ -53,8 +54,8 @@ bool readOptionalBytes(const picojson::object& root, const char* key, std::uint6
 
 }  // namespace
 
-const char* BuildSettings::developmentSettingsPath() {
-    return SPARVO_DEVELOPMENT_SETTINGS;
+std::string BuildSettings::developmentSettingsPath() {
+    return engine::InstallLayout::contentDir() + "/settings/development.json";
 }
 
 bool BuildSettings::load(const std::string& path) {
@@ -84,6 +85,8 @@ bool BuildSettings::load(const std::string& path) {
                           readText(object, "adstir_media_id", settings->adstirMediaId) &&
                           readText(object, "crosslane_app_id", settings->crosslaneAppId) &&
                           readText(object, "download_failed_message", settings->downloadFailedMessage) &&
+                          readText(object, "save_unreadable_message", settings->saveUnreadableMessage) &&
+                          readText(object, "save_failed_message", settings->saveFailedMessage) &&
                           readOptionalBytes(object, "zip_entry_limit_bytes", settings->zipEntryLimitBytes);
     if (!complete)
         return false;

@@ -9,11 +9,11 @@
 class BuildSettings {
 public:
     // Loaded from the file given to load(), else from the file named by SPARVO_SETTINGS, else from
-    // the development settings of the source tree.
+    // the development settings among the program's content.
     static const BuildSettings& get();
     // Replaces the current settings; false (and a log line) when the file is missing or malformed.
     static bool load(const std::string& path);
-    static const char* developmentSettingsPath();
+    static std::string developmentSettingsPath();
     // Moves every server address that lies under the download base to `baseUrl` (a folder URL,
     // ending in "/"), keeping its path below the base: the desktop runner's own content server.
     // Addresses elsewhere stay as they are.
@@ -37,4 +37,8 @@ public:
     // Shown when a first launch cannot download its packages and the word package that holds the
     // message is not installed yet.
     std::string downloadFailedMessage;
+    // Shown when the save cannot be read at launch; the game then stops on the boot screen.
+    std::string saveUnreadableMessage;
+    // Shown once a run when the progress cannot be saved.
+    std::string saveFailedMessage;
 };
