@@ -127,6 +127,10 @@ AppDelegate::AppDelegate() {
 
 AppDelegate::~AppDelegate() = default;
 
+const std::vector<std::string>& AppDelegate::assetSearchPaths() {
+    return kSearchPaths;
+}
+
 void AppDelegate::initGLContextAttrs() {
     engine::GLView::setGLContextAttrs(engine::GLContextAttrs{8, 8, 8, 8, 24, 8});
 }
@@ -136,7 +140,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     Director* director = Director::getInstance();
     if (!director->getOpenGLView())
         director->setOpenGLView(engine::GLView::create("Sparvo"));
-    director->getOpenGLView()->setDesignResolutionSize(640, 1133, engine::ResolutionPolicy::ShowAll);
+    director->getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
+                                                       engine::ResolutionPolicy::ShowAll);
     initSqlite();
 
     setAdCB();
