@@ -12,14 +12,15 @@ std::string pathOf(const std::string& url) {
 }  // namespace
 
 void DownloadReport::start(const engine::HttpTransfer& transfer, Done done) {
-    inner->start(transfer, [this, url = transfer.url, done = std::move(done)](engine::HttpTransferResult result) {
-        {
-            // Noted before the client hears of it, so the line is there when the game reacts.
-            const std::lock_guard lock(mutex);
-            lines.push_back(line(url, result));
-        }
-        done(std::move(result));
-    });
+    inner->start(transfer,
+                 [this, url = transfer.url, done = std::move(done)](engine::HttpTransferResult result) {
+                     {
+                         // Noted before the client hears of it, so the line is there when the game reacts.
+                         const std::lock_guard lock(mutex);
+                         lines.push_back(line(url, result));
+                     }
+                     done(std::move(result));
+                 });
 }
 
 void DownloadReport::print(std::ostream& out) {

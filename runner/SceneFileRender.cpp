@@ -42,7 +42,8 @@ int SceneFileRender::run(const RunnerOptions& options, std::ostream& out, std::o
     if (!BuildSettings::load(options.settingsPath()))
         return fail(err, kExitUsage, "cannot use the settings file " + options.settingsPath());
 
-    engine::Clock::getInstance().useVirtualTime(options.startTime.value_or(static_cast<double>(std::time(nullptr))));
+    engine::Clock::getInstance().useVirtualTime(
+        options.startTime.value_or(static_cast<double>(std::time(nullptr))));
     engine::AssetManager::getInstance().setRoot(SPARVO_ASSET_DIR);
     engine::FileUtils::setInstance(std::make_unique<AssetFileReader>(BuildSettings::get().packageMask));
     engine::FileUtils::getInstance()->setSearchPaths(AppDelegate::assetSearchPaths());
@@ -76,8 +77,8 @@ int SceneFileRender::run(const RunnerOptions& options, std::ostream& out, std::o
         root->runAction(timeline.get());
         timeline->gotoFrameAndPlay(info.startIndex, info.endIndex, false);
         // Played rather than jumped to, so that what runs beside the timeline has moved on too.
-        for (int ticks = 0; timeline->isPlaying() && timeline->getCurrentFrame() < target && ticks < kMostTicks;
-             ++ticks)
+        for (int ticks = 0;
+             timeline->isPlaying() && timeline->getCurrentFrame() < target && ticks < kMostTicks; ++ticks)
             director->tick(director->getTickStep());
         // A frame rate above the tick rate steps over frames; the keyframes of the one asked for hold.
         if (timeline->isPlaying())
@@ -91,7 +92,7 @@ int SceneFileRender::run(const RunnerOptions& options, std::ostream& out, std::o
         return fail(err, kExitNotDrawn, "cannot draw " + file + " (the log says why)");
     if (!picture->saveToFile(options.renderOut))
         return fail(err, kExitUsage, "cannot write " + options.renderOut);
-    out << "sparvo-play: " << shown << " drawn into " << options.renderOut << " (" << picture->getWidth() << "x"
-        << picture->getHeight() << ")" << std::endl;
+    out << "sparvo-play: " << shown << " drawn into " << options.renderOut << " (" << picture->getWidth()
+        << "x" << picture->getHeight() << ")" << std::endl;
     return 0;
 }

@@ -12,8 +12,8 @@ engine::Rect fitted(const engine::Size& inner, const engine::Rect& outer) {
     const float scale = std::min(outer.size.width / inner.width, outer.size.height / inner.height);
     const float width = inner.width * scale;
     const float height = inner.height * scale;
-    return {outer.origin.x + (outer.size.width - width) / 2, outer.origin.y + (outer.size.height - height) / 2,
-            width, height};
+    return {outer.origin.x + (outer.size.width - width) / 2,
+            outer.origin.y + (outer.size.height - height) / 2, width, height};
 }
 
 }  // namespace

@@ -14,9 +14,12 @@ using host::HostArgs;
 using host::HostValue;
 
 TEST(HostCallLogLineTest, OneJsonObjectWithTheTimeMethodArgumentsAndAnswer) {
-    EXPECT_EQ(HostCallLog::line(2.254, "sendEvent", HostArgs{std::string("tv"), std::string("tv"), std::string("story\"1")}, HostValue()),
+    EXPECT_EQ(HostCallLog::line(2.254, "sendEvent",
+                                HostArgs{std::string("tv"), std::string("tv"), std::string("story\"1")},
+                                HostValue()),
               R"({"t":2.25,"method":"sendEvent","args":["tv","tv","story\"1"],"answer":null})");
-    EXPECT_EQ(HostCallLog::line(0, "onRegisterNotificationOnce", HostArgs{7200.0f, std::string("ready"), 1}, HostValue()),
+    EXPECT_EQ(HostCallLog::line(0, "onRegisterNotificationOnce", HostArgs{7200.0f, std::string("ready"), 1},
+                                HostValue()),
               R"({"t":0.00,"method":"onRegisterNotificationOnce","args":[7200,"ready",1],"answer":null})");
     EXPECT_EQ(HostCallLog::line(1, "isInstalledApp", HostArgs{std::string("jp.example")}, HostValue(false)),
               R"({"t":1.00,"method":"isInstalledApp","args":["jp.example"],"answer":false})");
@@ -43,7 +46,8 @@ TEST_F(HostCallLogTest, EveryCallThroughTheBridgesIsWrittenAfterTheHostAnswered)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
               "{\"t\":0.00,\"method\":\"sendScreen\",\"args\":[\"main\"],\"answer\":null}\n"
               "{\"t\":1.50,\"method\":\"getVerString\",\"args\":[],\"answer\":\"1.0.0\"}\n"
-              "{\"t\":1.50,\"method\":\"onRegisterNotificationOnce\",\"args\":[60,\"back soon\",2],\"answer\":null}\n");
+              "{\"t\":1.50,\"method\":\"onRegisterNotificationOnce\",\"args\":[60,\"back "
+              "soon\",2],\"answer\":null}\n");
     EXPECT_EQ(desktop.state.notifications.count(2), 1u) << "the host still keeps its state";
     EXPECT_FALSE(HostCallLog([] { return 0.0; }).open(writableDir + "no-folder/host.jsonl"));
 }

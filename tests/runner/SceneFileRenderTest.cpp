@@ -48,11 +48,12 @@ constexpr engine::Color4B kItem{0xe0, 0xa0, 0x40, 0xff};
 constexpr engine::Color4B kBlack{0, 0, 0, 0xff};
 
 TEST_F(SceneFileRenderTest, DrawsTheFileOrAFrameOfItsAnimationAsTheGamePlaysIt) {
-    ASSERT_EQ(render({"--render", "demo/demo_timeline.csb", "--animation", "in", "--frame", "15"}), 0) << err.str();
-    EXPECT_EQ(out.str().rfind("sparvo-play: demo/demo_timeline.csb, animation in frame 15 drawn into " + picture +
-                                  " (640x",
-                              0),
-              0u)
+    ASSERT_EQ(render({"--render", "demo/demo_timeline.csb", "--animation", "in", "--frame", "15"}), 0)
+        << err.str();
+    EXPECT_EQ(
+        out.str().rfind(
+            "sparvo-play: demo/demo_timeline.csb, animation in frame 15 drawn into " + picture + " (640x", 0),
+        0u)
         << out.str();
     EXPECT_EQ(colourAt(150, 50), kItem);
 

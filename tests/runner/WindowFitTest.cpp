@@ -14,11 +14,11 @@ TEST(WindowFitTest, ThePictureFillsTheWindowOneWayWithBarsTheOther) {
         engine::Rect picture;
     };
     const Case cases[] = {
-        {{640, 1136}, {0, 0, 640, 1136}},        // its own size
-        {{320, 568}, {0, 0, 320, 568}},          // half, no bars
-        {{900, 568}, {290, 0, 320, 568}},        // wide: bars left and right
-        {{320, 1000}, {0, 216, 320, 568}},       // tall: bars above and below
-        {{1280, 2272}, {0, 0, 1280, 2272}},      // larger than the frame
+        {{640, 1136}, {0, 0, 640, 1136}},    // its own size
+        {{320, 568}, {0, 0, 320, 568}},      // half, no bars
+        {{900, 568}, {290, 0, 320, 568}},    // wide: bars left and right
+        {{320, 1000}, {0, 216, 320, 568}},   // tall: bars above and below
+        {{1280, 2272}, {0, 0, 1280, 2272}},  // larger than the frame
     };
     for (const auto& [window, picture] : cases) {
         const WindowFit fit{window, kFrame, kDesign};
@@ -34,12 +34,11 @@ TEST(WindowFitTest, AWindowPointMapsToDesignUnitsFromTheBottomLeft) {
         engine::Vec2 design;
     };
     const Case cases[] = {
-        {{450, 284}, {320, 566.5f}},    // the centre
-        {{290, 0.75f}, {0, 1133}},      // the top-left corner of the design area
-        {{610, 567.25f}, {640, 0}},     // its bottom-right corner
-        {{340, 467.25f}, {100, 200}},
-        {{100, 284}, {0, 566.5f}},      // on the left bar: held to the edge
-        {{450, -40}, {320, 1133}},      // above the window: held to the top
+        {{450, 284}, {320, 566.5f}},                              // the centre
+        {{290, 0.75f}, {0, 1133}},                                // the top-left corner of the design area
+        {{610, 567.25f}, {640, 0}},                               // its bottom-right corner
+        {{340, 467.25f}, {100, 200}}, {{100, 284}, {0, 566.5f}},  // on the left bar: held to the edge
+        {{450, -40}, {320, 1133}},                                // above the window: held to the top
     };
     for (const auto& [window, design] : cases) {
         const engine::Vec2 mapped = fit.toDesign(window);
