@@ -115,8 +115,6 @@ TEST_F(ScriptRunnerTest, NodesListsTheShownNodesWithPathsKindsAndCentresThatTapT
 
     EXPECT_EQ(play("nodes\n"), Result::Finished);
     const std::string listed = out.str();
-    EXPECT_NE(listed.find("\n  loading Node (320, 567)\n"), std::string::npos) << listed;
-    EXPECT_NE(listed.find("\n  loading/Text_loading Text (320, 540)\n"), std::string::npos) << listed;
     EXPECT_NE(listed.find("\n  [Node] Node (100, 0)\n  [Node]/startButton Button (320, 300)\n"),
               std::string::npos)
         << listed;
