@@ -1,13 +1,13 @@
 #include "RunnerOptions.h"
 
 #include <host/DesktopHost.h>
-#include <CLI/CLI.hpp>
 
 #include <charconv>
 #include <cstdlib>
 #include <ctime>
 #include <sstream>
 
+#include "CommandLine.h"
 #include "GameWindow.h"
 #include "Utils/BuildSettings.h"
 
@@ -115,11 +115,7 @@ constexpr std::size_t kHelpWidth = 100;
 // Option lines as "--name VALUE", their texts wrapped to the help's width.
 class HelpFormatter : public CLI::Formatter {
 public:
-    HelpFormatter() {
-        label("Usage", "usage");
-        label("OPTIONS", "options");
-        column_width(kNameColumn);
-    }
+    HelpFormatter() { column_width(kNameColumn); }
 
     std::string make_option_opts(const CLI::Option* option) const override {
         return option->get_type_size() == 0 ? "" : " " + option->get_type_name();
@@ -148,8 +144,8 @@ std::string notEmpty(std::string& value) {
     return value.empty() ? "needs a value" : "";
 }
 
-// The raw command line bound to the parser; turned into options once it parsed.
-struct CommandLine {
+// The raw command line bound to the parser, turned into options once it parsed.
+struct Arguments {
     RunnerOptions options;
     std::string clock;
     std::string start;
@@ -157,8 +153,7 @@ struct CommandLine {
     CLI::App app{kDescription, kProgram};
     std::shared_ptr<HelpFormatter> formatter = std::make_shared<HelpFormatter>();
 
-    CommandLine() {
-        options.contentDir = SPARVO_CONTENT_DIR;
+    Arguments() {
         options.appVersion = host::DesktopHost::Settings{}.appVersion;
         const CLI::Validator text(notEmpty, "");
         const CLI::Validator time(
@@ -179,6 +174,7 @@ struct CommandLine {
         app.formatter(formatter);
         app.set_help_flag("-h,--help", "this text, then end");
         app.footer(kScriptCommands);
+        app.callback([this] { finish(); });
 
         app.add_option("--data", options.dataDir,
                        "the player's save folder (default: " + RunnerOptions::defaultDataDir() +
@@ -258,19 +254,17 @@ struct CommandLine {
         frame->needs(animation);
     }
 
-    // Empty when the parsed values go together, else why not.
-    std::string finish() {
+    // Throws, as the parser does, when the values do not go together.
+    void finish() {
         options.headless = headless || !GameWindow::displayAvailable();
         options.virtualClock = clock.empty() ? options.headless : clock == "virtual";
         if (!start.empty()) {
             if (!options.virtualClock)
-                return "--start sets the virtual clock; it cannot go with --clock real";
+                throw CLI::ValidationError("--start",
+                                           "sets the virtual clock; it cannot go with --clock real");
             options.startTime = RunnerOptions::parseTime(start);
         }
-        return {};
     }
-
-    std::string usageLine() const { return formatter->make_usage(&app, kProgram); }
 };
 
 }  // namespace
@@ -278,24 +272,14 @@ struct CommandLine {
 std::optional<RunnerOptions> RunnerOptions::fromCommandLine(const std::vector<std::string>& arguments,
                                                             std::ostream& out, std::ostream& err,
                                                             int& status) {
-    CommandLine line;
-    std::string fault;
-    try {
-        // The parser takes the arguments last first.
-        line.app.parse(std::vector<std::string>(arguments.rbegin(), arguments.rend()));
-        fault = line.finish();
-    } catch (const CLI::CallForHelp&) {
-        out << line.app.help();
-        status = kExitHelp;
-        return std::nullopt;
-    } catch (const CLI::ParseError& error) {
-        fault = error.what();
-    }
-    if (!fault.empty()) {
-        err << kProgram << ": " << fault << "\n"
-            << line.usageLine() << kProgram << " --help lists the options" << std::endl;
-        status = kExitUsage;
+    Arguments parsed;
+    std::vector<const char*> argv{kProgram};
+    for (const std::string& argument : arguments)
+        argv.push_back(argument.c_str());
+    if (const auto ended =
+            CommandLine::parse(parsed.app, static_cast<int>(argv.size()), argv.data(), out, err)) {
+        status = *ended;
         return std::nullopt;
     }
-    return line.options;
+    return parsed.options;
 }

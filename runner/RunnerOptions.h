@@ -7,15 +7,12 @@
 
 // What sparvo-play is asked to do, from its command line.
 struct RunnerOptions {
-    static constexpr int kExitHelp = 0;
-    static constexpr int kExitUsage = 2;
-
-    std::string dataDir;              // the player's save folder; empty: chosen by the run (see Runner)
-    std::string settingsFile;         // empty: the development settings
-    std::string serverUrl;            // empty: start the embedded content server
-    std::string contentDir;           // the sample content the embedded server's packages are built from
-    bool headless = true;             // no window; also where there is no display
-    bool virtualClock = true;         // by default virtual when headless, real in a window
+    std::string dataDir;       // the player's save folder; empty: chosen by the run (see Runner)
+    std::string settingsFile;  // empty: the development settings
+    std::string serverUrl;     // empty: start the embedded content server
+    std::string contentDir;    // the embedded server's packages are built from it; empty: the program's own
+    bool headless = true;      // no window; also where there is no display
+    bool virtualClock = true;  // by default virtual when headless, real in a window
     std::optional<double> startTime;  // of the virtual clock, seconds since the epoch
     std::string scriptFile;           // "-" for standard input; empty: the demo script
     std::string screenshotsDir;
@@ -30,8 +27,8 @@ struct RunnerOptions {
     std::string animation;   // played before drawing; empty: the file as loaded
     int animationFrame = 0;  // frames into the animation
 
-    // The options, or nothing when the program ends here: after --help (the help on `out`, status
-    // 0) or after a bad command line (the fault and the usage line on `err`, status 2).
+    // The options, or nothing when the program ends here with `status`: after --help (the help on
+    // `out`) or after a bad command line (the fault and the usage line on `err`), as CommandLine does.
     static std::optional<RunnerOptions> fromCommandLine(const std::vector<std::string>& arguments,
                                                         std::ostream& out, std::ostream& err, int& status);
     // ISO 8601 ("2027-01-01", "2027-01-01T09:30:00+09:00"; no zone is local time) or epoch seconds.

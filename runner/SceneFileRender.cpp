@@ -7,6 +7,7 @@
 #include <engine/Director.h>
 #include <engine/FileUtils.h>
 #include <engine/Image.h>
+#include <engine/InstallLayout.h>
 #include <engine/Renderer.h>
 #include <engine/Scene.h>
 
@@ -44,7 +45,7 @@ int SceneFileRender::run(const RunnerOptions& options, std::ostream& out, std::o
 
     engine::Clock::getInstance().useVirtualTime(
         options.startTime.value_or(static_cast<double>(std::time(nullptr))));
-    engine::AssetManager::getInstance().setRoot(SPARVO_ASSET_DIR);
+    engine::AssetManager::getInstance().setRoot(engine::InstallLayout::assetDir());
     engine::FileUtils::setInstance(std::make_unique<AssetFileReader>(BuildSettings::get().packageMask));
     engine::FileUtils::getInstance()->setSearchPaths(AppDelegate::assetSearchPaths());
     engine::Director* director = engine::Director::getInstance();

@@ -3,23 +3,24 @@
 #include <iterator>
 #include <sstream>
 
+#include "CommandLine.h"
 #include "RunnerOptions.h"
 
 namespace {
 
 // The command line as sparvo-play reads it: the options, or the status it ends with and what it
 // printed where.
-struct CommandLine {
+struct Parsed {
     std::optional<RunnerOptions> options;
     int status = -1;
     std::string out;
     std::string err;
 };
 
-CommandLine parse(const std::vector<std::string>& arguments) {
+Parsed parse(const std::vector<std::string>& arguments) {
     std::ostringstream out;
     std::ostringstream err;
-    CommandLine line;
+    Parsed line;
     line.options = RunnerOptions::fromCommandLine(arguments, out, err, line.status);
     line.out = out.str();
     line.err = err.str();
@@ -75,9 +76,9 @@ TEST(RunnerOptionsTest, HelpGoesToStandardOutputAndEndsWell) {
     for (const char* flag : {"--help", "-h"}) {
         const auto line = parse({"--data", "d", flag});
         EXPECT_FALSE(line.options);
-        EXPECT_EQ(line.status, RunnerOptions::kExitHelp);
+        EXPECT_EQ(line.status, CommandLine::kExitHelp);
         EXPECT_TRUE(line.err.empty()) << line.err;
-        for (const char* part : {"usage: sparvo-play [options]", "  --render FILE ", "  --host-log FILE ",
+        for (const char* part : {"Usage: sparvo-play [OPTIONS]", "  --render FILE ", "  --host-log FILE ",
                                  "  -v,--verbose ", "  until visible NAME [within DURATION]", "  nodes "})
             EXPECT_NE(line.out.find(part), std::string::npos) << part << " in\n" << line.out;
     }
@@ -93,7 +94,7 @@ TEST(RunnerOptionsTest, ABadCommandLineIsRefusedOnStandardErrorWithTheUsageLine)
         {{"--clock", "fast"}, "--clock: fast not in {real,virtual}"},
         {{"--start", "tomorrow"}, "--start: \"tomorrow\" is neither ISO 8601"},
         {{"--start", "1798761600", "--clock", "real"},
-         "--start sets the virtual clock; it cannot go with --clock real"},
+         "--start: sets the virtual clock; it cannot go with --clock real"},
         {{"--server", "127.0.0.1:9000"}, "--server: takes an http:// or https:// URL"},
         {{"--render", "a.csb"}, "--render requires --out"},
         {{"--out", "a.png"}, "--out requires --render"},
@@ -105,11 +106,11 @@ TEST(RunnerOptionsTest, ABadCommandLineIsRefusedOnStandardErrorWithTheUsageLine)
     for (const auto& [arguments, message] : bad) {
         const auto line = parse(arguments);
         EXPECT_FALSE(line.options) << arguments[0];
-        EXPECT_EQ(line.status, RunnerOptions::kExitUsage) << arguments[0];
+        EXPECT_EQ(line.status, CommandLine::kExitUsage) << arguments[0];
         EXPECT_TRUE(line.out.empty()) << line.out;
         EXPECT_EQ(line.err.rfind("sparvo-play: ", 0), 0u) << line.err;
         EXPECT_NE(line.err.find(message), std::string::npos) << line.err;
-        EXPECT_NE(line.err.find("\nusage: sparvo-play [options]\nsparvo-play --help lists the options\n"),
+        EXPECT_NE(line.err.find("\nUsage: sparvo-play [OPTIONS]\n(sparvo-play --help lists the options)\n"),
                   std::string::npos)
             << line.err;
     }
