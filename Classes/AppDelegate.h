@@ -22,8 +22,9 @@ public:
 
     // Where the game finds its assets, in the order it searches.
     static const std::vector<std::string>& assetSearchPaths();
-    // Creates or migrates the player tables and gives every table object the database path.
-    static void initSqlite();
+    // Creates or migrates the player tables and gives every table object the database path. False,
+    // with nothing written, when the save cannot be read: the boot scene then tells the player.
+    static bool initSqlite();
     // The host's rewarded-video state code: sets the game-state flags and sends the matching event.
     static void dispatchVideoState(int code);
     // The clock is known again after a return to the foreground.
