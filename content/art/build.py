@@ -1,0 +1,244 @@
+#!/usr/bin/env python3
+"""Renders the art sources into content/assets: pictures from pictures.json, sounds from sounds.json.
+
+Run through scripts/art, which installs the renderers first. Every output is rebuilt from its
+recipe; the same sources give the same bytes.
+
+Pictures: each entry names an SVG under svg/ and the pixel size of the output. "{{...}}" in the SVG
+is filled from the entry's "vars" plus w and h (the output size); simple arithmetic is allowed, so
+"{{w-8}}" is the width less 8. The SVG is written to a scratch folder beside a copy of emoji/, so
+"emoji/NAME.svg" in a source finds the emoji (the renderer reads no file above the SVG's folder). Names ending in ".jpg" are encoded as JPEG.
+
+Sounds: each entry is music, an effect or a voice, synthesised with sox (voices may be spoken by
+espeak-ng), and encoded as Ogg Vorbis under its exact asset name.
+"""
+
+import argparse
+import json
+import math
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+ART = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(ART))
+ASSETS = os.path.join(ROOT, "content", "assets")
+RATE = 44100
+JPEG_QUALITY = "88"
+MUSIC_QUALITY = "2"  # oggenc -q: about 96 kbit/s stereo
+EFFECT_QUALITY = "3"
+SERIAL = "20260101"  # a fixed Ogg stream serial keeps the files identical from run to run
+
+
+def run(args, **kwargs):
+    subprocess.run(args, check=True, **kwargs)
+
+
+def fill_template(text, values, where):
+    def replace(match):
+        expression = match.group(1).strip()
+        if re.fullmatch(r"[A-Za-z_][A-Za-z0-9_]*", expression):
+            if expression not in values:
+                sys.exit(f"art: {where}: no value for {{{{{expression}}}}}")
+            return str(values[expression])
+        if not re.fullmatch(r"[A-Za-z0-9_+\-*/(). ]+", expression):
+            sys.exit(f"art: {where}: cannot read {{{{{expression}}}}}")
+        result = eval(expression, {"__builtins__": {}}, dict(values))  # arithmetic on numbers only
+        return f"{result:g}" if isinstance(result, float) else str(result)
+
+    return re.sub(r"\{\{(.*?)\}\}", replace, text)
+
+
+# Pictures
+
+def render_pictures(only, scratch):
+    with open(os.path.join(ART, "pictures.json"), encoding="utf-8") as f:
+        recipe = json.load(f)
+    shutil.copytree(os.path.join(ART, "emoji"), os.path.join(scratch, "emoji"))
+    count = 0
+    for entry in recipe["pictures"]:
+        out = entry["out"]
+        if only and not any(word in out for word in only):
+            continue
+        width, height = entry["size"]
+        source = os.path.join(ART, "svg", entry["svg"])
+        with open(source, encoding="utf-8") as f:
+            template = f.read()
+        values = {"w": width, "h": height}
+        values.update(entry.get("vars", {}))
+        svg = os.path.join(scratch, "picture.svg")
+        with open(svg, "w", encoding="utf-8") as f:
+            f.write(fill_template(template, values, entry["svg"] + " for " + out))
+        target = os.path.join(ASSETS, out)
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        png = os.path.join(scratch, "picture.png")
+        run(["rsvg-convert", "--width", str(width), "--height", str(height), "--output", png, svg])
+        if out.endswith(".jpg"):
+            run([imagemagick(), png, "-background", "white", "-flatten", "-strip",
+                 "-sampling-factor", "4:2:0", "-quality", JPEG_QUALITY, target])
+        else:
+            shutil.copyfile(png, target)
+        count += 1
+    print(f"art: {count} pictures")
+
+
+def imagemagick():
+    # The Debian name: a stand-in "convert" may come first on the path.
+    for name in ("convert-im6.q16", "magick"):
+        path = shutil.which(name)
+        if path:
+            return path
+    sys.exit("art: ImageMagick is missing")
+
+
+# Sounds
+
+NOTE_NAMES = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
+
+
+def frequency(note):
+    match = re.fullmatch(r"([A-G])([#b]?)(-?\d)", note)
+    if not match:
+        sys.exit(f"art: cannot read the note {note}")
+    semitone = NOTE_NAMES[match.group(1)] + {"#": 1, "b": -1, "": 0}[match.group(2)]
+    midi = 12 * (int(match.group(3)) + 1) + semitone
+    return 440.0 * 2 ** ((midi - 69) / 12)
+
+
+def synth_part(part, beat, bars, beats_per_bar, scratch, name):
+    """One instrument line: notes placed on the beat grid, mixed into one file of the loop's length."""
+    length = bars * beats_per_bar * beat
+    pieces = []
+    position = 0.0
+    for index, step in enumerate(part["notes"]):
+        notes, beats = step[0], step[1]
+        duration = beats * beat
+        piece = os.path.join(scratch, f"{name}_{index}.wav")
+        if notes == "-":
+            run(["sox", "-R", "-n", "-r", str(RATE), "-c", "1", piece, "trim", "0", f"{duration:.6f}"])
+        else:
+            tones = []
+            for note in notes.split("+"):
+                tones += [part["wave"], f"{frequency(note):.4f}"]
+            sound = min(duration, part.get("hold", duration))
+            run(["sox", "-R", "-n", "-r", str(RATE), "-c", "1", piece,
+                 "synth", f"{sound:.6f}", *tones,
+                 "fade", "q", f"{part.get('attack', 0.01):.4f}", f"{sound:.6f}", f"{part.get('release', sound * 0.6):.4f}",
+                 "vol", str(part.get("volume", 0.5) / len(notes.split("+"))),
+                 "pad", "0", f"{duration - sound:.6f}"])
+        pieces.append(piece)
+        position += duration
+    if abs(position - length) > 1e-6:
+        sys.exit(f"art: {name}: the part lasts {position / beat:g} beats, the loop {length / beat:g}")
+    line = os.path.join(scratch, f"{name}.wav")
+    run(["sox", "-R", *pieces, line])
+    for piece in pieces:
+        os.remove(piece)
+    return line
+
+
+def make_music(sound, scratch, target):
+    beat = 60.0 / sound["tempo"]
+    bars = sound["bars"]
+    beats_per_bar = sound.get("beatsPerBar", 4)
+    lines = []
+    for index, part in enumerate(sound["parts"]):
+        line = synth_part(part, beat, bars, beats_per_bar, scratch, f"part{index}")
+        repeat = part.get("repeat", 1)
+        if repeat > 1:
+            repeated = os.path.join(scratch, f"part{index}_r.wav")
+            run(["sox", "-R", line, repeated, "repeat", str(repeat - 1)])
+            line = repeated
+        pan = part.get("pan", 0.0)
+        stereo = os.path.join(scratch, f"part{index}_s.wav")
+        left, right = (1 - max(pan, 0)), (1 + min(pan, 0))
+        run(["sox", "-R", line, "-c", "2", stereo, "remix", f"1v{left:.3f}", f"1v{right:.3f}"])
+        lines.append(stereo)
+    mixed = os.path.join(scratch, "mixed.wav")
+    run(["sox", "-R", "-m", *lines, mixed] if len(lines) > 1 else ["sox", "-R", lines[0], mixed])
+    # The reverb tail of the end folds back onto the start, so the loop joins without a gap.
+    wet = os.path.join(scratch, "wet.wav")
+    total = bars * beats_per_bar * beat * max(p.get("repeat", 1) for p in sound["parts"])
+    run(["sox", "-R", mixed, mixed, wet, "reverb", str(sound.get("reverb", 30)), "trim", f"{total:.6f}",
+         f"{total:.6f}", "gain", "-n", "-3"])
+    encode(wet, target, MUSIC_QUALITY)
+
+
+def make_effect(sound, scratch, target):
+    wav = os.path.join(scratch, "effect.wav")
+    steps = []
+    for index, step in enumerate(sound["steps"]):
+        piece = os.path.join(scratch, f"effect_{index}.wav")
+        tones = []
+        for tone in step["tones"]:
+            wave, pitch = tone.split(" ", 1)
+            if "-" in pitch and not pitch.startswith("-"):
+                low, high = pitch.split("-")
+                tones += [wave, f"{frequency(low):.4f}-{frequency(high):.4f}"]
+            elif pitch == "noise":
+                tones += [wave]
+            else:
+                tones += [wave, f"{frequency(pitch):.4f}"]
+        duration = step["length"]
+        run(["sox", "-R", "-n", "-r", str(RATE), "-c", "1", piece, "synth", f"{duration}", *tones,
+             "fade", "q", f"{step.get('attack', 0.005)}", f"{duration}", f"{step.get('release', duration * 0.7):.4f}",
+             "vol", str(step.get("volume", 0.6))])
+        steps.append(piece)
+    run(["sox", "-R", *steps, wav] if len(steps) > 1 else ["sox", "-R", steps[0], wav])
+    finish(sound, wav, scratch, target)
+
+
+def make_voice(sound, scratch, target):
+    spoken = os.path.join(scratch, "spoken.wav")
+    run(["espeak-ng", "-v", sound.get("voice", "ja"), "-s", str(sound.get("speed", 150)),
+         "-p", str(sound.get("pitch", 70)), "-w", spoken, sound["say"]])
+    wav = os.path.join(scratch, "voice.wav")
+    run(["sox", "-R", spoken, "-r", str(RATE), "-c", "1", wav, "highpass", "120", "treble", "+3"])
+    finish(sound, wav, scratch, target)
+
+
+def finish(sound, wav, scratch, target):
+    final = os.path.join(scratch, "final.wav")
+    run(["sox", "-R", wav, final, "reverb", str(sound.get("reverb", 15)), "silence", "1", "0.001", "0.2%",
+         "reverse", "silence", "1", "0.01", "0.1%", "reverse", "gain", "-n", str(sound.get("gain", -2))])
+    encode(final, target, EFFECT_QUALITY)
+
+
+def encode(wav, target, quality):
+    os.makedirs(os.path.dirname(target), exist_ok=True)
+    run(["oggenc", "--quiet", "--serial", SERIAL, "--discard-comments", "-q", quality, "-o", target, wav])
+
+
+def render_sounds(only, scratch):
+    with open(os.path.join(ART, "sounds.json"), encoding="utf-8") as f:
+        recipe = json.load(f)
+    makers = {"music": make_music, "effect": make_effect, "voice": make_voice}
+    count = 0
+    for sound in recipe["sounds"]:
+        if only and not any(word in sound["file"] or word in sound.get("title", "") for word in only):
+            continue
+        folder = os.path.join(scratch, "sound")
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        makers[sound["kind"]](sound, folder, os.path.join(ASSETS, sound["file"]))
+        count += 1
+    print(f"art: {count} sounds")
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Renders content/art into content/assets.")
+    parser.add_argument("what", nargs="?", choices=["all", "pictures", "sounds"], default="all")
+    parser.add_argument("only", nargs="*", help="only outputs whose names contain one of these words")
+    args = parser.parse_args()
+    with tempfile.TemporaryDirectory(prefix="sparvo-art-") as scratch:
+        if args.what in ("all", "pictures"):
+            render_pictures(args.only, scratch)
+        if args.what in ("all", "sounds"):
+            render_sounds(args.only, scratch)
+
+
+if __name__ == "__main__":
+    main()
