@@ -15,7 +15,6 @@ espeak-ng), and encoded as Ogg Vorbis under its exact asset name.
 
 import argparse
 import json
-import math
 import os
 import re
 import shutil
@@ -28,7 +27,7 @@ ROOT = os.path.dirname(os.path.dirname(ART))
 ASSETS = os.path.join(ROOT, "content", "assets")
 RATE = 44100
 JPEG_QUALITY = "88"
-MUSIC_QUALITY = "2"  # oggenc -q: about 96 kbit/s stereo
+MUSIC_QUALITY = "0"  # oggenc -q: about 64 kbit/s stereo
 EFFECT_QUALITY = "3"
 SERIAL = "20260101"  # a fixed Ogg stream serial keeps the files identical from run to run
 
@@ -100,6 +99,8 @@ NOTE_NAMES = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
 
 
 def frequency(note):
+    if re.fullmatch(r"\d+(\.\d+)?", note):
+        return float(note)
     match = re.fullmatch(r"([A-G])([#b]?)(-?\d)", note)
     if not match:
         sys.exit(f"art: cannot read the note {note}")
@@ -108,33 +109,41 @@ def frequency(note):
     return 440.0 * 2 ** ((midi - 69) / 12)
 
 
-def synth_part(part, beat, bars, beats_per_bar, scratch, name):
-    """One instrument line: notes placed on the beat grid, mixed into one file of the loop's length."""
-    length = bars * beats_per_bar * beat
+def parse_line(text):
+    """"E5:1 G5:.5 C4+E4+G4:4 -:1" -> [(["E5"], 1), (["G5"], .5), (["C4", "E4", "G4"], 4), ([], 1)]."""
+    steps = []
+    for token in text.split():
+        notes, beats = token.rsplit(":", 1)
+        steps.append(([] if notes == "-" else notes.split("+"), float(beats)))
+    return steps
+
+
+def synth_part(part, beat, total_beats, scratch, name):
+    """One instrument line, repeated to the loop's length. A noise part's notes are hits ("x")."""
+    steps = parse_line(part["notes"])
+    line_beats = sum(beats for _, beats in steps)
+    if total_beats % line_beats:
+        sys.exit(f"art: {name}: a line of {line_beats:g} beats does not fill {total_beats:g}")
     pieces = []
-    position = 0.0
-    for index, step in enumerate(part["notes"]):
-        notes, beats = step[0], step[1]
+    for index, (notes, beats) in enumerate(steps):
         duration = beats * beat
         piece = os.path.join(scratch, f"{name}_{index}.wav")
-        if notes == "-":
+        if not notes:
             run(["sox", "-R", "-n", "-r", str(RATE), "-c", "1", piece, "trim", "0", f"{duration:.6f}"])
         else:
-            tones = []
-            for note in notes.split("+"):
-                tones += [part["wave"], f"{frequency(note):.4f}"]
-            sound = min(duration, part.get("hold", duration))
-            run(["sox", "-R", "-n", "-r", str(RATE), "-c", "1", piece,
-                 "synth", f"{sound:.6f}", *tones,
-                 "fade", "q", f"{part.get('attack', 0.01):.4f}", f"{sound:.6f}", f"{part.get('release', sound * 0.6):.4f}",
-                 "vol", str(part.get("volume", 0.5) / len(notes.split("+"))),
+            wave = part["wave"]
+            tones = [wave] if wave.endswith("noise") else [t for note in notes for t in (wave, f"{frequency(note):.4f}")]
+            sound = min(duration, part.get("hold", duration) * beat)
+            attack = min(part.get("attack", 0.01), sound * 0.3)
+            release = min(part.get("release", 0.6) * sound, (sound - attack) * 0.95)
+            run(["sox", "-R", "-r", str(RATE), "-c", str(len(tones) // 2 or 1), "-n", "-c", "1", piece,
+                 "synth", f"{sound:.6f}", *tones, "remix", "-", *part.get("effects", []),
+                 "fade", "q", f"{attack:.4f}", f"{sound:.6f}", f"{release:.4f}",
+                 "vol", f"{part.get('volume', 0.5):.4f}",
                  "pad", "0", f"{duration - sound:.6f}"])
         pieces.append(piece)
-        position += duration
-    if abs(position - length) > 1e-6:
-        sys.exit(f"art: {name}: the part lasts {position / beat:g} beats, the loop {length / beat:g}")
     line = os.path.join(scratch, f"{name}.wav")
-    run(["sox", "-R", *pieces, line])
+    run(["sox", "-R", *pieces, line, "repeat", str(int(total_beats // line_beats) - 1)])
     for piece in pieces:
         os.remove(piece)
     return line
@@ -142,16 +151,10 @@ def synth_part(part, beat, bars, beats_per_bar, scratch, name):
 
 def make_music(sound, scratch, target):
     beat = 60.0 / sound["tempo"]
-    bars = sound["bars"]
-    beats_per_bar = sound.get("beatsPerBar", 4)
+    total_beats = sound["bars"] * sound.get("beatsPerBar", 4)
     lines = []
     for index, part in enumerate(sound["parts"]):
-        line = synth_part(part, beat, bars, beats_per_bar, scratch, f"part{index}")
-        repeat = part.get("repeat", 1)
-        if repeat > 1:
-            repeated = os.path.join(scratch, f"part{index}_r.wav")
-            run(["sox", "-R", line, repeated, "repeat", str(repeat - 1)])
-            line = repeated
+        line = synth_part(part, beat, total_beats, scratch, f"part{index}")
         pan = part.get("pan", 0.0)
         stereo = os.path.join(scratch, f"part{index}_s.wav")
         left, right = (1 - max(pan, 0)), (1 + min(pan, 0))
@@ -159,9 +162,10 @@ def make_music(sound, scratch, target):
         lines.append(stereo)
     mixed = os.path.join(scratch, "mixed.wav")
     run(["sox", "-R", "-m", *lines, mixed] if len(lines) > 1 else ["sox", "-R", lines[0], mixed])
-    # The reverb tail of the end folds back onto the start, so the loop joins without a gap.
+    # Played twice through the reverb and cut to the second pass: the tail of the end rings into
+    # the start, so the loop joins without a gap.
     wet = os.path.join(scratch, "wet.wav")
-    total = bars * beats_per_bar * beat * max(p.get("repeat", 1) for p in sound["parts"])
+    total = total_beats * beat
     run(["sox", "-R", mixed, mixed, wet, "reverb", str(sound.get("reverb", 30)), "trim", f"{total:.6f}",
          f"{total:.6f}", "gain", "-n", "-3"])
     encode(wet, target, MUSIC_QUALITY)
@@ -174,17 +178,14 @@ def make_effect(sound, scratch, target):
         piece = os.path.join(scratch, f"effect_{index}.wav")
         tones = []
         for tone in step["tones"]:
-            wave, pitch = tone.split(" ", 1)
-            if "-" in pitch and not pitch.startswith("-"):
-                low, high = pitch.split("-")
-                tones += [wave, f"{frequency(low):.4f}-{frequency(high):.4f}"]
-            elif pitch == "noise":
-                tones += [wave]
-            else:
-                tones += [wave, f"{frequency(pitch):.4f}"]
+            wave, _, pitch = tone.partition(" ")
+            tones.append(wave)
+            if pitch:
+                tones.append("-".join(f"{frequency(p):.4f}" for p in pitch.split("-")))
         duration = step["length"]
-        run(["sox", "-R", "-n", "-r", str(RATE), "-c", "1", piece, "synth", f"{duration}", *tones,
-             "fade", "q", f"{step.get('attack', 0.005)}", f"{duration}", f"{step.get('release', duration * 0.7):.4f}",
+        voices = sum(1 for tone in step["tones"])
+        run(["sox", "-R", "-r", str(RATE), "-c", str(voices), "-n", "-c", "1", piece, "synth", f"{duration}", *tones,
+             "remix", "-", "fade", "q", f"{step.get('attack', 0.005)}", f"{duration}", f"{step.get('release', duration * 0.7):.4f}",
              "vol", str(step.get("volume", 0.6))])
         steps.append(piece)
     run(["sox", "-R", *steps, wav] if len(steps) > 1 else ["sox", "-R", steps[0], wav])
@@ -202,14 +203,16 @@ def make_voice(sound, scratch, target):
 
 def finish(sound, wav, scratch, target):
     final = os.path.join(scratch, "final.wav")
-    run(["sox", "-R", wav, final, "reverb", str(sound.get("reverb", 15)), "silence", "1", "0.001", "0.2%",
+    run(["sox", "-R", wav, final, "gain", "-4", "reverb", str(sound.get("reverb", 15)), "silence", "1", "0.001", "0.2%",
          "reverse", "silence", "1", "0.01", "0.1%", "reverse", "gain", "-n", str(sound.get("gain", -2))])
     encode(final, target, EFFECT_QUALITY)
 
 
 def encode(wav, target, quality):
     os.makedirs(os.path.dirname(target), exist_ok=True)
-    run(["oggenc", "--quiet", "--serial", SERIAL, "--discard-comments", "-q", quality, "-o", target, wav])
+    pcm = wav + ".pcm.wav"
+    run(["sox", "-R", wav, "-b", "16", pcm])
+    run(["oggenc", "--quiet", "--serial", SERIAL, "-q", quality, "-o", target, pcm])
 
 
 def render_sounds(only, scratch):
@@ -228,11 +231,44 @@ def render_sounds(only, scratch):
     print(f"art: {count} sounds")
 
 
+def used_emoji():
+    """Every emoji a source names: "emoji/NAME.svg" in an SVG, or a value that fills "emoji/{{var}}.svg"."""
+    with open(os.path.join(ART, "pictures.json"), encoding="utf-8") as f:
+        recipe = json.load(f)
+    names = set()
+    for entry in recipe["pictures"]:
+        with open(os.path.join(ART, "svg", entry["svg"]), encoding="utf-8") as f:
+            template = f.read()
+        names.update(re.findall(r"emoji/([0-9a-f-]+)\.svg", template))
+        for variable in re.findall(r"emoji/\{\{(\w+)\}\}\.svg", template):
+            names.add(entry["vars"][variable])
+    return names
+
+
+def copy_emoji(package):
+    """Takes the emoji the sources use from an unpacked emoji package and drops the others."""
+    folder = os.path.join(ART, "emoji")
+    names = used_emoji()
+    missing = sorted(name for name in names if not os.path.isfile(os.path.join(package, name + ".svg")))
+    if missing:
+        sys.exit("art: the emoji package has no " + ", ".join(missing))
+    for name in os.listdir(folder):
+        if name.endswith(".svg") and name[:-4] not in names:
+            os.remove(os.path.join(folder, name))
+    for name in sorted(names):
+        shutil.copyfile(os.path.join(package, name + ".svg"), os.path.join(folder, name + ".svg"))
+    print(f"art: {len(names)} emoji")
+
+
 def main():
     parser = argparse.ArgumentParser(description="Renders content/art into content/assets.")
-    parser.add_argument("what", nargs="?", choices=["all", "pictures", "sounds"], default="all")
-    parser.add_argument("only", nargs="*", help="only outputs whose names contain one of these words")
+    parser.add_argument("what", nargs="?", choices=["all", "pictures", "sounds", "emoji"], default="all")
+    parser.add_argument("only", nargs="*",
+                        help="only outputs whose names contain one of these words; for emoji, the package folder")
     args = parser.parse_args()
+    if args.what == "emoji":
+        copy_emoji(args.only[0])
+        return
     with tempfile.TemporaryDirectory(prefix="sparvo-art-") as scratch:
         if args.what in ("all", "pictures"):
             render_pictures(args.only, scratch)
