@@ -1,11 +1,13 @@
 #include "Runner.h"
 
 #include <engine/AssetManager.h>
+#include <engine/AudioEngine.h>
 #include <engine/Clock.h>
 #include <engine/Director.h>
 #include <engine/FileUtils.h>
 #include <engine/HttpClient.h>
 #include <engine/HttpNetworkTransport.h>
+#include <engine/MixerAudioOutput.h>
 #include <host/DesktopHost.h>
 
 #include <cmath>
@@ -30,6 +32,25 @@
 #include "Utils/BuildSettings.h"
 
 namespace {
+
+// Detaches the sound output from the engine before closing it, however the run ends.
+class WindowSound {
+public:
+    WindowSound() = default;
+    WindowSound(const WindowSound&) = delete;
+    WindowSound& operator=(const WindowSound&) = delete;
+    ~WindowSound() {
+        if (output)
+            engine::AudioEngine::getInstance()->setOutput(nullptr);
+    }
+    void attach(std::unique_ptr<engine::MixerAudioOutput> opened) {
+        output = std::move(opened);
+        engine::AudioEngine::getInstance()->setOutput(output.get());
+    }
+
+private:
+    std::unique_ptr<engine::MixerAudioOutput> output;
+};
 
 std::string isoTime(double epochSeconds) {
     const std::time_t seconds = static_cast<std::time_t>(std::llround(epochSeconds));
@@ -215,6 +236,10 @@ int Runner::run() {
     const bool windowed = !options.headless && window.open();
     if (!options.headless && !windowed)
         err << "sparvo-play: no window could be opened; running headless" << std::endl;
+    // The window plays the game's sounds; headless runs keep only the engine's record of them.
+    WindowSound sound;
+    if (windowed)
+        sound.attach(engine::MixerAudioOutput::open());
     bool windowClosed = false;
     SceneShots shots(*capture, options.screenshotsDir);
 
