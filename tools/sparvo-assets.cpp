@@ -7,6 +7,7 @@
 #include <engine/PlaceholderArt.h>
 #include <picojson.h>
 
+#include "CommandLine.h"
 #include "Utils/BuildSettings.h"
 #include "Utils/PackageMask.h"
 
@@ -199,27 +200,23 @@ private:
     std::set<std::string> _produced;
 };
 
-void usage() {
-    std::puts("usage: sparvo-assets --settings FILE --source DIR --out DIR");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string settings, source, out;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string option = argv[i];
-        if (option == "--settings")
-            settings = argv[i + 1];
-        else if (option == "--source")
-            source = argv[i + 1];
-        else if (option == "--out")
-            out = argv[i + 1];
-    }
-    if (settings.empty() || source.empty() || out.empty()) {
-        usage();
-        return 2;
-    }
+    CLI::App app(
+        "Builds the runtime asset folder from the asset sources, every file scrambled with the\n"
+        "settings' package mask.",
+        "sparvo-assets");
+    app.add_option("--settings", settings, "settings file with the package mask")
+        ->type_name("FILE")
+        ->required();
+    app.add_option("--source", source, "the asset sources")->type_name("DIR")->required();
+    app.add_option("--out", out, "the runtime asset folder; files no source produces are removed")
+        ->type_name("DIR")
+        ->required();
+    if (const auto status = CommandLine::parse(app, argc, argv))
+        return *status;
     auto root = readJsonObject(settings);
     if (!root)
         return 1;

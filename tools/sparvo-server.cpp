@@ -13,6 +13,7 @@
 #include <optional>
 #include <thread>
 
+#include "CommandLine.h"
 #include "ServerOptions.h"
 #include "ServerTimeSealer.h"
 #include "Utils/BuildSettings.h"
@@ -98,18 +99,13 @@ void installServerTime(httplib::Server& server, const ServerOptions& options, co
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string error;
-    const auto options = ServerOptions::parse({argv + 1, argv + argc}, error);
-    if (!options) {
-        std::fprintf(stderr, "sparvo-server: %s\n%s", error.c_str(), ServerOptions::usage());
-        return 2;
-    }
-    if (options->help) {
-        std::fputs(ServerOptions::usage(), stdout);
-        return 0;
-    }
+    ServerOptions options;
+    CLI::App app("", "sparvo-server");
+    options.describe(app);
+    if (const auto status = CommandLine::parse(app, argc, argv))
+        return *status;
     const std::string settingsPath =
-        options->settingsPath.empty() ? BuildSettings::developmentSettingsPath() : options->settingsPath;
+        options.settingsPath.empty() ? BuildSettings::developmentSettingsPath() : options.settingsPath;
     if (!BuildSettings::load(settingsPath))
         return 1;
     const BuildSettings& settings = BuildSettings::get();
@@ -124,17 +120,17 @@ int main(int argc, char** argv) {
 
     httplib::Server server;
     server.set_keep_alive_max_count(1);  // no idle connection holds up a stop
-    if (!options->root.empty() && !server.set_mount_point("/", options->root)) {
-        std::fprintf(stderr, "sparvo-server: no such folder %s\n", options->root.c_str());
+    if (!options.root.empty() && !server.set_mount_point("/", options.root)) {
+        std::fprintf(stderr, "sparvo-server: no such folder %s\n", options.root.c_str());
         return 1;
     }
     Shutdown shutdown;
-    installServerTime(server, *options, settings, shutdown);
+    installServerTime(server, options, settings, shutdown);
 
-    const int port = options->port == 0 ? server.bind_to_any_port(kHost)
-                                        : (server.bind_to_port(kHost, options->port) ? options->port : -1);
+    const int port = options.port == 0 ? server.bind_to_any_port(kHost)
+                                       : (server.bind_to_port(kHost, options.port) ? options.port : -1);
     if (port <= 0) {
-        std::fprintf(stderr, "sparvo-server: cannot listen on %s:%d\n", kHost, options->port);
+        std::fprintf(stderr, "sparvo-server: cannot listen on %s:%d\n", kHost, options.port);
         return 1;
     }
 

@@ -62,7 +62,8 @@ Mix_Chunk* MixerAudioOutput::chunk(const std::string& file) {
     if (data.isNull())
         return nullptr;
     // The chunk is decoded whole here, so the bytes may go once it is loaded.
-    Mix_Chunk* loaded = Mix_LoadWAV_RW(SDL_RWFromConstMem(data.getBytes(), static_cast<int>(data.getSize())), 1);
+    Mix_Chunk* loaded =
+        Mix_LoadWAV_RW(SDL_RWFromConstMem(data.getBytes(), static_cast<int>(data.getSize())), 1);
     if (!loaded) {
         if (_unreadable.insert(file).second)
             logError("audio: cannot decode %s: %s", file.c_str(), Mix_GetError());
@@ -111,7 +112,8 @@ void MixerAudioOutput::playMusic(const std::string& file, bool loop) {
     _musicData = read(file);
     if (_musicData.isNull())
         return;
-    _music = Mix_LoadMUS_RW(SDL_RWFromConstMem(_musicData.getBytes(), static_cast<int>(_musicData.getSize())), 1);
+    _music =
+        Mix_LoadMUS_RW(SDL_RWFromConstMem(_musicData.getBytes(), static_cast<int>(_musicData.getSize())), 1);
     if (!_music) {
         if (_unreadable.insert(file).second)
             logError("audio: cannot decode %s: %s", file.c_str(), Mix_GetError());

@@ -32,11 +32,16 @@ const char* const kSounds[] = {
 
 // Pictures the code names itself.
 const char* const kFixedPictures[] = {
-    "chara_comment_color/chara_comment_01.png", "chara_comment_color/chara_comment_02.png",
-    "chara_comment_color/chara_comment_03.png", "chara_comment_color/chara_comment_04.png",
-    "chara_comment_color/chara_NameLine_01.png", "chara_comment_color/chara_NameLine_02.png",
-    "chara_comment_color/chara_NameLine_03.png", "material/album_story/story_00.jpg",
-    "csb/houseWall/wall_header.jpg", "csb/pelu_UI/res/images/people_sprite.plist",
+    "chara_comment_color/chara_comment_01.png",
+    "chara_comment_color/chara_comment_02.png",
+    "chara_comment_color/chara_comment_03.png",
+    "chara_comment_color/chara_comment_04.png",
+    "chara_comment_color/chara_NameLine_01.png",
+    "chara_comment_color/chara_NameLine_02.png",
+    "chara_comment_color/chara_NameLine_03.png",
+    "material/album_story/story_00.jpg",
+    "csb/houseWall/wall_header.jpg",
+    "csb/pelu_UI/res/images/people_sprite.plist",
 };
 
 std::string readText(const fs::path& path) {
@@ -52,7 +57,8 @@ picojson::value readJson(const fs::path& path) {
 }
 
 // The rows of one master table as column → text, read from the readable sources.
-std::vector<std::map<std::string, std::string>> masterRows(const std::string& package, const std::string& table) {
+std::vector<std::map<std::string, std::string>> masterRows(const std::string& package,
+                                                           const std::string& table) {
     const picojson::value root = readJson(fs::path(SPARVO_CONTENT_DIR) / "master" / (package + ".json"));
     const picojson::value& source = root.get("tables").get(table);
     std::vector<std::string> columns;
@@ -96,7 +102,8 @@ void collectNames(const picojson::value& node, std::set<std::string>& names) {
     if (!node.is<picojson::object>())
         return;
     for (const char* key : {"image", "pressed", "disabled", "file"}) {
-        if (node.contains(key) && node.get(key).is<std::string>() && !node.get(key).get<std::string>().empty())
+        if (node.contains(key) && node.get(key).is<std::string>() &&
+            !node.get(key).get<std::string>().empty())
             names.insert(node.get(key).get<std::string>());
     }
     for (const char* key : {"nodes", "children"}) {
