@@ -14,6 +14,7 @@ espeak-ng), and encoded as Ogg Vorbis under its exact asset name.
 """
 
 import argparse
+import html
 import json
 import os
 import re
@@ -231,6 +232,27 @@ def render_sounds(only, scratch):
     print(f"art: {count} sounds")
 
 
+# The licence page
+
+def write_licence_page():
+    """The page the settings popup's licence link opens: LICENSES.md and the full licence texts."""
+    parts = [("Licences", os.path.join(ASSETS, "LICENSES.md")),
+             ("CC BY 4.0 (Twemoji graphics)", os.path.join(ART, "emoji", "LICENSE-GRAPHICS")),
+             ("MIT (@twemoji/svg)", os.path.join(ART, "emoji", "LICENSE-PACKAGE"))]
+    body = []
+    for title, path in parts:
+        with open(path, encoding="utf-8") as f:
+            body.append(f"<h2>{html.escape(title)}</h2>\n<pre>{html.escape(f.read())}</pre>")
+    page = ("<!DOCTYPE html>\n<html lang=\"ja\">\n<head><meta charset=\"utf-8\">"
+            "<meta name=\"viewport\" content=\"width=device-width\"><title>Licences</title>"
+            "<style>body{font-family:sans-serif;margin:1em;color:#4a3b36;background:#fff9f0}"
+            "pre{white-space:pre-wrap}</style></head>\n<body>\n" + "\n".join(body) + "\n</body>\n</html>\n")
+    target = os.path.join(ROOT, "content", "web", "license", "index.html")
+    os.makedirs(os.path.dirname(target), exist_ok=True)
+    with open(target, "w", encoding="utf-8") as f:
+        f.write(page)
+
+
 def used_emoji():
     """Every emoji a source names: "emoji/NAME.svg" in an SVG, or a value that fills "emoji/{{var}}.svg"."""
     with open(os.path.join(ART, "pictures.json"), encoding="utf-8") as f:
@@ -269,6 +291,7 @@ def main():
     if args.what == "emoji":
         copy_emoji(args.only[0])
         return
+    write_licence_page()
     with tempfile.TemporaryDirectory(prefix="sparvo-art-") as scratch:
         if args.what in ("all", "pictures"):
             render_pictures(args.only, scratch)
