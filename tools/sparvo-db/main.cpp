@@ -1,9 +1,9 @@
 // sparvo-db: prints the tables and the key/value store of a save folder, decrypting the database
 // with the pass phrase of a settings file.
 #include <engine/FileUtils.h>
+#include <engine/Json.h>
 #include <engine/Log.h>
 #include <engine/UserDefault.h>
-#include <picojson.h>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -68,7 +68,7 @@ int printKeyValueStore(const std::string& dataDir) {
         return 0;
     }
     picojson::value root;
-    const std::string error = picojson::parse(root, in);
+    const std::string error = engine::parseJson(root, in);
     if (!error.empty() || !root.is<picojson::object>())
         return fail(path + " is not a key/value store");
     std::printf("%s\n", root.serialize().c_str());
