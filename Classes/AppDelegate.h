@@ -2,6 +2,9 @@
 
 #include <engine/Application.h>
 
+#include <string>
+#include <vector>
+
 // The entry from the engine: launch, background and foreground.
 class AppDelegate : public engine::Application {
 public:
@@ -19,6 +22,8 @@ public:
     static void dispatchVideoState(int code);
     // The clock is known again after a return to the foreground.
     static void onServerTimeAnswer(bool isSuccess, long diff);
+    // The asset search paths launch sets, in their order; tools and checks read assets through them.
+    static const std::vector<std::string>& searchPaths();
 
 private:
     void setAdCB();
