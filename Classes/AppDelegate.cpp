@@ -23,6 +23,7 @@
 #include "DataModel/DAO/Player/PlayerStoryDAO.h"
 #include "DataModel/DAO/Player/PlayerTalkDAO.h"
 #include "DataModel/DAO/RankGradeDAO.h"
+#include "DataModel/DAO/SaveFile.h"
 #include "DataModel/DAO/SettingDAO.h"
 #include "DataModel/DAO/StageDAO.h"
 #include "DataModel/DAO/StoryDAO.h"
@@ -159,8 +160,16 @@ bool AppDelegate::applicationDidFinishLaunching() {
     return true;
 }
 
-void AppDelegate::initSqlite() {
-    logEntry("static void AppDelegate::initSqlite()");
+bool AppDelegate::initSqlite() {
+    logEntry("static bool AppDelegate::initSqlite()");
+    const std::string path = PlayerDAO::getInstance()->getDBPath();
+    const SaveFile::kState save = SaveFile::getInstance()->check(path);
+    if (!SaveFile::isUsable(save)) {
+        engine::logError("initSqlite: %s cannot be used: %s; it is left as it is", path.c_str(),
+                         SaveFile::describe(save));
+        logExit("static bool AppDelegate::initSqlite()");
+        return false;
+    }
     PlayerDAO::getInstance()->createTable();
     PlayerSettingDAO::getInstance()->createTable();
     PlayerCharaDAO::getInstance()->createTable();
@@ -168,7 +177,6 @@ void AppDelegate::initSqlite() {
     PlayerTalkDAO::getInstance()->createTable();
     PlayerStoryDAO::getInstance()->createTable();
 
-    const std::string path = PlayerDAO::getInstance()->getDBPath();
     // The master import creates these tables; their objects only need to know where they live.
     for (sqliteDAO::kTable kind :
          {sqliteDAO::kTableBase, sqliteDAO::kTableSubMaster, sqliteDAO::kTableWordMessage,
@@ -186,7 +194,8 @@ void AppDelegate::initSqlite() {
              SettingDAO::getInstance(), BannerRandomImageDAO::getInstance(), ImobileIdDAO::getInstance()}) {
         table->setDBPath(path);
     }
-    logExit("static void AppDelegate::initSqlite()");
+    logExit("static bool AppDelegate::initSqlite()");
+    return true;
 }
 
 void AppDelegate::applicationDidEnterBackground() {

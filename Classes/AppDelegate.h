@@ -16,8 +16,9 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 
-    // Creates or migrates the player tables and gives every table object the database path.
-    static void initSqlite();
+    // Creates or migrates the player tables and gives every table object the database path. False,
+    // with nothing written, when the save cannot be read: the boot scene then tells the player.
+    static bool initSqlite();
     // The host's rewarded-video state code: sets the game-state flags and sends the matching event.
     static void dispatchVideoState(int code);
     // The clock is known again after a return to the foreground.

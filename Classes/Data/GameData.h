@@ -190,6 +190,7 @@ private:
     int64_t unlockCountsInGrade = 0;
     std::vector<ItemEntity> availableItems;
     int interstitialItemCounter = 0;
+    bool saveFailureShown = false;
 
     PlayerEntity playerInfo;
     PlayerSettingEntity playerSettingInfo;

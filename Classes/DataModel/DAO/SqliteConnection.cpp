@@ -3,19 +3,62 @@
 #include <engine/Log.h>
 #include <sqlite3.h>
 
+#include <cctype>
+#include <cstdio>
+
 #include "DataModel/DAO/DatabaseKey.h"
 #include "DataModel/DAO/SqliteStatement.h"
 
+namespace {
+
+// A file URI for the path that tells the library the file will not change under it: it then takes
+// no lock and never looks for a journal to roll back.
+std::string immutableUri(const std::string& path) {
+    std::string uri = "file:";
+    char escaped[4];
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+}  // namespace
+
 int SqliteConnection::open(const std::string& path, bool readOnly) {
+    const int result =
+        openKeyed(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (result != SQLITE_OK && _db) {
+        engine::logError(
+            "SqliteConnection: %s cannot be read with the database key (%d, %s); the file is left as it is",
+            path.c_str(), result, sqlite3_errmsg(_db));
+    }
+    if (result != SQLITE_OK)
+        close();
+    return result;
+}
+
+int SqliteConnection::inspect(const std::string& path, bool asItLies) {
+    const int result = asItLies ? openKeyed(immutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI)
+                                : openKeyed(path, SQLITE_OPEN_READONLY);
+    if (result != SQLITE_OK)
+        close();
+    return result;
+}
+
+int SqliteConnection::openKeyed(const std::string& name, int flags) {
     close();
     // An empty name would open a private temporary database and hide the missing path.
-    if (path.empty())
+    if (name.empty())
         return SQLITE_CANTOPEN;
     const std::string& key = DatabaseKey::sqlcipherKey();
     if (key.empty())
         return SQLITE_AUTH;
-    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    int result = sqlite3_open_v2(path.c_str(), &_db, flags, nullptr);
+    int result = sqlite3_open_v2(name.c_str(), &_db, flags, nullptr);
     if (result != SQLITE_OK) {
         close();
         return result;
@@ -25,12 +68,6 @@ int SqliteConnection::open(const std::string& path, bool readOnly) {
     // that does not fit fails here, before any statement could touch the file.
     if (result == SQLITE_OK)
         result = sqlite3_exec(_db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
-    if (result != SQLITE_OK) {
-        engine::logError(
-            "SqliteConnection: %s cannot be read with the database key (%d, %s); the file is left as it is",
-            path.c_str(), result, sqlite3_errmsg(_db));
-        close();
-    }
     return result;
 }
 

@@ -16,6 +16,10 @@ public:
     // a key that does not fit (or a file that is no encrypted database) is logged here and
     // leaves the file untouched. A read-only open never creates the file.
     int open(const std::string& path, bool readOnly = false);
+    // The same check, read-only and silent, for telling what a file is. `asItLies` reads the file
+    // as it lies on disk, ignoring a journal left beside it, which a plain open refuses to read
+    // past without rolling it back.
+    int inspect(const std::string& path, bool asItLies);
     void close();
 
     // Runs exactly one statement; any text after it is refused.
@@ -25,5 +29,9 @@ public:
     const char* errorMessage() const;
 
 private:
+    // Opens, keys and reads the schema; after a failure past the open the connection stays, for
+    // its error message.
+    int openKeyed(const std::string& name, int flags);
+
     sqlite3* _db = nullptr;
 };
