@@ -118,6 +118,10 @@ constexpr int kServerTimeTimeoutSeconds = 5;
 
 }  // namespace
 
+const std::vector<std::string>& AppDelegate::searchPaths() {
+    return kSearchPaths;
+}
+
 AppDelegate::AppDelegate() {
     logEntry("AppDelegate::AppDelegate()");
     srand48(engine::deviceTime());
@@ -152,7 +156,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     NativeExt::AdNativeBridge::initAdstirVideo();
 
     engine::FileUtils::setInstance(std::make_unique<AssetFileReader>(BuildSettings::get().packageMask));
-    engine::FileUtils::getInstance()->setSearchPaths(kSearchPaths);
+    engine::FileUtils::getInstance()->setSearchPaths(searchPaths());
 
     engine::Scene* scene = engine::Scene::create();
     scene->addChild(LogoScene::create());

@@ -29,6 +29,8 @@ public:
     static void dispatchVideoState(int code);
     // The clock is known again after a return to the foreground.
     static void onServerTimeAnswer(bool isSuccess, long diff);
+    // The asset search paths launch sets, in their order; tools and checks read assets through them.
+    static const std::vector<std::string>& searchPaths();
 
 private:
     void setAdCB();

@@ -1,6 +1,7 @@
 #include "Runner.h"
 
 #include <engine/AssetManager.h>
+#include <engine/AudioEngine.h>
 #include <engine/AutoreleasePool.h>
 #include <engine/Clock.h>
 #include <engine/Director.h>
@@ -8,6 +9,7 @@
 #include <engine/HttpClient.h>
 #include <engine/HttpNetworkTransport.h>
 #include <engine/InstallLayout.h>
+#include <engine/MixerAudioOutput.h>
 #include <engine/UrlOpener.h>
 #include <host/DesktopHost.h>
 
@@ -37,6 +39,25 @@
 #include "Utils/BuildSettings.h"
 
 namespace {
+
+// Detaches the sound output from the engine before closing it, however the run ends.
+class WindowSound {
+public:
+    WindowSound() = default;
+    WindowSound(const WindowSound&) = delete;
+    WindowSound& operator=(const WindowSound&) = delete;
+    ~WindowSound() {
+        if (output)
+            engine::AudioEngine::getInstance()->setOutput(nullptr);
+    }
+    void attach(std::unique_ptr<engine::MixerAudioOutput> opened) {
+        output = std::move(opened);
+        engine::AudioEngine::getInstance()->setOutput(output.get());
+    }
+
+private:
+    std::unique_ptr<engine::MixerAudioOutput> output;
+};
 
 std::string isoTime(double epochSeconds) {
     const std::time_t seconds = static_cast<std::time_t>(std::llround(epochSeconds));
@@ -266,6 +287,10 @@ int Runner::run() {
         ~OpenerScope() { engine::UrlOpener::setOpener(nullptr); }
     } openerScope;
     engine::UrlOpener::setOpener([&urlOpener](const std::string& url) { urlOpener.open(url); });
+    // The window plays the game's sounds; headless runs keep only the engine's record of them.
+    WindowSound sound;
+    if (windowed)
+        sound.attach(engine::MixerAudioOutput::open());
     bool windowClosed = false;
     SceneShots shots(*capture, options.screenshotsDir);
 
