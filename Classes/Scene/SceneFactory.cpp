@@ -3,8 +3,14 @@
 #include <engine/Log.h>
 
 #include "Scene/PlaceholderScene.h"
+#include "Scene/PrologueScene.h"
 
 SceneKell* SceneFactory::create(SceneKell::kSceneType type) {
     engine::logInfo("SceneFactory: scene type %d", static_cast<int>(type));
-    return PlaceholderScene::create(type);
+    switch (type) {
+        case SceneKell::kScenePrologue:
+            return PrologueScene::create();
+        default:
+            return PlaceholderScene::create(type);
+    }
 }
