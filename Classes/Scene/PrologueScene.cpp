@@ -50,7 +50,7 @@ void PrologueScene::onMovieFinished() {
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
-                                                                                                 holder);
+                                                                                                  holder);
 }
 
 bool PrologueScene::onTouchBegan(engine::Touch*) {
