@@ -15,13 +15,15 @@ bool readNumber(const std::string& text, Number& out) {
 }  // namespace
 
 const char* ServerOptions::usage() {
-    return "usage: sparvo-server [--settings FILE] [--root DIR] [--port N] [--help]\n"
+    return "usage: sparvo-server [--settings FILE] [--root DIR] [--port N] [--timeout SECONDS] [--help]\n"
            "                     [--time-offset SECONDS] [--time-delay SECONDS] [--time-fail] [--time-body "
            "TEXT]\n"
            "                     [--time-file FILE]\n"
            "  --settings FILE        settings file with the server-time key and IV (default: development)\n"
            "  --root DIR             serve the files below DIR\n"
            "  --port N               port on 127.0.0.1; 0 or none picks a free one\n"
+           "  --timeout SECONDS      a request must arrive whole within this long, and each write of\n"
+           "                         an answer waits at most this long (default 5)\n"
            "  --time-offset SECONDS  shift the time that api/st answers\n"
            "  --time-delay SECONDS   answer api/st only after this long\n"
            "  --time-fail            api/st answers 500\n"
@@ -57,6 +59,9 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
             options.root = value;
         } else if (option == "--port") {
             valid = readNumber(value, options.port) && options.port >= 0 && options.port <= 65535;
+        } else if (option == "--timeout") {
+            valid = readNumber(value, options.timeoutSeconds) && std::isfinite(options.timeoutSeconds) &&
+                    options.timeoutSeconds > 0;
         } else if (option == "--time-offset") {
             valid = readNumber(value, options.timeOffsetSeconds) && std::isfinite(options.timeOffsetSeconds);
         } else if (option == "--time-delay") {
