@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "PictureHeader.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -45,6 +46,16 @@ bool Image::initWithImageData(const std::uint8_t* data, std::size_t size) {
     if (!type) {
         SDL_RWclose(stream);
         logError("Image: the data is neither PNG nor JPEG");
+        return false;
+    }
+    const std::optional<PictureHeader> header = PictureHeader::read(data, size);
+    if (!header || !header->isDecodable()) {
+        SDL_RWclose(stream);
+        if (header)
+            logError("Image: the %s data claims %ldx%ld pixels, more than a picture may have", type,
+                     header->width, header->height);
+        else
+            logError("Image: the %s data has no readable size", type);
         return false;
     }
     SurfacePtr decoded(IMG_LoadTyped_RW(stream, 1, type));

@@ -61,6 +61,35 @@ TEST_F(CacheTest, DamagedOrForeignBytesDecodeToNothing) {
     EXPECT_TRUE(logged("Image: "));
 }
 
+// A few bytes claiming a huge picture would make the decoder allocate all of it before it finds
+// the data missing.
+TEST_F(CacheTest, APictureClaimingTooManyPixelsIsRefusedBeforeDecoding) {
+    auto png = pictureBytes(37, 21);
+    const std::uint8_t pngSize[] = {0, 1, 0x86, 0xA0, 0, 1, 0x86, 0xA0};  // 100000 x 100000
+    std::copy(std::begin(pngSize), std::end(pngSize), png.begin() + 16);
+    auto jpeg = pictureBytes(37, 21, ".jpg");
+    const std::uint8_t frameMarker[] = {0xFF, 0xC0};
+    const auto frame = std::search(jpeg.begin(), jpeg.end(), std::begin(frameMarker), std::end(frameMarker));
+    ASSERT_NE(frame, jpeg.end());
+    const std::uint8_t jpegSize[] = {0x40, 0x00, 0x40, 0x00};  // 16384 x 16384
+    std::copy(std::begin(jpegSize), std::end(jpegSize), frame + 5);
+    struct Case {
+        std::vector<std::uint8_t> bytes;
+        const char* logLine;
+    };
+    for (const Case& picture :
+         {Case{png, "Image: the PNG data claims 100000x100000 pixels"},
+          Case{jpeg, "Image: the JPG data claims 16384x16384 pixels"},
+          Case{{0xFF, 0xD8, 0xFF, 0xDA, 0, 2}, "Image: the JPG data has no readable size"}}) {
+        RefPtr<engine::Image> image(engine::Image::create());
+        EXPECT_FALSE(image->initWithImageData(picture.bytes.data(), picture.bytes.size()));
+        EXPECT_TRUE(logged(picture.logLine)) << picture.logLine;
+    }
+    const auto wide = pictureBytes(8192, 2);
+    RefPtr<engine::Image> image(engine::Image::create());
+    EXPECT_TRUE(image->initWithImageData(wide.data(), wide.size()));
+}
+
 TEST_F(CacheTest, TextureCacheKeepsOneTexturePerFile) {
     engine::Texture2D* texture = textures().addImage("demo/item.png");
     ASSERT_NE(texture, nullptr);
