@@ -196,8 +196,8 @@ int main(int argc, char** argv) {
     size_t sent = 0;
     const std::string answer = chunkedPost(port, sent);
     const long after = peakKilobytes(server.processId());
-    std::printf("chunked POST of %zu MB: answered \"%s\" after %zu MB sent\n", kPostBytes >> 20, answer.c_str(),
-                sent >> 20);
+    std::printf("chunked POST of %zu MB: answered \"%s\" after %zu MB sent\n", kPostBytes >> 20,
+                answer.c_str(), sent >> 20);
     std::printf("server peak memory: %.1f MB before the POST, %.1f MB after (%.1f times)\n", before / 1024.0,
                 after / 1024.0, static_cast<double>(after) / before);
     std::printf("GET after the POST: %.1f ms\n", timedGet(port));

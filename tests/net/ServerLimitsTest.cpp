@@ -140,7 +140,8 @@ TEST_F(ServerLimitsTest, OnlyGetAndHeadAreServed) {
 
 TEST_F(ServerLimitsTest, AChunkedPostIsRefusedBeforeItsBodyIsRead) {
     const int socket = connectToServer();
-    ASSERT_TRUE(sendAll(socket, "POST /upload HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n"));
+    ASSERT_TRUE(
+        sendAll(socket, "POST /upload HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n"));
     const std::string chunk = "100000\r\n" + std::string(0x100000, 'p') + "\r\n";
     int chunksTaken = 0;
     while (chunksTaken < 256 && sendAll(socket, chunk))
@@ -171,14 +172,14 @@ TEST_F(ServerLimitsTest, NoFileOutsideTheRootIsServed) {
         std::string path;
         std::string status;
     };
-    for (const Case& request : {Case{"/alias.zip", "HTTP/1.1 200 OK"},
-                                Case{"/escape.txt", "HTTP/1.1 404 Not Found"},
-                                Case{"/up/secret.txt", "HTTP/1.1 404 Not Found"},
-                                Case{"/up/root/prd/master.zip", "HTTP/1.1 200 OK"},
-                                Case{"/../secret.txt", "HTTP/1.1 404 Not Found"},
-                                Case{"/prd/%2e%2e/%2e%2e/secret.txt", "HTTP/1.1 404 Not Found"},
-                                Case{"/prd/master.zip%00.txt", "HTTP/1.1 404 Not Found"},
-                                Case{"/prd/", "HTTP/1.1 404 Not Found"}}) {
+    for (const Case& request :
+         {Case{"/alias.zip", "HTTP/1.1 200 OK"}, Case{"/escape.txt", "HTTP/1.1 404 Not Found"},
+          Case{"/up/secret.txt", "HTTP/1.1 404 Not Found"},
+          Case{"/up/root/prd/master.zip", "HTTP/1.1 200 OK"},
+          Case{"/../secret.txt", "HTTP/1.1 404 Not Found"},
+          Case{"/prd/%2e%2e/%2e%2e/secret.txt", "HTTP/1.1 404 Not Found"},
+          Case{"/prd/master.zip%00.txt", "HTTP/1.1 404 Not Found"},
+          Case{"/prd/", "HTTP/1.1 404 Not Found"}}) {
         EXPECT_EQ(statusLine(get(request.path)), request.status) << request.path;
     }
 }

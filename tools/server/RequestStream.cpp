@@ -36,7 +36,10 @@ void describe(socket_t socket, AddressOf addressOf, std::string& ip, int& port) 
 }  // namespace
 
 RequestStream::RequestStream(socket_t socket, const Limits& limits, std::function<bool()> stopping)
-    : fd(socket), limits(limits), stopping(std::move(stopping)), requestDeadline(Clock::now() + limits.timeout) {}
+    : fd(socket),
+      limits(limits),
+      stopping(std::move(stopping)),
+      requestDeadline(Clock::now() + limits.timeout) {}
 
 bool RequestStream::waitFor(short events, Clock::time_point until) const {
     for (;;) {
@@ -45,7 +48,8 @@ bool RequestStream::waitFor(short events, Clock::time_point until) const {
         const auto left = until - Clock::now();
         if (left <= Clock::duration::zero())
             return false;
-        const auto slice = std::chrono::ceil<std::chrono::milliseconds>(std::min<Clock::duration>(left, kSlice));
+        const auto slice =
+            std::chrono::ceil<std::chrono::milliseconds>(std::min<Clock::duration>(left, kSlice));
         pollfd ready{fd, events, 0};
         const int count = ::poll(&ready, 1, static_cast<int>(slice.count()));
         if (count > 0)

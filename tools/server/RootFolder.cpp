@@ -15,7 +15,8 @@ std::optional<RootFolder> RootFolder::open(const std::string& dir) {
 std::optional<fs::path> RootFolder::find(const std::string& requestPath) const {
     if (requestPath.find('\0') != std::string::npos)
         return std::nullopt;
-    std::string relative = requestPath.substr(std::min(requestPath.find_first_not_of('/'), requestPath.size()));
+    std::string relative =
+        requestPath.substr(std::min(requestPath.find_first_not_of('/'), requestPath.size()));
     if (relative.empty() || relative.ends_with('/'))
         relative += "index.html";
     std::error_code error;
