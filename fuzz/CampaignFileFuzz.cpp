@@ -26,11 +26,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto file = CrosslaneFile::read(text, error);
     if (!file)
         return 0;
-    for (const auto& campaign : file->campaigns) {
-        CrosslaneManager::convertDate(campaign.startDate);
-        CrosslaneManager::convertDate(campaign.endDate);
-        CrosslaneManager::isTargetOS(campaign.platforms);
-        file->findApp(campaign.targetId);
+    std::string fault;
+    file->app(BuildSettings::get().crosslaneAppId, fault);
+    for (size_t i = 0; i < file->campaignCount(); ++i) {
+        const auto campaign = file->campaign(i, fault);
+        if (!campaign)
+            continue;
+        CrosslaneManager::convertDate(campaign->startDate);
+        CrosslaneManager::convertDate(campaign->endDate);
+        CrosslaneManager::isTargetOS(campaign->platforms);
+        file->package(campaign->targetId, fault);
     }
     return 0;
 }

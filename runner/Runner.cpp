@@ -6,6 +6,8 @@
 #include <engine/FileUtils.h>
 #include <engine/HttpClient.h>
 #include <engine/HttpNetworkTransport.h>
+#include <engine/InstallLayout.h>
+#include <engine/UrlOpener.h>
 #include <host/DesktopHost.h>
 
 #include <cmath>
@@ -17,6 +19,7 @@
 #include "AppDelegate.h"
 #include "ClockPublishingTransport.h"
 #include "ContentServer.h"
+#include "DesktopUrlOpener.h"
 #include "FrameLoop.h"
 #include "GameWindow.h"
 #include "RunLog.h"
@@ -151,6 +154,8 @@ void Runner::connectContentServer(ContentServer& server, ServedContent& served) 
 }
 
 int Runner::run() {
+    if (options.contentDir.empty())
+        options.contentDir = engine::InstallLayout::contentDir();
     std::vector<ScriptCommand> commands;
     if (!loadScript(commands))
         return kExitUsage;
@@ -180,7 +185,7 @@ int Runner::run() {
         engine::Clock::getInstance().useRealTime();
     }
     engine::FileUtils::getInstance()->setWritablePath(options.dataDir);
-    engine::AssetManager::getInstance().setRoot(SPARVO_ASSET_DIR);
+    engine::AssetManager::getInstance().setRoot(engine::InstallLayout::assetDir());
 
     ServedContent served;
     ContentServer server;
@@ -215,6 +220,12 @@ int Runner::run() {
     const bool windowed = !options.headless && window.open();
     if (!options.headless && !windowed)
         err << "sparvo-play: no window could be opened; running headless" << std::endl;
+    // Addresses the game opens are printed; in a window they also go to the desktop's browser.
+    DesktopUrlOpener urlOpener(out, windowed);
+    struct OpenerScope {
+        ~OpenerScope() { engine::UrlOpener::setOpener(nullptr); }
+    } openerScope;
+    engine::UrlOpener::setOpener([&urlOpener](const std::string& url) { urlOpener.open(url); });
     bool windowClosed = false;
     SceneShots shots(*capture, options.screenshotsDir);
 

@@ -4,9 +4,10 @@
 // behind. Files in the output folder that no source produces any more are removed.
 #include <engine/AutoreleasePool.h>
 #include <engine/Image.h>
+#include <engine/Json.h>
 #include <engine/PlaceholderArt.h>
-#include <picojson.h>
 
+#include "CommandLine.h"
 #include "Utils/BuildSettings.h"
 #include "Utils/PackageMask.h"
 
@@ -50,7 +51,8 @@ std::optional<picojson::object> readJsonObject(const fs::path& path) {
     if (!bytes)
         return std::nullopt;
     picojson::value value;
-    const std::string error = picojson::parse(value, std::string(bytes->begin(), bytes->end()));
+    const std::string error = engine::parseJson(
+        value, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     if (!error.empty() || !value.is<picojson::object>()) {
         std::fprintf(stderr, "sparvo-assets: %s: %s\n", path.c_str(),
                      error.empty() ? "not a JSON object" : error.c_str());
@@ -199,27 +201,23 @@ private:
     std::set<std::string> _produced;
 };
 
-void usage() {
-    std::puts("usage: sparvo-assets --settings FILE --source DIR --out DIR");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string settings, source, out;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string option = argv[i];
-        if (option == "--settings")
-            settings = argv[i + 1];
-        else if (option == "--source")
-            source = argv[i + 1];
-        else if (option == "--out")
-            out = argv[i + 1];
-    }
-    if (settings.empty() || source.empty() || out.empty()) {
-        usage();
-        return 2;
-    }
+    CLI::App app(
+        "Builds the runtime asset folder from the asset sources, every file scrambled with the\n"
+        "settings' package mask.",
+        "sparvo-assets");
+    app.add_option("--settings", settings, "settings file with the package mask")
+        ->type_name("FILE")
+        ->required();
+    app.add_option("--source", source, "the asset sources")->type_name("DIR")->required();
+    app.add_option("--out", out, "the runtime asset folder; files no source produces are removed")
+        ->type_name("DIR")
+        ->required();
+    if (const auto status = CommandLine::parse(app, argc, argv))
+        return *status;
     auto root = readJsonObject(settings);
     if (!root)
         return 1;

@@ -2,50 +2,28 @@
 #include <Utils/BuildSettings.h>
 #include <engine/Log.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "CommandLine.h"
 #include "Packer.h"
-
-namespace {
-
-int usage() {
-    std::fprintf(stderr,
-                 "usage: sparvo-pack [--settings FILE] [--synthetic-talk LINES] --out DIR SOURCE_DIR\n"
-                 "  writes DIR/prd/<package>.json.encrypted.zip for the six packages and the campaign file\n"
-                 "  at the path of the settings' campaign URL, masked with the settings' package mask.\n"
-                 "  --settings FILE         settings file (default: the development settings)\n"
-                 "  --synthetic-talk LINES  the talk package holds LINES generated lines, for benchmarks\n");
-    return 2;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     std::string settingsPath = BuildSettings::developmentSettingsPath();
     PackerOptions options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (argument == "--settings" && hasValue) {
-            settingsPath = argv[++i];
-        } else if (argument == "--out" && hasValue) {
-            options.outDir = argv[++i];
-        } else if (argument == "--synthetic-talk" && hasValue) {
-            char* end = nullptr;
-            const long lines = std::strtol(argv[++i], &end, 10);
-            if (*end != '\0' || lines < 1 || lines > 10'000'000)
-                return usage();
-            options.syntheticTalkLines = static_cast<int>(lines);
-        } else if (!argument.empty() && argument[0] != '-' && options.sourceDir.empty()) {
-            options.sourceDir = argument;
-        } else {
-            return usage();
-        }
-    }
-    if (options.outDir.empty() || options.sourceDir.empty())
-        return usage();
+    CLI::App app(
+        "Writes DIR/prd/<package>.json.encrypted.zip for the six packages and the campaign file at the\n"
+        "path of the settings' campaign URL, masked with the settings' package mask.",
+        "sparvo-pack");
+    app.add_option("SOURCE_DIR", options.sourceDir, "the readable sources (master/, campaign/)")->required();
+    app.add_option("--out", options.outDir, "where the packages go")->type_name("DIR")->required();
+    app.add_option("--settings", settingsPath, "settings file (default: the development settings)")
+        ->type_name("FILE");
+    app.add_option("--synthetic-talk", options.syntheticTalkLines,
+                   "the talk package holds LINES generated lines, for benchmarks")
+        ->type_name("LINES")
+        ->check(CLI::Range(1, 10'000'000));
+    if (const auto status = CommandLine::parse(app, argc, argv))
+        return *status;
 
     engine::setLogMinimumLevel(engine::LogLevel::Info);
     if (!BuildSettings::load(settingsPath))

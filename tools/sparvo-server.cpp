@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "CommandLine.h"
 #include "GuardedServer.h"
 #include "RootFolder.h"
 #include "ServerOptions.h"
@@ -137,18 +138,13 @@ void installFiles(httplib::Server& server, const RootFolder& root) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string error;
-    const auto options = ServerOptions::parse({argv + 1, argv + argc}, error);
-    if (!options) {
-        std::fprintf(stderr, "sparvo-server: %s\n%s", error.c_str(), ServerOptions::usage());
-        return 2;
-    }
-    if (options->help) {
-        std::fputs(ServerOptions::usage(), stdout);
-        return 0;
-    }
+    ServerOptions options;
+    CLI::App app("", "sparvo-server");
+    options.describe(app);
+    if (const auto status = CommandLine::parse(app, argc, argv))
+        return *status;
     const std::string settingsPath =
-        options->settingsPath.empty() ? BuildSettings::developmentSettingsPath() : options->settingsPath;
+        options.settingsPath.empty() ? BuildSettings::developmentSettingsPath() : options.settingsPath;
     if (!BuildSettings::load(settingsPath))
         return 1;
     const BuildSettings& settings = BuildSettings::get();
@@ -162,21 +158,21 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     GuardedServer server(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(options->timeoutSeconds)));
+        std::chrono::duration<double>(options.timeoutSeconds)));
     const std::optional<RootFolder> root =
-        options->root.empty() ? std::nullopt : RootFolder::open(options->root);
-    if (!options->root.empty() && !root) {
-        std::fprintf(stderr, "sparvo-server: no such folder %s\n", options->root.c_str());
+        options.root.empty() ? std::nullopt : RootFolder::open(options.root);
+    if (!options.root.empty() && !root) {
+        std::fprintf(stderr, "sparvo-server: no such folder %s\n", options.root.c_str());
         return 1;
     }
     Shutdown shutdown;
-    installServerTime(server, *options, settings, shutdown);
+    installServerTime(server, options, settings, shutdown);
     if (root)
         installFiles(server, *root);
 
-    const int port = server.bindTo(kHost, options->port);
+    const int port = server.bindTo(kHost, options.port);
     if (port <= 0) {
-        std::fprintf(stderr, "sparvo-server: cannot listen on %s:%d\n", kHost, options->port);
+        std::fprintf(stderr, "sparvo-server: cannot listen on %s:%d\n", kHost, options.port);
         return 1;
     }
 

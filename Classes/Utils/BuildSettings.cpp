@@ -1,5 +1,6 @@
 #include "Utils/BuildSettings.h"
 
+#include <engine/InstallLayout.h>
 #include <engine/Json.h>
 #include <engine/Log.h>
 #include <engine/ProcessState.h>
@@ -53,8 +54,8 @@ bool readOptionalBytes(const picojson::object& root, const char* key, std::uint6
 
 }  // namespace
 
-const char* BuildSettings::developmentSettingsPath() {
-    return SPARVO_DEVELOPMENT_SETTINGS;
+std::string BuildSettings::developmentSettingsPath() {
+    return engine::InstallLayout::contentDir() + "/settings/development.json";
 }
 
 bool BuildSettings::load(const std::string& path) {

@@ -9,11 +9,11 @@
 class BuildSettings {
 public:
     // Loaded from the file given to load(), else from the file named by SPARVO_SETTINGS, else from
-    // the development settings of the source tree.
+    // the development settings among the program's content.
     static const BuildSettings& get();
     // Replaces the current settings; false (and a log line) when the file is missing or malformed.
     static bool load(const std::string& path);
-    static const char* developmentSettingsPath();
+    static std::string developmentSettingsPath();
     // Moves every server address that lies under the download base to `baseUrl` (a folder URL,
     // ending in "/"), keeping its path below the base: the desktop runner's own content server.
     // Addresses elsewhere stay as they are.

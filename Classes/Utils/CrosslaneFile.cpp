@@ -91,21 +91,63 @@ private:
     std::string fault;
 };
 
-std::optional<CrosslaneFile::App> readApp(const picojson::value& value, size_t index, std::string& error) {
-    ObjectReader reader(value, "app " + std::to_string(index));
-    CrosslaneFile::App app;
-    app.id = reader.text("_id");
-    app.package = reader.text("package");
-    app.skipFirst = reader.numberText("skipFirst");
-    app.skipInterval = reader.numberText("skipInterval");
-    error = reader.getFault();
-    return error.empty() ? std::optional(app) : std::nullopt;
+const picojson::array& arrayMember(const picojson::value& root, const char* key) {
+    return root.get(key).get<picojson::array>();
 }
 
-std::optional<CrosslaneFile::Campaign> readCampaign(const picojson::value& value, size_t index,
-                                                    std::string& error) {
-    ObjectReader reader(value, "campaign " + std::to_string(index));
-    CrosslaneFile::Campaign campaign;
+// The index of the first app object with this "_id"; one without a text "_id" cannot be it.
+std::optional<size_t> findApp(const picojson::array& apps, const std::string& id) {
+    for (size_t i = 0; i < apps.size(); ++i) {
+        const picojson::value& app = apps[i];
+        if (app.is<picojson::object>() && app.contains("_id") && app.get("_id").is<std::string>() &&
+            app.get("_id").get<std::string>() == id)
+            return i;
+    }
+    return std::nullopt;
+}
+
+// What `read` takes from the first app object with this "_id"; nothing, with the reason in `fault`,
+// when there is none or it lacks a key that `read` takes.
+template <class T, class Read>
+std::optional<T> readApp(const picojson::array& apps, const std::string& id, std::string& fault, Read read) {
+    const auto index = findApp(apps, id);
+    if (!index) {
+        fault = "no app \"" + id + "\"";
+        return std::nullopt;
+    }
+    ObjectReader reader(apps[*index], "app " + std::to_string(*index));
+    T value = read(reader);
+    fault = reader.getFault();
+    return fault.empty() ? std::optional<T>(std::move(value)) : std::nullopt;
+}
+
+bool isArrayMember(const picojson::value& root, const char* key) {
+    return root.is<picojson::object>() && root.contains(key) && root.get(key).is<picojson::array>();
+}
+
+}  // namespace
+
+std::optional<CrosslaneFile> CrosslaneFile::read(std::string_view text, std::string& error) {
+    auto root = std::make_shared<picojson::value>();
+    error = engine::parseJson(*root, text);
+    if (!error.empty())
+        return std::nullopt;
+    if (!isArrayMember(*root, "apps") || !isArrayMember(*root, "campaigns")) {
+        error = "\"apps\" and \"campaigns\" must be arrays";
+        return std::nullopt;
+    }
+    CrosslaneFile file;
+    file.root = std::move(root);
+    return file;
+}
+
+size_t CrosslaneFile::campaignCount() const {
+    return arrayMember(*root, "campaigns").size();
+}
+
+std::optional<CrosslaneFile::Campaign> CrosslaneFile::campaign(size_t index, std::string& fault) const {
+    ObjectReader reader(arrayMember(*root, "campaigns").at(index), "campaign " + std::to_string(index));
+    Campaign campaign;
     campaign.id = reader.text("_id");
     campaign.title = reader.text("title");
     campaign.text = reader.text("text");
@@ -118,49 +160,26 @@ std::optional<CrosslaneFile::Campaign> readCampaign(const picojson::value& value
     campaign.dispatchApps = reader.arrayOf<std::string>("dispatchApps");
     campaign.targetId = reader.text("targetId");
     campaign.installedDisplay = reader.number("installedDisplay");
-    error = reader.getFault();
-    return error.empty() ? std::optional(campaign) : std::nullopt;
+    fault = reader.getFault();
+    return fault.empty() ? std::optional(campaign) : std::nullopt;
 }
 
-const picojson::array* arrayMember(const picojson::value& root, const char* key) {
-    if (!root.is<picojson::object>() || !root.contains(key) || !root.get(key).is<picojson::array>())
-        return nullptr;
-    return &root.get(key).get<picojson::array>();
+bool CrosslaneFile::hasApp(const std::string& id) const {
+    return findApp(arrayMember(*root, "apps"), id).has_value();
 }
 
-}  // namespace
-
-std::optional<CrosslaneFile> CrosslaneFile::read(std::string_view text, std::string& error) {
-    picojson::value root;
-    error = engine::parseJson(root, text);
-    if (!error.empty())
-        return std::nullopt;
-    const picojson::array* apps = arrayMember(root, "apps");
-    const picojson::array* campaigns = arrayMember(root, "campaigns");
-    if (!apps || !campaigns) {
-        error = "\"apps\" and \"campaigns\" must be arrays";
-        return std::nullopt;
-    }
-    CrosslaneFile file;
-    for (size_t i = 0; i < apps->size(); ++i) {
-        auto app = readApp((*apps)[i], i, error);
-        if (!app)
-            return std::nullopt;
-        file.apps.push_back(std::move(*app));
-    }
-    for (size_t i = 0; i < campaigns->size(); ++i) {
-        auto campaign = readCampaign((*campaigns)[i], i, error);
-        if (!campaign)
-            return std::nullopt;
-        file.campaigns.push_back(std::move(*campaign));
-    }
-    return file;
+std::optional<CrosslaneFile::App> CrosslaneFile::app(const std::string& id, std::string& fault) const {
+    return readApp<App>(arrayMember(*root, "apps"), id, fault, [&id](ObjectReader& reader) {
+        App app;
+        app.id = id;
+        app.package = reader.text("package");
+        app.skipFirst = reader.numberText("skipFirst");
+        app.skipInterval = reader.numberText("skipInterval");
+        return app;
+    });
 }
 
-const CrosslaneFile::App* CrosslaneFile::findApp(const std::string& id) const {
-    for (const auto& app : apps) {
-        if (app.id == id)
-            return &app;
-    }
-    return nullptr;
+std::optional<std::string> CrosslaneFile::package(const std::string& id, std::string& fault) const {
+    return readApp<std::string>(arrayMember(*root, "apps"), id, fault,
+                                [](ObjectReader& reader) { return reader.text("package"); });
 }

@@ -1,12 +1,18 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// The campaign file's JSON text, read into typed records. Every key the selection reads is checked
-// for presence and kind before anything is used, so a file of the wrong shape changes nothing.
+namespace picojson {
+class value;
+}
+
+// The campaign file's JSON text. Reading checks only its frame: an object with the arrays "apps"
+// and "campaigns". Each app or campaign is checked, for presence and kind of every key taken from
+// it, when it is asked for, so a faulty object costs only what depends on it.
 class CrosslaneFile {
 public:
     struct App {
@@ -31,13 +37,22 @@ public:
         double installedDisplay = 0;  // 1: shown even when the advertised app is installed
     };
 
-    // Nothing, with the reason in `error`, on a syntax error, a missing key or a value of another
-    // kind (texts that should hold a number must hold exactly one).
+    // Nothing, with the reason in `error`, on a syntax error or a frame of another shape.
     static std::optional<CrosslaneFile> read(std::string_view text, std::string& error);
 
-    // The first app with this id; null when there is none.
-    const App* findApp(const std::string& id) const;
+    size_t campaignCount() const;
+    // The campaign at this place in file order; nothing, with the reason in `fault`, when it lacks
+    // a key or holds a value of another kind (texts that should hold a number must hold exactly one).
+    std::optional<Campaign> campaign(size_t index, std::string& fault) const;
 
-    std::vector<App> apps;
-    std::vector<Campaign> campaigns;  // in file order
+    // Whether an app object carries this "_id".
+    bool hasApp(const std::string& id) const;
+    // The first app object with this "_id", read whole (the own app, whose pacing values are used);
+    // nothing, with the reason in `fault`, when there is none or it is faulty.
+    std::optional<App> app(const std::string& id, std::string& fault) const;
+    // The "package" of the first app object with this "_id": all that an advertised app needs.
+    std::optional<std::string> package(const std::string& id, std::string& fault) const;
+
+private:
+    std::shared_ptr<const picojson::value> root;
 };

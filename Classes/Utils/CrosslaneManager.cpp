@@ -53,10 +53,8 @@ void CrosslaneManager::onCompleteGettingPopupInfo(engine::HttpClient*, engine::H
         if (text) {
             const auto file =
                 CrosslaneFile::read({reinterpret_cast<const char*>(text->data()), text->size()}, error);
-            if (file) {
-                getAvailablePopupInfo(*file);
+            if (file && getAvailablePopupInfo(*file, error))
                 return onGettingDataFinished(kResultSuccess);
-            }
         }
     }
     engine::logError("CrosslaneManager: campaign file not used: %s", error.c_str());
@@ -74,21 +72,22 @@ void CrosslaneManager::onGettingDataFinished(int result) {
     }
 }
 
-void CrosslaneManager::getAvailablePopupInfo(const CrosslaneFile& file) {
-    const CrosslaneFile::App* ownApp = file.findApp(ownAppId);
-    if (!ownApp) {
+bool CrosslaneManager::getAvailablePopupInfo(const CrosslaneFile& file, std::string& error) {
+    if (!file.hasApp(ownAppId)) {
         engine::logInfo("CrosslaneManager: no app \"%s\" in the campaign file", ownAppId.c_str());
-        return;
+        return true;
     }
+    const auto ownApp = file.app(ownAppId, error);
+    if (!ownApp)
+        return false;
     if (!isFinishedFirstSkip(*ownApp) || !isFinishedInterval(*ownApp))
-        return;
+        return true;
     bool selected = false;
-    for (const auto& campaign : file.campaigns) {
-        if (!isSelected(file, campaign))
+    for (size_t i = 0; i < file.campaignCount(); ++i) {
+        CrosslaneInfo info;
+        if (!isSelected(file, i, info))
             continue;
-        infoList.push_back({campaign.id, campaign.title, campaign.text, campaign.buttonText,
-                            campaign.buttonUrl, convertDate(campaign.startDate),
-                            convertDate(campaign.endDate)});
+        infoList.push_back(std::move(info));
         selected = true;
     }
     if (selected) {
@@ -96,19 +95,40 @@ void CrosslaneManager::getAvailablePopupInfo(const CrosslaneFile& file) {
             infoList.begin(), infoList.end(),
             [](const CrosslaneInfo& a, const CrosslaneInfo& b) { return a.endTime > b.endTime; });
     }
+    return true;
 }
 
-bool CrosslaneManager::isSelected(const CrosslaneFile& file, const CrosslaneFile::Campaign& campaign) const {
-    if (!isDuringTime(campaign.startDate, campaign.endDate) || std::atoi(campaign.setting.c_str()) != 1 ||
-        !isTargetOS(campaign.platforms) || !isDispatchTarget(campaign.dispatchApps))
-        return false;
-    const CrosslaneFile::App* target = file.findApp(campaign.targetId);
-    if (!target) {
-        engine::logInfo("CrosslaneManager: campaign \"%s\" skipped: no app \"%s\"", campaign.id.c_str(),
-                        campaign.targetId.c_str());
+bool CrosslaneManager::isSelected(const CrosslaneFile& file, size_t index, CrosslaneInfo& selected) const {
+    std::string fault;
+    const auto campaign = file.campaign(index, fault);
+    if (!campaign) {
+        engine::logError("CrosslaneManager: campaign skipped: %s", fault.c_str());
         return false;
     }
-    return parseAndGetInstalledDisplayParam(campaign) || !isInstalledTargetApp(*target);
+    if (!isDuringTime(campaign->startDate, campaign->endDate) || std::atoi(campaign->setting.c_str()) != 1 ||
+        !isTargetOS(campaign->platforms) || !isDispatchTarget(campaign->dispatchApps))
+        return false;
+    if (!file.hasApp(campaign->targetId)) {
+        engine::logInfo("CrosslaneManager: campaign \"%s\" skipped: no app \"%s\"", campaign->id.c_str(),
+                        campaign->targetId.c_str());
+        return false;
+    }
+    const auto package = file.package(campaign->targetId, fault);
+    if (!package) {
+        engine::logError("CrosslaneManager: campaign \"%s\" skipped: %s", campaign->id.c_str(),
+                         fault.c_str());
+        return false;
+    }
+    if (!parseAndGetInstalledDisplayParam(*campaign) && isInstalledTargetApp(*package))
+        return false;
+    selected = {campaign->id,
+                campaign->title,
+                campaign->text,
+                campaign->buttonText,
+                campaign->buttonUrl,
+                convertDate(campaign->startDate),
+                convertDate(campaign->endDate)};
+    return true;
 }
 
 bool CrosslaneManager::isFinishedFirstSkip(const CrosslaneFile::App& ownApp) {
@@ -154,8 +174,8 @@ bool CrosslaneManager::isDispatchTarget(const std::vector<std::string>& dispatch
     return std::find(dispatchApps.begin(), dispatchApps.end(), ownAppId) != dispatchApps.end();
 }
 
-bool CrosslaneManager::isInstalledTargetApp(const CrosslaneFile::App& target) {
-    return NativeExt::CommonNativeBridge::isInstalledApp(target.package.c_str());
+bool CrosslaneManager::isInstalledTargetApp(const std::string& package) {
+    return NativeExt::CommonNativeBridge::isInstalledApp(package.c_str());
 }
 
 bool CrosslaneManager::parseAndGetInstalledDisplayParam(const CrosslaneFile::Campaign& campaign) {

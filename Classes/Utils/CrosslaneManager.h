@@ -35,8 +35,9 @@ public:
     void onCompleteGettingPopupInfo(engine::HttpClient* client, engine::HttpResponse* response);
     void onGettingDataFinished(int result);
 
-    // The pacing rules, then the filters; appends the selected campaigns and sorts the list.
-    void getAvailablePopupInfo(const CrosslaneFile& file);
+    // The pacing rules, then the filters; appends the selected campaigns and sorts the list. False,
+    // with the reason in `error`, when the own app's object is faulty: the rules cannot be applied.
+    bool getAvailablePopupInfo(const CrosslaneFile& file, std::string& error);
     bool isFinishedFirstSkip(const CrosslaneFile::App& ownApp);
     bool isFinishedInterval(const CrosslaneFile::App& ownApp);
     // Both ends included; the end is only compared once the start has passed.
@@ -45,7 +46,7 @@ public:
     static long convertDate(const std::string& text);
     static bool isTargetOS(const std::vector<double>& platforms);
     bool isDispatchTarget(const std::vector<std::string>& dispatchApps) const;
-    static bool isInstalledTargetApp(const CrosslaneFile::App& target);
+    static bool isInstalledTargetApp(const std::string& package);
     static bool parseAndGetInstalledDisplayParam(const CrosslaneFile::Campaign& campaign);
 
     static const char* getPlayerDataKey(PlayerDataType type);
@@ -59,7 +60,8 @@ protected:
     virtual ~CrosslaneManager() = default;
 
 private:
-    bool isSelected(const CrosslaneFile& file, const CrosslaneFile::Campaign& campaign) const;
+    // A faulty campaign, or one whose advertised app's object is faulty, is skipped with a log line.
+    bool isSelected(const CrosslaneFile& file, size_t index, CrosslaneInfo& selected) const;
 
     std::function<void()> successCallback;
     std::function<void()> failureCallback;

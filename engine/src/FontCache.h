@@ -1,13 +1,16 @@
 #pragma once
 
 #include <map>
+#include <optional>
+
+#include "engine/FontLocator.h"
 
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
-// The one text font at the pixel sizes asked for. Without the font file texts are not drawn
-// (logged once).
+// The one text font at the pixel sizes asked for. Without a font that covers Japanese texts are
+// not drawn (logged once).
 class FontCache {
 public:
     FontCache();
@@ -20,6 +23,7 @@ public:
 private:
     std::map<int, TTF_Font*> _fonts;
     bool _ready = false;
+    std::optional<FontLocator::Face> _face;
 };
 
 }  // namespace engine

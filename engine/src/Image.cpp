@@ -2,14 +2,16 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
-#include "PictureHeader.h"
+#include "JpegHeader.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -17,6 +19,10 @@ namespace engine {
 namespace {
 
 constexpr int kJpegQuality = 90;
+// The largest texture side of the phones the game runs on, and a picture of 64 MB; a header claiming
+// more is refused before its pixels are allocated.
+constexpr png_uint_32 kMaxSide = 16384;
+constexpr std::uint64_t kMaxPixels = 1 << 24;
 
 struct SurfaceDeleter {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
@@ -34,6 +40,14 @@ bool hasExtension(const std::string& path, const char* extension) {
     return true;
 }
 
+bool isAllocatable(std::uint64_t width, std::uint64_t height) {
+    return width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
+}
+
+bool isPng(const std::uint8_t* data, std::size_t size) {
+    return png_sig_cmp(data, 0, std::min<std::size_t>(size, 8)) == 0;
+}
+
 }  // namespace
 
 bool Image::initWithImageData(const std::uint8_t* data, std::size_t size) {
@@ -41,26 +55,27 @@ bool Image::initWithImageData(const std::uint8_t* data, std::size_t size) {
         logError("Image: no bytes to decode");
         return false;
     }
+    if (isPng(data, size))
+        return initWithPngData(data, size);
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
-    const char* type = IMG_isPNG(stream) ? "PNG" : IMG_isJPG(stream) ? "JPG" : nullptr;
-    if (!type) {
+    if (!IMG_isJPG(stream)) {
         SDL_RWclose(stream);
         logError("Image: the data is neither PNG nor JPEG");
         return false;
     }
-    const std::optional<PictureHeader> header = PictureHeader::read(data, size);
-    if (!header || !header->isDecodable()) {
+    const std::optional<JpegHeader> header = JpegHeader::read(data, size);
+    if (!header || !isAllocatable(header->width, header->height)) {
         SDL_RWclose(stream);
         if (header)
-            logError("Image: the %s data claims %ldx%ld pixels, more than a picture may have", type,
-                     header->width, header->height);
+            logError("Image: a JPEG of %ldx%ld is larger than %u on a side or %llu pixels", header->width,
+                     header->height, kMaxSide, static_cast<unsigned long long>(kMaxPixels));
         else
-            logError("Image: the %s data has no readable size", type);
+            logError("Image: the JPEG data has no frame header");
         return false;
     }
-    SurfacePtr decoded(IMG_LoadTyped_RW(stream, 1, type));
+    SurfacePtr decoded(IMG_LoadTyped_RW(stream, 1, "JPG"));
     if (!decoded) {
-        logError("Image: cannot decode the %s data: %s", type, IMG_GetError());
+        logError("Image: cannot decode the JPG data: %s", IMG_GetError());
         return false;
     }
     SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
@@ -75,6 +90,31 @@ bool Image::initWithImageData(const std::uint8_t* data, std::size_t size) {
                     static_cast<size_t>(rgba->w) * 4);
     }
     return initWithRawData(std::move(pixels), rgba->w, rgba->h);
+}
+
+// Through libpng's reader from memory, which fails a read past the end of the data. SDL_image's read
+// callback drops the result of a short read and leaves the buffer as it was, so a chunk whose
+// length points past the end had libpng read the same stale chunk header for ever.
+bool Image::initWithPngData(const std::uint8_t* data, std::size_t size) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, data, size)) {
+        logError("Image: cannot decode the PNG data: %s", png.message);
+        return false;
+    }
+    if (!isAllocatable(png.width, png.height)) {
+        logError("Image: a PNG of %ux%u is larger than %u on a side or %llu pixels", png.width, png.height,
+                 kMaxSide, static_cast<unsigned long long>(kMaxPixels));
+        png_image_free(&png);
+        return false;
+    }
+    png.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) {
+        logError("Image: cannot decode the PNG data: %s", png.message);
+        return false;
+    }
+    return initWithRawData(std::move(pixels), static_cast<int>(png.width), static_cast<int>(png.height));
 }
 
 bool Image::initWithImageFile(const std::string& filename) {

@@ -1,143 +1,15 @@
-#include <engine/UserDefault.h>
-#include <host/ScriptedHost.h>
-
-#include <ctime>
-#include <map>
-
+#include "CampaignFixture.h"
 #include "DeliveryHelpers.h"
-#include "EngineFixture.h"
-#include "Utils/BuildSettings.h"
 #include "Utils/CrosslaneManager.h"
 #include "Utils/TimeUtil.h"
 #include "ZipWriter.h"
 
 namespace {
 
-const std::string kOwnId = "5f3a9c0e7b21d4a68e0c1f27";
 constexpr long kDay = 86400;
+const Members kPuzzleApp = targetApp("puzzle");
 
-// Members of one JSON object as raw JSON texts; an empty text leaves the member out.
-using Members = std::map<std::string, std::string>;
-
-std::string quoted(const std::string& text) {
-    return "\"" + text + "\"";
-}
-
-std::string object(const Members& members) {
-    std::string text;
-    for (const auto& [key, value] : members) {
-        if (value.empty())
-            continue;
-        text += (text.empty() ? "" : ",") + quoted(key) + ":" + value;
-    }
-    return "{" + text + "}";
-}
-
-std::string localDate(long time) {
-    const std::time_t seconds = time;
-    std::tm calendar{};
-    localtime_r(&seconds, &calendar);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &calendar);
-    return text;
-}
-
-Members ownApp(const Members& changes = {}) {
-    Members app = {{"_id", quoted(kOwnId)},
-                   {"package", quoted("com.example.sparvo")},
-                   {"skipFirst", quoted("1")},
-                   {"skipInterval", quoted("86400")}};
-    for (const auto& [key, value] : changes)
-        app[key] = value;
-    return app;
-}
-
-const Members kPuzzleApp = {{"_id", quoted("puzzle")},
-                            {"package", quoted("com.example.puzzle")},
-                            {"skipFirst", quoted("1")},
-                            {"skipInterval", quoted("0")}};
-
-Members campaign(const std::string& id, const Members& changes = {}) {
-    Members members = {{"_id", quoted(id)},
-                       {"title", quoted("title " + id)},
-                       {"text", quoted("text " + id)},
-                       {"buttonText", quoted("見てみる")},
-                       {"buttonUrl", quoted("https://example.org/" + id)},
-                       {"startDate", quoted("2026-01-01 00:00")},
-                       {"endDate", quoted("2030-12-31 23:59")},
-                       {"setting", quoted("1")},
-                       {"platforms", "[1,2]"},
-                       {"dispatchApps", "[" + quoted(kOwnId) + "]"},
-                       {"targetId", quoted("puzzle")},
-                       {"installedDisplay", "0"}};
-    for (const auto& [key, value] : changes)
-        members[key] = value;
-    return members;
-}
-
-std::string campaignFile(const std::vector<Members>& campaigns,
-                         const std::vector<Members>& apps = {ownApp(), kPuzzleApp}) {
-    auto list = [](const std::vector<Members>& objects) {
-        std::string text;
-        for (const auto& members : objects)
-            text += (text.empty() ? "" : ",") + object(members);
-        return "[" + text + "]";
-    };
-    return R"({"apps":)" + list(apps) + R"(,"campaigns":)" + list(campaigns) + "}";
-}
-
-std::vector<std::string> idsOf(const std::vector<CrosslaneInfo>& list) {
-    std::vector<std::string> ids;
-    for (const auto& info : list)
-        ids.push_back(info.id);
-    return ids;
-}
-
-class CrosslaneManagerTest : public EngineFixture {
-protected:
-    enum class Outcome { None, Success, Failure };
-
-    void SetUp() override {
-        EngineFixture::SetUp();
-        installHost();
-    }
-
-    void installHost() { host::HostActivity::install(&scripted); }
-
-    // One launch's fetch of the campaign file with this body.
-    Outcome fetch(std::vector<char> body, long status = 200) {
-        http->setAnswer(BuildSettings::get().campaignUrl, {status, std::string(body.begin(), body.end())});
-        Outcome outcome = Outcome::None;
-        CrosslaneManager::getInstance()->getPopupInfo(
-            kOwnId, [&outcome] { outcome = Outcome::Success; }, [&outcome] { outcome = Outcome::Failure; });
-        EXPECT_TRUE(runUntil([&] { return outcome != Outcome::None; }));
-        return outcome;
-    }
-    Outcome fetch(const std::string& json) { return fetch(sealed(json)); }
-
-    // The next launch, `seconds` later on the corrected clock.
-    void relaunchAfter(long seconds) {
-        restartProcess();
-        installHost();
-        BKUtils::TimeUtil::setDiffTimeFromServer(static_cast<int>(seconds));
-    }
-
-    static void setPacing(double skipCount, double lastDisplayedAt) {
-        CrosslaneManager::setPlayerData(CrosslaneManager::kPlayerDataTypeSkipCount, skipCount);
-        CrosslaneManager::setPlayerData(CrosslaneManager::kPlayerDataTypeLastDisplayedAt, lastDisplayedAt);
-    }
-    static double skipCount() {
-        return CrosslaneManager::getPlayerData(CrosslaneManager::kPlayerDataTypeSkipCount);
-    }
-    static double lastDisplayedAt() {
-        return CrosslaneManager::getPlayerData(CrosslaneManager::kPlayerDataTypeLastDisplayedAt);
-    }
-    static std::vector<std::string> selected() {
-        return idsOf(CrosslaneManager::getInstance()->getInfoList());
-    }
-
-    host::ScriptedHost scripted;
-};
+class CrosslaneManagerTest : public CampaignFixture {};
 
 struct FirstSkipCase {
     const char* name;
@@ -283,7 +155,6 @@ std::vector<char> unmasked(const std::string& text) {
 
 std::vector<BadFileCase> makeBadFiles() {
     const std::string good = campaignFile({campaign("a")});
-    auto withCampaign = [](const Members& changes) { return sealed(campaignFile({campaign("a", changes)})); };
     auto withApp = [](const Members& changes) {
         return sealed(campaignFile({campaign("a")}, {ownApp(changes), kPuzzleApp}));
     };
@@ -301,19 +172,10 @@ std::vector<BadFileCase> makeBadFiles() {
         {"NotAnObject", sealed("[]")},
         {"NoApps", sealed(R"({"campaigns":[]})")},
         {"CampaignsNotAnArray", sealed(R"({"apps":[],"campaigns":{}})")},
-        {"AppNotAnObject", sealed(R"({"apps":[1],"campaigns":[]})")},
-        {"AppLacksSkipFirst", withApp({{"skipFirst", ""}})},
-        {"SkipFirstAsNumber", withApp({{"skipFirst", "1"}})},
-        {"SkipIntervalNotANumber", withApp({{"skipInterval", quoted("a day")}})},
-        {"PackageAsNumber", withApp({{"package", "7"}})},
-        {"CampaignLacksEndDate", withCampaign({{"endDate", ""}})},
-        {"TitleAsNumber", withCampaign({{"title", "1"}})},
-        {"SettingAsNumber", withCampaign({{"setting", "1"}})},
-        {"PlatformAsText", withCampaign({{"platforms", R"(["2"])"}})},
-        {"DispatchAppsNotAnArray", withCampaign({{"dispatchApps", quoted(kOwnId)}})},
-        {"ButtonUrlAsNumber", withCampaign({{"buttonUrl", "0"}})},
-        {"InstalledDisplayMissing", withCampaign({{"installedDisplay", ""}})},
-        {"InstalledDisplayNotANumber", withCampaign({{"installedDisplay", quoted("yes")}})},
+        {"OwnAppLacksSkipFirst", withApp({{"skipFirst", ""}})},
+        {"OwnSkipFirstAsNumber", withApp({{"skipFirst", "1"}})},
+        {"OwnSkipIntervalNotANumber", withApp({{"skipInterval", quoted("a day")}})},
+        {"OwnPackageAsNumber", withApp({{"package", "7"}})},
     };
 }
 
@@ -340,5 +202,90 @@ TEST_P(BadCampaignFileTest, RunsTheFailureCallbackAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Files, BadCampaignFileTest, ::testing::Range<size_t>(0, badFiles().size()),
                          [](const auto& info) { return std::string(badFiles()[info.param].name); });
+
+// A file whose campaign "b", or an app only "b" reads, is faulty in one way, between two sound ones.
+struct FileShapeCase {
+    const char* name;
+    std::string json;
+    std::vector<std::string> remaining;
+    int skipLines = 0;  // log lines naming a skipped campaign
+    CampaignFixture::Outcome outcome = CampaignFixture::Outcome::Success;
+};
+
+std::string withFaultyB(const Members& changes) {
+    return campaignFile({campaign("a"), campaign("b", changes), campaign("c")});
+}
+
+// Apps as raw texts: the own app, "puzzle" and then these.
+std::string withApps(const Members& bChanges, const std::vector<std::string>& moreApps) {
+    std::vector<std::string> apps = {object(ownApp()), object(kPuzzleApp)};
+    apps.insert(apps.end(), moreApps.begin(), moreApps.end());
+    return campaignFileOf({object(campaign("a")), object(campaign("b", bChanges)), object(campaign("c"))},
+                          apps);
+}
+
+const Members kForeign = {{"dispatchApps", R"(["puzzle"])"}};
+const Members kTargetsChess = {{"targetId", quoted("chess")}};
+
+Members plus(Members members, const Members& more) {
+    members.insert(more.begin(), more.end());
+    return members;
+}
+
+std::vector<FileShapeCase> makeFileShapes() {
+    const std::vector<std::string> ac = {"a", "c"};
+    const std::vector<std::string> abc = {"a", "b", "c"};
+    const std::string faultyChess = object({{"_id", quoted("chess")}, {"package", "7"}});
+    // Only the package of an advertised app is read; its pacing values are the app's own business.
+    const std::string chessWithOddPacing =
+        object({{"_id", quoted("chess")}, {"package", quoted("com.example.chess")}, {"skipFirst", "1"}});
+    return {
+        {"Sound", withFaultyB({}), abc},
+        {"TargetOnlyAppFaulty", withApps(kTargetsChess, {faultyChess}), ac, 1},
+        {"TargetOnlyAppWithUnreadKeysOfAnotherKind", withApps(kTargetsChess, {chessWithOddPacing}), abc},
+        {"TargetOnlyAppFaultyForAForeignCampaign", withApps(plus(kTargetsChess, kForeign), {faultyChess}),
+         ac},
+        {"AppNotAnObject", withApps({}, {"1", "[]"}), abc},
+        {"ForeignCampaignFaulty", withFaultyB(plus(kForeign, {{"title", "1"}})), ac, 1},
+        {"CampaignNotAnObject",
+         campaignFileOf({object(campaign("a")), "1", object(campaign("c"))},
+                        {object(ownApp()), object(kPuzzleApp)}),
+         ac, 1},
+        {"CampaignLacksEndDate", withFaultyB({{"endDate", ""}}), ac, 1},
+        {"TitleAsNumber", withFaultyB({{"title", "1"}}), ac, 1},
+        {"SettingAsNumber", withFaultyB({{"setting", "1"}}), ac, 1},
+        {"PlatformAsText", withFaultyB({{"platforms", R"(["2"])"}}), ac, 1},
+        {"DispatchAppsNotAnArray", withFaultyB({{"dispatchApps", quoted(kOwnId)}}), ac, 1},
+        {"ButtonUrlAsNumber", withFaultyB({{"buttonUrl", "0"}}), ac, 1},
+        {"InstalledDisplayMissing", withFaultyB({{"installedDisplay", ""}}), ac, 1},
+        {"InstalledDisplayNotANumber", withFaultyB({{"installedDisplay", quoted("yes")}}), ac, 1},
+        {"OwnAppFaulty",
+         campaignFile({campaign("a"), campaign("b"), campaign("c")},
+                      {ownApp({{"skipFirst", "1"}}), kPuzzleApp}),
+         {},
+         0,
+         CampaignFixture::Outcome::Failure},
+    };
+}
+
+const std::vector<FileShapeCase>& fileShapes() {
+    static const std::vector<FileShapeCase> cases = makeFileShapes();
+    return cases;
+}
+
+class CampaignFileShapeTest : public CrosslaneManagerTest, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(CampaignFileShapeTest, AFaultyObjectCostsOnlyTheCampaignsThatReadIt) {
+    const FileShapeCase& shape = fileShapes()[GetParam()];
+    setPacing(0, CrosslaneManager::kNeverSet);
+    clearLog();
+    EXPECT_EQ(fetch(shape.json), shape.outcome);
+    EXPECT_EQ(selected(), shape.remaining);
+    EXPECT_EQ(countLogged(" skipped: "), shape.skipLines);
+    EXPECT_EQ(countLogged("campaign file not used"), shape.outcome == Outcome::Failure);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CampaignFileShapeTest, ::testing::Range<size_t>(0, fileShapes().size()),
+                         [](const auto& info) { return std::string(fileShapes()[info.param].name); });
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include <engine/CSLoader.h>
 #include <engine/Image.h>
+#include <engine/Json.h>
 #include <engine/PropertyList.h>
 #include <engine/SpriteFrameCache.h>
-#include <picojson.h>
 
 #include <filesystem>
 #include <fstream>
@@ -58,7 +58,7 @@ TEST_F(AuthoredAssetsTest, GeneratedPicturesHaveTheirDescribedSizes) {
             continue;
         std::ifstream in(fs::path(SPARVO_ASSET_SOURCE_DIR) / description);
         picojson::value root;
-        ASSERT_TRUE(picojson::parse(root, in).empty()) << description;
+        ASSERT_TRUE(engine::parseJson(root, in).empty()) << description;
         for (const auto& item : root.get("images").get<picojson::array>()) {
             const std::string name =
                 (fs::path(description).parent_path() / item.get("file").to_str()).string();

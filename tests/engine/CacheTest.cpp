@@ -46,46 +46,68 @@ TEST_F(CacheTest, ImagesDecodeWithTheirPixelSizes) {
     EXPECT_EQ(header->getHeight(), 180);
 }
 
-TEST_F(CacheTest, DamagedOrForeignBytesDecodeToNothing) {
-    auto png = pictureBytes(30, 30);
-    const std::vector<std::vector<std::uint8_t>> cases = {
-        {},
-        {'G', 'I', 'F', '8', '9', 'a', 0, 0},
-        std::vector<std::uint8_t>(png.begin(), png.begin() + static_cast<long>(png.size() / 2)),
-    };
-    for (const auto& bytes : cases) {
-        RefPtr<engine::Image> image(engine::Image::create());
-        EXPECT_FALSE(image->initWithImageData(bytes.data(), bytes.size()));
-        EXPECT_TRUE(image->isEmpty());
-    }
-    EXPECT_TRUE(logged("Image: "));
+// A valid header and IHDR, then a tEXt chunk whose length points past the end of the file: the
+// decoder once read the same chunk again and again without end.
+std::vector<std::uint8_t> chunkPastTheEnd() {
+    std::ifstream in(SPARVO_TEST_FIXTURE_DIR "/text-chunk-past-end.png", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A few bytes claiming a huge picture would make the decoder allocate all of it before it finds
-// the data missing.
-TEST_F(CacheTest, APictureClaimingTooManyPixelsIsRefusedBeforeDecoding) {
-    auto png = pictureBytes(37, 21);
-    const std::uint8_t pngSize[] = {0, 1, 0x86, 0xA0, 0, 1, 0x86, 0xA0};  // 100000 x 100000
-    std::copy(std::begin(pngSize), std::end(pngSize), png.begin() + 16);
-    auto jpeg = pictureBytes(37, 21, ".jpg");
+// A picture of 100000x100000 up to its first, empty IDAT chunk.
+std::vector<std::uint8_t> hugeHeader() {
+    const std::uint8_t start[] = {
+        0x89, 'P',  'N',  'G', '\r', '\n', 0x1a, '\n',  // signature
+        0,    0,    0,    13,  'I',  'H',  'D',  'R',  0,    1,    0x86, 0xa0, 0,
+        1,    0x86, 0xa0, 8,   6,    0,    0,    0,    0xa8, 0x52, 0x0b, 0xc8,   // IHDR
+        0,    0,    0,    0,   'I',  'D',  'A',  'T',  0x35, 0xaf, 0x06, 0x1e};  // IDAT
+    return {std::begin(start), std::end(start)};
+}
+
+// A JPEG whose frame header claims another size.
+std::vector<std::uint8_t> jpegClaiming(std::vector<std::uint8_t> jpeg, int width, int height) {
     const std::uint8_t frameMarker[] = {0xFF, 0xC0};
     const auto frame = std::search(jpeg.begin(), jpeg.end(), std::begin(frameMarker), std::end(frameMarker));
-    ASSERT_NE(frame, jpeg.end());
-    const std::uint8_t jpegSize[] = {0x40, 0x00, 0x40, 0x00};  // 16384 x 16384
-    std::copy(std::begin(jpegSize), std::end(jpegSize), frame + 5);
+    EXPECT_NE(frame, jpeg.end());
+    if (frame != jpeg.end()) {
+        const std::uint8_t size[] = {static_cast<std::uint8_t>(height >> 8), static_cast<std::uint8_t>(height),
+                                     static_cast<std::uint8_t>(width >> 8), static_cast<std::uint8_t>(width)};
+        std::copy(std::begin(size), std::end(size), frame + 5);
+    }
+    return jpeg;
+}
+
+TEST_F(CacheTest, DamagedOrForeignBytesDecodeToNothing) {
+    auto png = pictureBytes(30, 30);
+    const auto jpeg = pictureBytes(30, 30, ".jpg");
+    const std::vector<std::uint8_t> text = chunkPastTheEnd();
+    ASSERT_EQ(text.size(), 44u);
     struct Case {
         std::vector<std::uint8_t> bytes;
-        const char* logLine;
+        const char* logFragment;
     };
-    for (const Case& picture :
-         {Case{png, "Image: the PNG data claims 100000x100000 pixels"},
-          Case{jpeg, "Image: the JPG data claims 16384x16384 pixels"},
-          Case{{0xFF, 0xD8, 0xFF, 0xDA, 0, 2}, "Image: the JPG data has no readable size"}}) {
+    const Case cases[] = {
+        {{}, "no bytes"},
+        {{'G', 'I', 'F', '8', '9', 'a', 0, 0}, "neither PNG nor JPEG"},
+        {std::vector<std::uint8_t>(png.begin(), png.begin() + static_cast<long>(png.size() / 2)),
+         "cannot decode the PNG data"},
+        {std::vector<std::uint8_t>(png.begin(), png.begin() + 4), "cannot decode the PNG data"},
+        {text, "cannot decode the PNG data"},
+        {hugeHeader(), "larger than 16384 on a side"},
+        {jpegClaiming(jpeg, 65535, 2), "a JPEG of 65535x2 is larger than 16384 on a side"},
+        {jpegClaiming(jpeg, 8192, 8192), "a JPEG of 8192x8192 is larger than 16384 on a side or 16777216 pixels"},
+        {{0xFF, 0xD8, 0xFF, 0xDA, 0, 2}, "the JPEG data has no frame header"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.logFragment);
+        clearLog();
         RefPtr<engine::Image> image(engine::Image::create());
-        EXPECT_FALSE(image->initWithImageData(picture.bytes.data(), picture.bytes.size()));
-        EXPECT_TRUE(logged(picture.logLine)) << picture.logLine;
+        EXPECT_FALSE(image->initWithImageData(c.bytes.data(), c.bytes.size()));
+        EXPECT_TRUE(image->isEmpty());
+        EXPECT_EQ(countLogged("Image: "), 1);
+        EXPECT_TRUE(logged(c.logFragment));
     }
-    const auto wide = pictureBytes(8192, 2);
+    // The bound leaves long, thin pictures alone.
+    const auto wide = pictureBytes(8192, 2, ".jpg");
     RefPtr<engine::Image> image(engine::Image::create());
     EXPECT_TRUE(image->initWithImageData(wide.data(), wide.size()));
 }

@@ -1,35 +1,20 @@
 #include <engine/UserDefault.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "DataModel/DAO/Player/PlayerDAO.h"
 #include "PersistenceFixture.h"
+#include "ToolRun.h"
 #include "Utils/BuildSettings.h"
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string output;
-};
-
 class SparvoDbToolTest : public PersistenceFixture {
 protected:
     ToolRun run(const std::string& arguments) const {
-        ToolRun result;
-        FILE* pipe = popen((std::string(SPARVO_DB_TOOL) + " " + arguments + " 2>&1").c_str(), "r");
-        if (!pipe)
-            return result;
-        char buffer[4096];
-        size_t read = 0;
-        while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            result.output.append(buffer, read);
-        const int status = pclose(pipe);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return result;
+        return ToolRun::of(std::string(SPARVO_DB_TOOL) + " " + arguments);
     }
 };
 
@@ -51,6 +36,26 @@ TEST_F(SparvoDbToolTest, PrintsTheTablesRowsAndKeyValueStoreOfASave) {
     const ToolRun kv = run("--data " + writableDir + " kv");
     EXPECT_EQ(kv.status, 0);
     EXPECT_NE(kv.output.find(R"("masterVer:talk":"12")"), std::string::npos) << kv.output;
+}
+
+TEST_F(SparvoDbToolTest, AKeyValueStoreThatCannotBeReadFailsWithAMessage) {
+    const std::string store = writableDir + engine::UserDefault::fileName();
+    std::string deeplyNested;
+    for (int i = 0; i < 1000000; ++i)
+        deeplyNested += "{\"a\":";
+    deeplyNested += "1" + std::string(1000000, '}');
+    for (const std::string& contents : {std::string(R"({"launchStatus": 1e999})"), deeplyNested}) {
+        std::ofstream(store, std::ios::trunc) << contents;
+        const ToolRun kv = run("--data " + writableDir + " kv");
+        EXPECT_EQ(kv.status, 1) << contents.substr(0, 40);
+        EXPECT_NE(kv.output.find("is not a key/value store"), std::string::npos) << kv.output.substr(0, 400);
+    }
+    std::filesystem::remove(store);
+    std::filesystem::create_directory(store);
+    const ToolRun folder = run("--data " + writableDir + " kv");
+    EXPECT_EQ(folder.status, 1);
+    EXPECT_NE(folder.output.find("is not a key/value store"), std::string::npos)
+        << folder.output.substr(0, 400);
 }
 
 TEST_F(SparvoDbToolTest, WrongFolderKeyOrTableFailsWithAMessage) {

@@ -5,6 +5,7 @@
 #include <engine/FileUtils.h>
 #include <engine/HttpClient.h>
 #include <engine/ProcessState.h>
+#include <engine/UrlOpener.h>
 
 #include <filesystem>
 
@@ -17,6 +18,7 @@ void EngineFixture::SetUp() {
 void EngineFixture::startEngine() {
     engine::setLogSink(
         [this](engine::LogLevel level, const std::string& line) { logLines.emplace_back(level, line); });
+    engine::UrlOpener::setOpener([this](const std::string& url) { openedUrls.push_back(url); });
     engine::Clock::getInstance().useVirtualTime(kStartTime);
     engine::FileUtils::getInstance()->setWritablePath(writableDir);
     engine::GLView::setDefaultFrameSize(engine::Size(640, 1133));

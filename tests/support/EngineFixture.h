@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-// Starts the engine headless on a virtual clock with a fresh writable folder and captures the log.
+// Starts the engine headless on a virtual clock with a fresh writable folder and captures the log
+// and every address handed to the URL opener.
 // HTTP answers come from a table (every URL answers 404 until a test sets its answer), so no
 // test reaches the network unless it puts the network transport back.
 // Tear-down forgets every process-wide singleton, as a new process would.
@@ -47,6 +48,7 @@ protected:
     std::string writableDir;
     engine::HttpTableTransport* http = nullptr;  // owned by the HTTP client
     std::vector<std::pair<engine::LogLevel, std::string>> logLines;
+    std::vector<std::string> openedUrls;
 
 private:
     void startEngine();

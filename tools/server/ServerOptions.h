@@ -1,8 +1,9 @@
 #pragma once
 
+#include <CLI/CLI.hpp>
+
 #include <optional>
 #include <string>
-#include <vector>
 
 // sparvo-server's command line.
 struct ServerOptions {
@@ -13,11 +14,9 @@ struct ServerOptions {
     double timeDelaySeconds = 0;
     double timeoutSeconds = 5;  // for a whole request to arrive, and for each write of an answer
     bool timeFail = false;
-    bool help = false;
     std::optional<std::string> timeBody;
     std::string timeFile;  // api/st answers the seconds written in this file, not the system clock
 
-    // Nothing (and a message in `error`) for an unknown option or a bad value.
-    static std::optional<ServerOptions> parse(const std::vector<std::string>& arguments, std::string& error);
-    static const char* usage();
+    // Binds every option to this object's fields.
+    void describe(CLI::App& app);
 };

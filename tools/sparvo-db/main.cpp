@@ -1,17 +1,17 @@
 // sparvo-db: prints the tables and the key/value store of a save folder, decrypting the database
 // with the pass phrase of a settings file.
 #include <engine/FileUtils.h>
+#include <engine/Json.h>
 #include <engine/Log.h>
 #include <engine/UserDefault.h>
-#include <picojson.h>
 #include <sqlite3.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 
+#include "CommandLine.h"
 #include "DataModel/DAO/ColumnClause.h"
 #include "DataModel/DAO/SqliteConnection.h"
 #include "DataModel/DAO/SqliteStatement.h"
@@ -21,47 +21,10 @@
 namespace {
 
 constexpr int kFailed = 1;
-constexpr int kUsage = 2;
-
-int usage() {
-    std::fputs(
-        "usage: sparvo-db [--settings FILE] --data DIR COMMAND\n"
-        "  tables        the table names, one a line\n"
-        "  dump TABLE    the rows of a table, one JSON object a line, values as text\n"
-        "  kv            the key/value store as one JSON object\n"
-        "  --settings FILE  the settings whose pass phrase opens the save (default: development settings)\n",
-        stderr);
-    return kUsage;
-}
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "sparvo-db: %s\n", message.c_str());
     return kFailed;
-}
-
-struct Options {
-    std::string settings = BuildSettings::developmentSettingsPath();
-    std::string dataDir;
-    std::vector<std::string> command;
-};
-
-bool parse(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if ((arg == "--settings" || arg == "--data") && i + 1 < argc) {
-            (arg == "--settings" ? options.settings : options.dataDir) = argv[++i];
-        } else if (arg.rfind("--", 0) == 0) {
-            return false;
-        } else {
-            options.command.push_back(arg);
-        }
-    }
-    if (options.dataDir.empty() || options.command.empty())
-        return false;
-    const std::string& name = options.command.front();
-    const size_t arguments = options.command.size() - 1;
-    return (name == "tables" && arguments == 0) || (name == "kv" && arguments == 0) ||
-           (name == "dump" && arguments == 1);
 }
 
 int printTables(SqliteConnection& connection) {
@@ -105,7 +68,7 @@ int printKeyValueStore(const std::string& dataDir) {
         return 0;
     }
     picojson::value root;
-    const std::string error = picojson::parse(root, in);
+    const std::string error = engine::parseJson(root, in);
     if (!error.empty() || !root.is<picojson::object>())
         return fail(path + " is not a key/value store");
     std::printf("%s\n", root.serialize().c_str());
@@ -115,30 +78,44 @@ int printKeyValueStore(const std::string& dataDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    if (!parse(argc, argv, options))
-        return usage();
+    std::string settings = BuildSettings::developmentSettingsPath();
+    std::string dataDir;
+    std::string table;
+    CLI::App app("Prints the tables and the key/value store of a save folder.", "sparvo-db");
+    app.add_option("--data", dataDir, "the save folder")->type_name("DIR")->required();
+    app.add_option("--settings", settings,
+                   "the settings whose pass phrase opens the save\n(default: the development settings)")
+        ->type_name("FILE");
+    app.require_subcommand(1);
+    // Options are taken before or after the command.
+    app.fallthrough();
+    CLI::App* tables = app.add_subcommand("tables", "the table names, one a line");
+    CLI::App* dump =
+        app.add_subcommand("dump", "the rows of a table, one JSON object a line, values as text");
+    dump->add_option("TABLE", table, "the table")->required();
+    CLI::App* kv = app.add_subcommand("kv", "the key/value store as one JSON object");
+    if (const auto status = CommandLine::parse(app, argc, argv))
+        return *status;
     // The library logs its own lines; this tool reports in its own words.
     engine::setLogSink([](engine::LogLevel, const std::string&) {});
-    if (!BuildSettings::load(options.settings))
-        return fail("cannot read the settings file " + options.settings);
+    if (!BuildSettings::load(settings))
+        return fail("cannot read the settings file " + settings);
 
     std::error_code error;
-    if (!std::filesystem::is_directory(options.dataDir, error))
-        return fail("no save folder at " + options.dataDir);
-    if (options.dataDir.back() != '/')
-        options.dataDir += '/';
-    if (options.command.front() == "kv")
-        return printKeyValueStore(options.dataDir);
+    if (!std::filesystem::is_directory(dataDir, error))
+        return fail("no save folder at " + dataDir);
+    if (dataDir.back() != '/')
+        dataDir += '/';
+    if (kv->parsed())
+        return printKeyValueStore(dataDir);
 
-    const std::string database = options.dataDir + sqliteDAO::databaseFileName();
+    const std::string database = dataDir + sqliteDAO::databaseFileName();
     if (!std::filesystem::is_regular_file(database, error))
-        return fail("no database in " + options.dataDir);
+        return fail("no database in " + dataDir);
     SqliteConnection connection;
     if (connection.open(database, true) != SQLITE_OK) {
-        return fail(database + " cannot be read with the key of " + options.settings +
+        return fail(database + " cannot be read with the key of " + settings +
                     " (other settings, or not a save of this game)");
     }
-    return options.command.front() == "tables" ? printTables(connection)
-                                               : dumpTable(connection, options.command.back());
+    return tables->parsed() ? printTables(connection) : dumpTable(connection, table);
 }

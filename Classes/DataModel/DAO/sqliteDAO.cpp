@@ -278,18 +278,10 @@ bool sqliteDAO::insertRowsOn(SqliteConnection& connection, const TextRows& rows)
         ENGINE_ASSERT_LOG();
         return false;
     }
-    enum class Binding { Integer, Text, Real, Null };
+    using Binding = ColumnClause::Binding;
     std::vector<Binding> bindings;
-    for (const auto& type : columnTypes) {
-        if (type == "INTEGER PRIMARY KEY NOT NULL" || type == "INTEGER NOT NULL")
-            bindings.push_back(Binding::Integer);
-        else if (type == "TEXT NOT NULL")
-            bindings.push_back(Binding::Text);
-        else if (type == "REAL NOT NULL")
-            bindings.push_back(Binding::Real);
-        else
-            bindings.push_back(Binding::Null);
-    }
+    for (const auto& type : columnTypes)
+        bindings.push_back(ColumnClause::bindingOf(type));
     for (const auto& row : rows) {
         // Values beyond the table's columns are not bound; missing ones stay NULL.
         const size_t bound = std::min(row.size(), columnNames.size());

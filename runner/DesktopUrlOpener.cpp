@@ -1,0 +1,72 @@
+#include "DesktopUrlOpener.h"
+
+#include <engine/Log.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+extern char** environ;
+
+namespace {
+
+bool startsWithNoCase(const std::string& text, const std::string& prefix) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char wanted, char c) {
+               return std::tolower(static_cast<unsigned char>(c)) == wanted;
+           });
+}
+
+}  // namespace
+
+DesktopUrlOpener::DesktopUrlOpener(std::ostream& out, bool handToDesktop, std::string program)
+    : out(out), desktop(handToDesktop), program(std::move(program)) {}
+
+DesktopUrlOpener::~DesktopUrlOpener() {
+    reapEnded();
+}
+
+bool DesktopUrlOpener::isWebAddress(const std::string& url) {
+    const size_t scheme = startsWithNoCase(url, "https://") ? 8 : startsWithNoCase(url, "http://") ? 7 : 0;
+    const bool plain = std::none_of(
+        url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == '\x7f'; });
+    return scheme > 0 && url.size() > scheme && plain;
+}
+
+void DesktopUrlOpener::open(const std::string& url) {
+    out << "sparvo-play: open URL " << url << std::endl;
+    if (!desktop)
+        return;
+    if (!isWebAddress(url)) {
+        engine::logError("runner: not a web address, not handed to the desktop: %s", url.c_str());
+        return;
+    }
+    handToDesktop(url);
+}
+
+void DesktopUrlOpener::handToDesktop(const std::string& url) {
+    reapEnded();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    std::string name = program;
+    std::string address = url;
+    char* argv[] = {name.data(), address.data(), nullptr};
+    pid_t pid = 0;
+    const int failure = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failure != 0) {
+        engine::logError("runner: cannot run %s to open %s: %s", program.c_str(), url.c_str(),
+                         std::strerror(failure));
+        return;
+    }
+    children.push_back(pid);
+}
+
+void DesktopUrlOpener::reapEnded() {
+    std::erase_if(children, [](pid_t child) { return ::waitpid(child, nullptr, WNOHANG) != 0; });
+}

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Runs every command of the README's ```sh blocks against this build, in order, in one scratch
+# folder, so that a README that drifts from the programs fails. "scripts/play" stands for this
+# build's sparvo-play and "build/<flavour>/" for this build; the placeholders stand for folders in
+# the scratch folder. Every command must exit 0, unless it is skipped or pending below.
+# Usage: readme.sh README BUILD_DIR
+set -uo pipefail
+readme=$1
+build=$(cd "$2" && pwd)
+
+# Commands not run, each with the reason; written exactly as the README has them.
+declare -A skipped=(
+  ["scripts/test    # install what is missing, build under ASan and UBSan, run every test"]="runs this very suite"
+  ["scripts/test -R Scheduler                 # a ctest regex over test names"]="runs this very suite"
+  ["scripts/setup release && build/release/bench/bench_tick"]="builds another flavour and runs a benchmark"
+  ["build/release/bench/bench_draw   # drawing a room to pixels, loading a scene file"]="a benchmark run"
+  ["cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DSPARVO_FUZZ=ON"]="configures a clang tree"
+  ["cmake --build build/fuzz --target fuzz_server_time"]="builds the clang tree"
+  ["mkdir -p build/fuzz/corpus   # new inputs go to the first folder, the seeds stay as they are"]="belongs to the clang tree"
+  ["build/fuzz/fuzz/fuzz_server_time -max_total_time=60 build/fuzz/corpus fuzz/corpus/server_time"]="a minute of fuzzing in the clang tree"
+)
+# Commands run whose failure is tolerated: they name options that a branch not merged yet brings.
+# Once it is merged, a pending command that passes says so; take it off this list then.
+declare -A pending=(
+  ["build/release/runner/sparvo-play --render demo/demo_room.csb --out room.png"]="sparvo-play --render comes with the runner's branch"
+)
+# Placeholders of the README and what stands for them here.
+declare -A placeholders=(
+  [DIR]=try-data  # the save an earlier command plays into
+  [PREFIX]=installed
+)
+
+commands=()
+in_block=0
+command=""
+terminator=""
+while IFS= read -r line; do
+  if [[ -n $terminator ]]; then
+    command+=$'\n'"$line"
+    if [[ $line == "$terminator" ]]; then
+      commands+=("$command")
+      terminator=""
+    fi
+  elif ((!in_block)); then
+    [[ $line == '```sh' ]] && in_block=1
+  elif [[ $line == '```' ]]; then
+    in_block=0
+  elif [[ -n $line && $line != \#* ]]; then
+    command=$line
+    if [[ $line =~ \<\<-?\'?([A-Za-z_]+)\'? ]]; then
+      terminator=${BASH_REMATCH[1]}
+    else
+      commands+=("$command")
+    fi
+  fi
+done <"$readme"
+
+# What this build holds in place of the README's words.
+for_this_build() {
+  local text
+  text=$(sed -E "s#(^|[[:space:]])build/(release|debug|asan)([[:space:]/]|$)#\1$build\3#g; s#(^|[[:space:]])scripts/play( |$)#\1$build/runner/sparvo-play\2#g" <<<"$1")
+  for word in "${!placeholders[@]}"; do
+    text=$(sed -E "s#(^|[[:space:]])$word([[:space:]/]|$)#\1${placeholders[$word]}\2#g" <<<"$text")
+  done
+  printf '%s\n' "$text"
+}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/home"
+failures=0
+declare -A seen=()
+for command in "${commands[@]}"; do
+  first=${command%%$'\n'*}
+  seen[$first]=1
+  if [[ -v skipped[$first] ]]; then
+    echo "skipped: $first (${skipped[$first]})"
+    continue
+  fi
+  (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY HOME="$work/home" XDG_DATA_HOME="$work/home/data" timeout 120 \
+    bash -c "$(for_this_build "$command")") >"$work/output" 2>&1
+  status=$?
+  if ((status == 0)); then
+    echo "ok: $first"
+    [[ -v pending[$first] ]] && echo "note: this pending command passes now; take it off the pending list"
+  elif [[ -v pending[$first] ]]; then
+    echo "pending: $first exits $status (${pending[$first]})"
+  else
+    echo "FAIL: $first exits $status"
+    sed 's/^/    /' "$work/output" | tail -20
+    failures=$((failures + 1))
+  fi
+done
+# A list entry the README no longer has would hide a command that took its place.
+for listed in "${!skipped[@]}" "${!pending[@]}"; do
+  if [[ ! -v seen[$listed] ]]; then
+    echo "FAIL: listed but not in the README: $listed"
+    failures=$((failures + 1))
+  fi
+done
+echo "${#commands[@]} commands, $failures failed"
+exit $((failures > 0))
