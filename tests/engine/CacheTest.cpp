@@ -69,8 +69,9 @@ std::vector<std::uint8_t> jpegClaiming(std::vector<std::uint8_t> jpeg, int width
     const auto frame = std::search(jpeg.begin(), jpeg.end(), std::begin(frameMarker), std::end(frameMarker));
     EXPECT_NE(frame, jpeg.end());
     if (frame != jpeg.end()) {
-        const std::uint8_t size[] = {static_cast<std::uint8_t>(height >> 8), static_cast<std::uint8_t>(height),
-                                     static_cast<std::uint8_t>(width >> 8), static_cast<std::uint8_t>(width)};
+        const std::uint8_t size[] = {static_cast<std::uint8_t>(height >> 8),
+                                     static_cast<std::uint8_t>(height), static_cast<std::uint8_t>(width >> 8),
+                                     static_cast<std::uint8_t>(width)};
         std::copy(std::begin(size), std::end(size), frame + 5);
     }
     return jpeg;
@@ -94,7 +95,8 @@ TEST_F(CacheTest, DamagedOrForeignBytesDecodeToNothing) {
         {text, "cannot decode the PNG data"},
         {hugeHeader(), "larger than 16384 on a side"},
         {jpegClaiming(jpeg, 65535, 2), "a JPEG of 65535x2 is larger than 16384 on a side"},
-        {jpegClaiming(jpeg, 8192, 8192), "a JPEG of 8192x8192 is larger than 16384 on a side or 16777216 pixels"},
+        {jpegClaiming(jpeg, 8192, 8192),
+         "a JPEG of 8192x8192 is larger than 16384 on a side or 16777216 pixels"},
         {{0xFF, 0xD8, 0xFF, 0xDA, 0, 2}, "the JPEG data has no frame header"},
     };
     for (const auto& c : cases) {
