@@ -153,8 +153,10 @@ std::string chunkedPost(int port, size_t& sentBytes) {
     std::snprintf(size, sizeof size, "%zx\r\n", kChunkBytes);
     const std::string chunk = size + std::string(kChunkBytes, 'p') + "\r\n";
     bool open = sendAll(socket, head.data(), head.size());
-    for (sentBytes = 0; open && sentBytes < kPostBytes; sentBytes += kChunkBytes)
+    for (sentBytes = 0; open && sentBytes < kPostBytes;) {
         open = sendAll(socket, chunk.data(), chunk.size());
+        sentBytes += open ? kChunkBytes : 0;
+    }
     if (open)
         sendAll(socket, "0\r\n\r\n", 5);
     const std::string status = readStatus(socket);
