@@ -4,8 +4,8 @@
 // behind. Files in the output folder that no source produces any more are removed.
 #include <engine/AutoreleasePool.h>
 #include <engine/Image.h>
+#include <engine/Json.h>
 #include <engine/PlaceholderArt.h>
-#include <picojson.h>
 
 #include "CommandLine.h"
 #include "Utils/BuildSettings.h"
@@ -51,7 +51,8 @@ std::optional<picojson::object> readJsonObject(const fs::path& path) {
     if (!bytes)
         return std::nullopt;
     picojson::value value;
-    const std::string error = picojson::parse(value, std::string(bytes->begin(), bytes->end()));
+    const std::string error = engine::parseJson(
+        value, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     if (!error.empty() || !value.is<picojson::object>()) {
         std::fprintf(stderr, "sparvo-assets: %s: %s\n", path.c_str(),
                      error.empty() ? "not a JSON object" : error.c_str());

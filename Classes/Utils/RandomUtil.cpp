@@ -1,9 +1,11 @@
 #include "Utils/RandomUtil.h"
 
 #include <engine/Log.h>
+#include <engine/ProcessState.h>
 
 #include <cstdlib>
 #include <random>
+#include <utility>
 
 namespace BKUtils {
 namespace {
@@ -16,6 +18,11 @@ unsigned int deviceSeed() {
         engine::logError("RandomUtil: no random device (%s); seeding from lrand48", error.what());
         return static_cast<unsigned int>(lrand48());
     }
+}
+
+std::function<int()>& drawPercentSource() {
+    static std::function<int()> source;
+    return source;
 }
 
 }  // namespace
@@ -39,8 +46,22 @@ engine::Vec2 RandomUtil::lrandPointIn(const engine::Rect& area) {
 }
 
 int RandomUtil::drawPercent() {
+    if (drawPercentSource())
+        return drawPercentSource()();
     std::mt19937 generator(deviceSeed());
     return std::uniform_int_distribution<int>(0, 100)(generator);
+}
+
+void RandomUtil::setDrawPercentSource(std::function<int()> source) {
+    static bool resetRegistered = false;
+    if (!resetRegistered) {
+        resetRegistered = true;
+        engine::ProcessState::onReset([] {
+            drawPercentSource() = nullptr;
+            resetRegistered = false;
+        });
+    }
+    drawPercentSource() = std::move(source);
 }
 
 }  // namespace BKUtils

@@ -2,6 +2,8 @@
 
 #include <engine/Geometry.h>
 
+#include <functional>
+
 namespace BKUtils {
 
 // The game's two kinds of random draw.
@@ -17,6 +19,9 @@ public:
     // An integer from 0 to 100 inclusive, from a Mersenne Twister freshly seeded from the system's
     // random device: the weighted choices of the next room item and the next quiz talk.
     static int drawPercent();
+    // Replaces the source of drawPercent, so that tests can pin the ends of a weighted draw; an
+    // empty function, or the next process, restores the generator.
+    static void setDrawPercentSource(std::function<int()> source);
 };
 
 }  // namespace BKUtils

@@ -1,8 +1,6 @@
 // Sections: field reading; node kinds; the node tree; the timeline; entry points.
 #include "engine/CSLoader.h"
 
-#include <picojson.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -10,6 +8,7 @@
 #include <set>
 
 #include "engine/FileUtils.h"
+#include "engine/Json.h"
 #include "engine/ListView.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
@@ -184,7 +183,7 @@ std::optional<picojson::object> parseFile(const std::string& filename) {
         return std::nullopt;
     }
     picojson::value root;
-    const std::string error = picojson::parse(root, text);
+    const std::string error = parseJson(root, text);
     if (!error.empty() || !root.is<picojson::object>()) {
         logError("CSLoader: %s is not a scene description: %s", filename.c_str(),
                  error.empty() ? "the top level is not an object" : error.c_str());

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdio>
@@ -16,6 +18,9 @@ namespace engine {
 namespace {
 
 constexpr int kJpegQuality = 90;
+// The largest texture side of the phones the game runs on; a header claiming more is refused before
+// its pixels are allocated.
+constexpr png_uint_32 kMaxPngSide = 16384;
 
 struct SurfaceDeleter {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
@@ -33,6 +38,10 @@ bool hasExtension(const std::string& path, const char* extension) {
     return true;
 }
 
+bool isPng(const std::uint8_t* data, std::size_t size) {
+    return png_sig_cmp(data, 0, std::min<std::size_t>(size, 8)) == 0;
+}
+
 }  // namespace
 
 bool Image::initWithImageData(const std::uint8_t* data, std::size_t size) {
@@ -40,16 +49,17 @@ bool Image::initWithImageData(const std::uint8_t* data, std::size_t size) {
         logError("Image: no bytes to decode");
         return false;
     }
+    if (isPng(data, size))
+        return initWithPngData(data, size);
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
-    const char* type = IMG_isPNG(stream) ? "PNG" : IMG_isJPG(stream) ? "JPG" : nullptr;
-    if (!type) {
+    if (!IMG_isJPG(stream)) {
         SDL_RWclose(stream);
         logError("Image: the data is neither PNG nor JPEG");
         return false;
     }
-    SurfacePtr decoded(IMG_LoadTyped_RW(stream, 1, type));
+    SurfacePtr decoded(IMG_LoadTyped_RW(stream, 1, "JPG"));
     if (!decoded) {
-        logError("Image: cannot decode the %s data: %s", type, IMG_GetError());
+        logError("Image: cannot decode the JPG data: %s", IMG_GetError());
         return false;
     }
     SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
@@ -64,6 +74,30 @@ bool Image::initWithImageData(const std::uint8_t* data, std::size_t size) {
                     static_cast<size_t>(rgba->w) * 4);
     }
     return initWithRawData(std::move(pixels), rgba->w, rgba->h);
+}
+
+// Through libpng's reader from memory, which fails a read past the end of the data. SDL_image's read
+// callback drops the result of a short read and leaves the buffer as it was, so a chunk whose
+// length points past the end had libpng read the same stale chunk header for ever.
+bool Image::initWithPngData(const std::uint8_t* data, std::size_t size) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, data, size)) {
+        logError("Image: cannot decode the PNG data: %s", png.message);
+        return false;
+    }
+    if (png.width > kMaxPngSide || png.height > kMaxPngSide) {
+        logError("Image: a PNG of %ux%u is larger than %u on a side", png.width, png.height, kMaxPngSide);
+        png_image_free(&png);
+        return false;
+    }
+    png.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) {
+        logError("Image: cannot decode the PNG data: %s", png.message);
+        return false;
+    }
+    return initWithRawData(std::move(pixels), static_cast<int>(png.width), static_cast<int>(png.height));
 }
 
 bool Image::initWithImageFile(const std::string& filename) {

@@ -40,6 +40,9 @@ std::string parseJson(picojson::value& out, std::string_view text) {
     std::string error;
     try {
         picojson::parse(out, text.begin(), text.end(), &error);
+    } catch (const std::overflow_error&) {
+        out = picojson::value();
+        error = "unreadable JSON: a number beyond the range of double";
     } catch (const std::exception& exception) {
         out = picojson::value();
         error = std::string("unreadable JSON: ") + exception.what();
@@ -48,7 +51,14 @@ std::string parseJson(picojson::value& out, std::string_view text) {
 }
 
 std::string parseJson(picojson::value& out, std::istream& in) {
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    out = picojson::value();
+    std::string text;
+    try {
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception& exception) {
+        // A file stream throws on a failing read (a folder, an I/O error) whatever its exception mask.
+        return std::string("unreadable: ") + exception.what();
+    }
     return parseJson(out, text);
 }
 

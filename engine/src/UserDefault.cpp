@@ -47,7 +47,9 @@ UserDefault::UserDefault() : _path(FileUtils::getInstance()->getWritablePath() +
     picojson::value root;
     std::string error = parseJson(root, in);
     if (!error.empty() || !root.is<picojson::object>()) {
-        logError("UserDefault: %s is corrupt, starting empty", _path.c_str());
+        // The file stays where it is: the next write replaces it if it can.
+        logError("UserDefault: %s is corrupt or unreadable, starting empty (%s)", _path.c_str(),
+                 error.empty() ? "not an object" : error.c_str());
         return;
     }
     for (const auto& [key, value] : root.get<picojson::object>()) {

@@ -192,6 +192,17 @@ std::vector<BadPackage> makeBadPackages() {
              kTalkNames + R"(,{"num":2,"key_0":"INTEGER); DROP TABLE player; --","key_1":"TEXT"})" + row,
              goodDetail)),
          "could not be replaced"},
+        // Stack overflow in a backtracking matcher, on every boot until the server changed.
+        {"HugeTypeClause",
+         sealed(talkPackage(
+             kTalkNames + R"(,{"num":2,"key_0":"INTEGER PRIMARY KEY NOT NULL","key_1":"TEXT DEFAULT ')" +
+                 std::string(200000, 'x') + R"('"})" + row,
+             goodDetail)),
+         "at most 256 characters"},
+        {"ColumnNameNotAnIdentifier",
+         sealed(talkPackage(R"({"num":2,"key_0":"talkId","key_1":"ti\"tle; x"},)" + kTalkTypes + row,
+                            goodDetail)),
+         "is not made of letters, digits"},
     };
 }
 

@@ -1,22 +1,29 @@
 #include <engine/CSLoader.h>
+#include <engine/FileUtils.h>
 #include <engine/Image.h>
+#include <engine/Json.h>
 #include <engine/PropertyList.h>
 #include <engine/SpriteFrameCache.h>
-#include <picojson.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "AppDelegate.h"
 #include "AssetFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Every authored file under content/assets loads cleanly from the built, scrambled asset folder.
+// Every authored file under content/assets loads cleanly from the built, scrambled asset folder,
+// finding bare names through the game's search paths.
 class AuthoredAssetsTest : public AssetFixture {
 protected:
+    void SetUp() override {
+        AssetFixture::SetUp();
+        engine::FileUtils::getInstance()->setSearchPaths(AppDelegate::searchPaths());
+    }
     std::vector<std::string> sources(const std::string& extension) const {
         std::vector<std::string> names;
         for (const auto& entry : fs::recursive_directory_iterator(SPARVO_ASSET_SOURCE_DIR)) {
@@ -58,7 +65,7 @@ TEST_F(AuthoredAssetsTest, GeneratedPicturesHaveTheirDescribedSizes) {
             continue;
         std::ifstream in(fs::path(SPARVO_ASSET_SOURCE_DIR) / description);
         picojson::value root;
-        ASSERT_TRUE(picojson::parse(root, in).empty()) << description;
+        ASSERT_TRUE(engine::parseJson(root, in).empty()) << description;
         for (const auto& item : root.get("images").get<picojson::array>()) {
             const std::string name =
                 (fs::path(description).parent_path() / item.get("file").to_str()).string();

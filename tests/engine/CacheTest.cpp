@@ -46,19 +46,49 @@ TEST_F(CacheTest, ImagesDecodeWithTheirPixelSizes) {
     EXPECT_EQ(header->getHeight(), 180);
 }
 
+// A valid header and IHDR, then a tEXt chunk whose length points past the end of the file: the
+// decoder once read the same chunk again and again without end.
+std::vector<std::uint8_t> chunkPastTheEnd() {
+    std::ifstream in(SPARVO_TEST_FIXTURE_DIR "/text-chunk-past-end.png", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A picture of 100000x100000 up to its first, empty IDAT chunk.
+std::vector<std::uint8_t> hugeHeader() {
+    const std::uint8_t start[] = {
+        0x89, 'P',  'N',  'G', '\r', '\n', 0x1a, '\n',  // signature
+        0,    0,    0,    13,  'I',  'H',  'D',  'R',  0,    1,    0x86, 0xa0, 0,
+        1,    0x86, 0xa0, 8,   6,    0,    0,    0,    0xa8, 0x52, 0x0b, 0xc8,   // IHDR
+        0,    0,    0,    0,   'I',  'D',  'A',  'T',  0x35, 0xaf, 0x06, 0x1e};  // IDAT
+    return {std::begin(start), std::end(start)};
+}
+
 TEST_F(CacheTest, DamagedOrForeignBytesDecodeToNothing) {
     auto png = pictureBytes(30, 30);
-    const std::vector<std::vector<std::uint8_t>> cases = {
-        {},
-        {'G', 'I', 'F', '8', '9', 'a', 0, 0},
-        std::vector<std::uint8_t>(png.begin(), png.begin() + static_cast<long>(png.size() / 2)),
+    const std::vector<std::uint8_t> text = chunkPastTheEnd();
+    ASSERT_EQ(text.size(), 44u);
+    struct Case {
+        std::vector<std::uint8_t> bytes;
+        const char* logFragment;
     };
-    for (const auto& bytes : cases) {
+    const Case cases[] = {
+        {{}, "no bytes"},
+        {{'G', 'I', 'F', '8', '9', 'a', 0, 0}, "neither PNG nor JPEG"},
+        {std::vector<std::uint8_t>(png.begin(), png.begin() + static_cast<long>(png.size() / 2)),
+         "cannot decode the PNG data"},
+        {std::vector<std::uint8_t>(png.begin(), png.begin() + 4), "cannot decode the PNG data"},
+        {text, "cannot decode the PNG data"},
+        {hugeHeader(), "larger than 16384 on a side"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.logFragment);
+        clearLog();
         RefPtr<engine::Image> image(engine::Image::create());
-        EXPECT_FALSE(image->initWithImageData(bytes.data(), bytes.size()));
+        EXPECT_FALSE(image->initWithImageData(c.bytes.data(), c.bytes.size()));
         EXPECT_TRUE(image->isEmpty());
+        EXPECT_EQ(countLogged("Image: "), 1);
+        EXPECT_TRUE(logged(c.logFragment));
     }
-    EXPECT_TRUE(logged("Image: "));
 }
 
 TEST_F(CacheTest, TextureCacheKeepsOneTexturePerFile) {

@@ -74,9 +74,13 @@ TEST_F(StudioFileTest, ContentsAreReadAgainOnEveryLoad) {
 
 TEST_F(StudioFileTest, BadFilesLogAndLoadNothing) {
     struct Case {
-        const char* contents;
+        std::string contents;
         const char* logFragment;
     };
+    std::string deeplyNested;
+    for (int i = 0; i < 1000000; ++i)
+        deeplyNested += "{\"a\":";
+    deeplyNested += "1" + std::string(1000000, '}');
     const Case cases[] = {
         {"", "cannot read"},
         {"{\"nodes\": [", "is not a scene description"},
@@ -90,9 +94,11 @@ TEST_F(StudioFileTest, BadFilesLogAndLoadNothing) {
         {R"({"nodes": [{"kind": "file", "file": "demo/demo_popup.csb", "children": []}]})",
          "\"children\" must be absent"},
         {R"({"nodes": [7]})", "a node must be an object"},
+        {R"({"size": [1e999, 10]})", "is not a scene description"},
+        {deeplyNested, "is not a scene description"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.contents);
+        SCOPED_TRACE(c.contents.substr(0, 40));
         clearLog();
         const std::string path = writeAsset("bad.csb", c.contents);
         EXPECT_EQ(CSLoader::createNode(path), nullptr);

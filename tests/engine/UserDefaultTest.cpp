@@ -1,6 +1,7 @@
 #include <engine/FileUtils.h>
 #include <engine/UserDefault.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "EngineFixture.h"
@@ -42,6 +43,18 @@ TEST_F(UserDefaultTest, ANumberBeyondDoubleRangeIsACorruptFileNotACrash) {
     std::ofstream(storePath()) << R"({"launchStatus": 1e999})";
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("launchStatus", 0), 0);
     EXPECT_TRUE(logged("is corrupt"));
+}
+
+// A folder at the store's path fails every read, as an I/O error does.
+TEST_F(UserDefaultTest, AStoreThatCannotBeReadLoadsEmptyAndIsLeftAlone) {
+    std::filesystem::create_directory(storePath());
+    auto* store = engine::UserDefault::getInstance();
+    EXPECT_EQ(store->getIntegerForKey("launchStatus", 3), 3);
+    EXPECT_EQ(countLogged("UserDefault: "), 1);
+    EXPECT_TRUE(logged("is corrupt or unreadable"));
+    store->setIntegerForKey("launchStatus", 1);
+    EXPECT_EQ(store->getIntegerForKey("launchStatus", 0), 1);
+    EXPECT_TRUE(std::filesystem::is_directory(storePath()));
 }
 
 TEST_F(UserDefaultTest, AWrongTypeOfValueGivesTheDefault) {

@@ -1,5 +1,5 @@
+#include <engine/Json.h>
 #include <engine/ZipReader.h>
-#include <picojson.h>
 
 #include <filesystem>
 #include <fstream>
@@ -30,8 +30,8 @@ picojson::value openDelivered(const fs::path& path, std::uint8_t mask) {
     std::vector<std::uint8_t> text = reader->entryData(reader->firstEntryName()).takeBytes();
     PackageMask::apply(text, mask);
     picojson::value document;
-    const std::string json(text.begin(), text.end());
-    const std::string error = picojson::parse(document, json);
+    const std::string error = engine::parseJson(
+        document, std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
     EXPECT_EQ(error, "") << path;
     return document;
 }
@@ -172,7 +172,9 @@ TEST_F(PackerTest, FaultySourcesAreRefusedAndNothingIsWritten) {
         const char* logLine;
     };
     const std::vector<Case> cases = {
-        {"master/master.json", "\"TEXT NOT NULL\"", "\"TEXT\"", "which the import does not bind"},
+        {"master/master.json", "\"TEXT NOT NULL\"", "\"TEXT); DROP TABLE player; --\"",
+         "is not a plain type clause"},
+        {"master/master.json", "[\"targetVer\",", "[\"target Ver\",", "is not made of letters, digits"},
         {"master/master.json", "[1, \"0\", \"OFF\"", "[1, 0, \"OFF\"", "value of the wrong kind"},
         {"master/master.json", "[1, \"0\", \"OFF\", \"OFF\", \"OFF\", \"OFF\"]", "[1, \"0\", \"OFF\"]",
          "must be an array of 6 cells"},
@@ -197,6 +199,24 @@ TEST_F(PackerTest, FaultySourcesAreRefusedAndNothingIsWritten) {
         EXPECT_TRUE(logged(fault.logLine));
         EXPECT_FALSE(fs::exists(options.outDir));
     }
+}
+
+// The game imports such a column as NULL; the author hears of it before the package ships.
+TEST_F(PackerTest, ATypeTheImportDoesNotBindWarnsOncePerColumnAndPacks) {
+    options.sourceDir =
+        contentWith("master/master.json",
+                    "[\"d_masterRead\", \"TEXT NOT NULL\"],\n        [\"debug\", \"TEXT NOT NULL\"]",
+                    "[\"d_masterRead\", \"TEXT\"],\n        [\"debug\", \"INTEGER DEFAULT 0\"]");
+    clearLog();
+    ASSERT_TRUE(Packer::run(options));
+    EXPECT_EQ(countLogged("which the import does not bind"), 2);
+    EXPECT_TRUE(logged("column \"d_masterRead\" has type \"TEXT\", which the import does not bind"));
+    EXPECT_TRUE(logged("column \"debug\" has type \"INTEGER DEFAULT 0\", which the import does not bind"));
+    const picojson::value master =
+        openDelivered(fs::path(options.outDir) / "prd/master.json.encrypted.zip", options.mask);
+    const auto& base = master.get("gameMaster").get("base").get<picojson::array>();
+    EXPECT_EQ(specStrings(base[1])[5], "INTEGER DEFAULT 0");
+    EXPECT_EQ(base[2].get("key_5").get<std::string>(), "OFF");
 }
 
 TEST_F(PackerTest, SyntheticTalkPackageHasTheChosenNumberOfLines) {

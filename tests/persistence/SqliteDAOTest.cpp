@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "DataModel/DAO/ColumnClause.h"
 #include "DataModel/DAO/SqliteConnection.h"
 #include "PersistenceFixture.h"
@@ -66,19 +69,33 @@ TEST_F(SqliteDAOTest, ReadsThatMatchNothingAreEmpty) {
 }
 
 TEST_F(SqliteDAOTest, ColumnNamesAreWrittenAsQuotedIdentifiers) {
-    const std::string odd = "we\"ird name";
-    ASSERT_TRUE(importTable(sqliteDAO::kTableApplication, {"id", odd, "select"},
+    ASSERT_TRUE(importTable(sqliteDAO::kTableApplication, {"id", "select", "2nd_Value"},
                             {"INTEGER PRIMARY KEY NOT NULL", "TEXT NOT NULL", "TEXT NOT NULL"},
                             {{"1", "a", "b"}}));
     const Record row = table()->getDataById(1);
-    EXPECT_EQ(row.at(odd), "a");
-    EXPECT_EQ(row.at("select"), "b");
+    EXPECT_EQ(row.at("select"), "a");
+    EXPECT_EQ(row.at("2nd_Value"), "b");
 }
 
 struct TypeClauseCase {
     const char* type;
     bool plain;
 };
+
+// The clause's words and numbers joined by underscores.
+std::string clauseName(const std::string& clause) {
+    std::string name;
+    bool inWord = false;
+    for (const char c : clause) {
+        const bool wordChar = std::isalnum(static_cast<unsigned char>(c)) != 0;
+        if (wordChar && !inWord && !name.empty())
+            name += '_';
+        if (wordChar)
+            name += c;
+        inWord = wordChar;
+    }
+    return name.empty() ? "Empty" : name;
+}
 
 class TypeClauseTest : public ::testing::TestWithParam<TypeClauseCase> {};
 
@@ -96,7 +113,27 @@ INSTANTIATE_TEST_SUITE_P(
         TypeClauseCase{"TEXT, evil TEXT", false}, TypeClauseCase{"TEXT); DROP TABLE player; --", false},
         TypeClauseCase{"INTEGER DEFAULT (1)", false}, TypeClauseCase{"TEXT CHECK(length(x) > 0)", false},
         TypeClauseCase{"TEXT DEFAULT 'a' ; x", false}, TypeClauseCase{"TEXT DEFAULT 'unclosed", false},
-        TypeClauseCase{"TEXT -- comment", false}, TypeClauseCase{"TEXT\nNOT NULL", false}));
+        TypeClauseCase{"TEXT -- comment", false}, TypeClauseCase{"TEXT\nNOT NULL", false},
+        TypeClauseCase{"TEXT ", false}, TypeClauseCase{"DEFAULT -1", false},
+        TypeClauseCase{"INTEGER DEFAULT 0 NOT NULL", true}, TypeClauseCase{"REAL DEFAULT 1.", false},
+        TypeClauseCase{"REAL DEFAULT 1.5 NOT NULL", false}, TypeClauseCase{"TEXT default 'a b'", true}),
+    [](const auto& info) { return clauseName(info.param.type); });
+
+// A clause as long as a package likes once exhausted the stack of a backtracking matcher.
+TEST(TypeClauseLengthTest, LongClausesAreRefusedWithoutExhaustingTheStack) {
+    const std::string plain = "TEXT NOT NULL DEFAULT '";
+    const std::string longest =
+        plain + std::string(ColumnClause::kMaxTypeClauseLength - plain.size() - 1, 'a') + "'";
+    EXPECT_TRUE(ColumnClause::isPlainTypeClause(longest));
+    EXPECT_FALSE(ColumnClause::isPlainTypeClause(longest + " "));
+    for (const std::size_t length : {12000u, 200000u}) {
+        EXPECT_FALSE(ColumnClause::isPlainTypeClause(plain + std::string(length, 'a') + "'")) << length;
+        std::string words = "TEXT";
+        while (words.size() < length)
+            words += " NOT";
+        EXPECT_FALSE(ColumnClause::isPlainTypeClause(words)) << length;
+    }
+}
 
 TEST_F(SqliteDAOTest, RefusedColumnsFailTheImportAndKeepTheOldTable) {
     ASSERT_TRUE(importPlain({{"1", "kept"}}));
@@ -108,9 +145,16 @@ TEST_F(SqliteDAOTest, RefusedColumnsFailTheImportAndKeepTheOldTable) {
         {{"id", "name"}, {"INTEGER PRIMARY KEY NOT NULL", "TEXT); DROP TABLE application; --"}},
         {{"id", "name"}, {"INTEGER PRIMARY KEY NOT NULL"}},
         {{"id", ""}, {"INTEGER PRIMARY KEY NOT NULL", "TEXT NOT NULL"}},
+        {{"id", "name"},
+         {"INTEGER PRIMARY KEY NOT NULL", "TEXT NOT NULL DEFAULT '" + std::string(300, 'x') + "'"}},
+        {{"id", "we\"ird"}, {"INTEGER PRIMARY KEY NOT NULL", "TEXT NOT NULL"}},
+        {{"id", "a;b"}, {"INTEGER PRIMARY KEY NOT NULL", "TEXT NOT NULL"}},
+        {{"id", "two words"}, {"INTEGER PRIMARY KEY NOT NULL", "TEXT NOT NULL"}},
+        {{"id", "naïve"}, {"INTEGER PRIMARY KEY NOT NULL", "TEXT NOT NULL"}},
     };
     for (const auto& layout : layouts) {
-        EXPECT_FALSE(importTable(sqliteDAO::kTableApplication, layout.names, layout.types, {{"2", "new"}}));
+        EXPECT_FALSE(importTable(sqliteDAO::kTableApplication, layout.names, layout.types, {{"2", "new"}}))
+            << layout.names.back() << " " << layout.types.back();
     }
     EXPECT_TRUE(logged("ColumnClause: application refused"));
     table()->initParam("application", {{"id", "name"}, {"INTEGER PRIMARY KEY NOT NULL", "TEXT NOT NULL"}});

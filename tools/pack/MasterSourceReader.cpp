@@ -11,36 +11,37 @@
 #include <regex>
 #include <set>
 
+#include "DataModel/DAO/ColumnClause.h"
+
 namespace {
 
-const std::set<std::string>& importedTypes() {
-    static const std::set<std::string> types = {"INTEGER PRIMARY KEY NOT NULL", "INTEGER NOT NULL",
-                                                "REAL NOT NULL", "TEXT NOT NULL"};
-    return types;
-}
+using Binding = ColumnClause::Binding;
 
-bool isTextColumn(const std::string& type) {
-    return type == "TEXT NOT NULL";
-}
-bool isIntegerColumn(const std::string& type) {
-    return type.rfind("INTEGER", 0) == 0;
-}
-
-// Names the source file in every complaint; always returns false so callers can return it.
+// Names the source file in every complaint; fail always returns false so callers can return it.
 class SourceError {
 public:
     explicit SourceError(std::string path) : _path(std::move(path)) {}
     bool fail(const char* format, ...) const __attribute__((format(printf, 2, 3))) {
-        char message[512];
         va_list args;
         va_start(args, format);
-        std::vsnprintf(message, sizeof message, format, args);
+        say(engine::LogLevel::Error, format, args);
         va_end(args);
-        engine::logError("%s: %s", _path.c_str(), message);
         return false;
+    }
+    void warn(const char* format, ...) const __attribute__((format(printf, 2, 3))) {
+        va_list args;
+        va_start(args, format);
+        say(engine::LogLevel::Warning, format, args);
+        va_end(args);
     }
 
 private:
+    void say(engine::LogLevel level, const char* format, va_list args) const {
+        char message[512];
+        std::vsnprintf(message, sizeof message, format, args);
+        engine::log(level, "%s: %s", _path.c_str(), message);
+    }
+
     std::string _path;
 };
 
@@ -61,9 +62,23 @@ bool readColumns(const picojson::value& value, PackageTable& table, const Source
             return error.fail("table \"%s\": empty or repeated column name \"%s\"", table.name.c_str(),
                               parsed.name.c_str());
         }
-        if (!importedTypes().count(parsed.type)) {
-            return error.fail("table \"%s\": column \"%s\" has type \"%s\", which the import does not bind",
-                              table.name.c_str(), parsed.name.c_str(), parsed.type.c_str());
+        // The game refuses the whole package for either of these.
+        if (!ColumnClause::isPlainName(parsed.name)) {
+            return error.fail("table \"%s\": column name \"%s\" is not made of letters, digits and \"_\"",
+                              table.name.c_str(), parsed.name.c_str());
+        }
+        if (!ColumnClause::isPlainTypeClause(parsed.type)) {
+            return error.fail(
+                "table \"%s\": column \"%s\" has type \"%s\", which is not a plain type clause "
+                "of at most %zu characters",
+                table.name.c_str(), parsed.name.c_str(), parsed.type.c_str(),
+                ColumnClause::kMaxTypeClauseLength);
+        }
+        if (ColumnClause::bindingOf(parsed.type) == Binding::Null) {
+            error.warn(
+                "table \"%s\": column \"%s\" has type \"%s\", which the import does not bind: its values "
+                "arrive as NULL",
+                table.name.c_str(), parsed.name.c_str(), parsed.type.c_str());
         }
         table.columns.push_back(std::move(parsed));
     }
@@ -71,16 +86,15 @@ bool readColumns(const picojson::value& value, PackageTable& table, const Source
 }
 
 bool readCell(const picojson::value& cell, const PackageColumn& column, PackageValue& out) {
-    if (isTextColumn(column.type)) {
-        if (!cell.is<std::string>())
-            return false;
+    const Binding binding = ColumnClause::bindingOf(column.type);
+    if (cell.is<std::string>() && (binding == Binding::Text || binding == Binding::Null)) {
         out = cell.get<std::string>();
         return true;
     }
-    if (!cell.is<double>())
+    if (!cell.is<double>() || binding == Binding::Text)
         return false;
     const double number = cell.get<double>();
-    if (isIntegerColumn(column.type) && number != std::trunc(number))
+    if (binding == Binding::Integer && number != std::trunc(number))
         return false;
     out = number;
     return true;

@@ -1,9 +1,9 @@
 // sparvo-db: prints the tables and the key/value store of a save folder, decrypting the database
 // with the pass phrase of a settings file.
 #include <engine/FileUtils.h>
+#include <engine/Json.h>
 #include <engine/Log.h>
 #include <engine/UserDefault.h>
-#include <picojson.h>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -13,6 +13,7 @@
 
 #include "CommandLine.h"
 #include "DataModel/DAO/ColumnClause.h"
+#include "DataModel/DAO/SaveFile.h"
 #include "DataModel/DAO/SqliteConnection.h"
 #include "DataModel/DAO/SqliteStatement.h"
 #include "DataModel/DAO/sqliteDAO.h"
@@ -68,10 +69,29 @@ int printKeyValueStore(const std::string& dataDir) {
         return 0;
     }
     picojson::value root;
-    const std::string error = picojson::parse(root, in);
+    const std::string error = engine::parseJson(root, in);
     if (!error.empty() || !root.is<picojson::object>())
         return fail(path + " is not a key/value store");
     std::printf("%s\n", root.serialize().c_str());
+    return 0;
+}
+
+// Opens the save read-only; a save that cannot be read is told apart: another key, damage, or a
+// transaction a killed process left behind, which only the game's next launch may roll back.
+int openSave(const std::string& database, const std::string& settings, SqliteConnection& connection) {
+    const SaveFile::kState state = SaveFile::inspect(database);
+    switch (state) {
+        case SaveFile::kStateNew:
+        case SaveFile::kStateReadable:
+            break;
+        case SaveFile::kStateWrongKey:
+            return fail(database + " cannot be read with the key of " + settings +
+                        " (other settings, or not a save of this game)");
+        default:
+            return fail(database + ": " + SaveFile::describe(state));
+    }
+    if (connection.open(database, true) != SQLITE_OK)
+        return fail(database + " cannot be read");
     return 0;
 }
 
@@ -113,9 +133,7 @@ int main(int argc, char** argv) {
     if (!std::filesystem::is_regular_file(database, error))
         return fail("no database in " + dataDir);
     SqliteConnection connection;
-    if (connection.open(database, true) != SQLITE_OK) {
-        return fail(database + " cannot be read with the key of " + settings +
-                    " (other settings, or not a save of this game)");
-    }
+    if (const int failed = openSave(database, settings, connection))
+        return failed;
     return tables->parsed() ? printTables(connection) : dumpTable(connection, table);
 }

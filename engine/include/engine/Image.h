@@ -33,6 +33,8 @@ public:
     bool saveToFile(const std::string& path) const;
 
 private:
+    bool initWithPngData(const std::uint8_t* data, std::size_t size);
+
     std::vector<std::uint8_t> _pixels;
     int _width = 0;
     int _height = 0;
