@@ -69,7 +69,8 @@ TEST_F(ChancePopupsTest, AnswersMapToTheirKeysAndReportOnceClosed) {
             events.clear();
             PopupStoryChoices* popup = add(kind.create());
             EXPECT_FALSE(popup->isVisible());
-            popup->show(record("first"), [this](int index) { events.push_back("select " + std::to_string(index)); });
+            popup->show(record("first"),
+                        [this](int index) { events.push_back("select " + std::to_string(index)); });
             popup->setOnClosePopup(record("close"));
             EXPECT_TRUE(popup->isVisible());
             advance(kOpened);

@@ -25,12 +25,11 @@ TEST_F(ItemRewardTest, PointsByKindAndFever) {
         int64_t points;
     };
     const Case cases[] = {
-        {"E", 5, false, 100},    // a listener's points are a percentage of the gauge span
-        {"E", 5, true, 200},     // times the fever rate
-        {"ER", 3, false, 60},    // any rarity with an E is a listener
-        {"N", 10, false, 10},    // an ordinary item earns its own points
-        {"N", 10, true, 20},
-        {"R", 7, true, 14},
+        {"E", 5, false, 100},  // a listener's points are a percentage of the gauge span
+        {"E", 5, true, 200},   // times the fever rate
+        {"ER", 3, false, 60},  // any rarity with an E is a listener
+        {"N", 10, false, 10},  // an ordinary item earns its own points
+        {"N", 10, true, 20},  {"R", 7, true, 14},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.rarity) + (c.fever ? " in a fever" : ""));

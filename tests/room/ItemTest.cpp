@@ -12,7 +12,8 @@ const engine::Rect kArea(128, 380, 384, 233);
 
 class ItemTest : public RoomItemFixture {
 protected:
-    Item* place(int itemId, engine::Vec2 position = {320, 450}, Item::AreaCallback area = [] { return kArea; }) {
+    Item* place(
+        int itemId, engine::Vec2 position = {320, 450}, Item::AreaCallback area = [] { return kArea; }) {
         Item* item = Item::create(itemRow(itemId), "garbage_1", position, nullptr, scene, std::move(area), 7);
         if (item) {
             item->setTag(1000);
@@ -154,8 +155,8 @@ TEST_F(ItemTest, RemovalReportsAtOnceAndFinishesAfterOut) {
         bool callbacks;
         bool leftHalf;
     };
-    for (const Case& c : {Case{100, true, true}, Case{500, true, false}, Case{319, true, true}, Case{320, true, false},
-                          Case{100, false, true}}) {
+    for (const Case& c : {Case{100, true, true}, Case{500, true, false}, Case{319, true, true},
+                          Case{320, true, false}, Case{100, false, true}}) {
         SCOPED_TRACE(c.x);
         Item* item = place(kPlain, {c.x, 450});
         ASSERT_NE(item, nullptr);
@@ -178,7 +179,8 @@ TEST_F(ItemTest, RemovalReportsAtOnceAndFinishesAfterOut) {
         EXPECT_EQ(events, c.callbacks ? std::vector<std::string>{"removed"} : std::vector<std::string>{});
         EXPECT_TRUE(item->isVisible());
         advance(1.0);  // "out" is 30 frames
-        EXPECT_EQ(events, c.callbacks ? (std::vector<std::string>{"removed", "finished"}) : std::vector<std::string>{});
+        EXPECT_EQ(events, c.callbacks ? (std::vector<std::string>{"removed", "finished"})
+                                      : std::vector<std::string>{});
         EXPECT_FALSE(item->isVisible());
         item->removeFromParent();
     }

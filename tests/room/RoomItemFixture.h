@@ -27,8 +27,15 @@ protected:
         ASSERT_TRUE(MasterTables::fill(
             sqliteDAO::kTableItem,
             {{{"itemId", "1"}, {"rarity", "N"}, {"baseCarePoint", "10"}, {"image", "item_01.csb"}},
-             {{"itemId", "2"}, {"rarity", "N"}, {"baseCarePoint", "15"}, {"movable", "1"}, {"image", "item_02.csb"}},
-             {{"itemId", "101"}, {"rarity", "E"}, {"baseCarePoint", "5"}, {"movable", "1"},
+             {{"itemId", "2"},
+              {"rarity", "N"},
+              {"baseCarePoint", "15"},
+              {"movable", "1"},
+              {"image", "item_02.csb"}},
+             {{"itemId", "101"},
+              {"rarity", "E"},
+              {"baseCarePoint", "5"},
+              {"movable", "1"},
               {"image", "listener_01.csb"}},
              // A scene file without a touch area.
              {{"itemId", "900"}, {"rarity", "N"}, {"image", "demo/demo_timeline.csb"}}}));
