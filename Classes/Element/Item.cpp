@@ -139,5 +139,3 @@ void Item::removeItem() {
         removedCallback(itemEntity, getTag(), rId, leftHalf);
     }
 }
-
-void Item::showSwipeIcon() {}

@@ -61,7 +61,6 @@ public:
     void cancelGimmickAction() { touched = false; }
     // Plays "out", then hides the item and reports the end; reports the removal at once.
     void removeItem();
-    void showSwipeIcon();
     void hideSwipeIcon() {}
     float getActionSpeedRate() const;
 

@@ -48,11 +48,8 @@ void PopupStoryChoices::show(const std::function<void()>& first, std::function<v
 }
 
 void PopupStoryChoices::show(const std::function<void()>&) {
-    if (openBlocked() && tutorialMode)
-        showTutorialArrow();
+    openBlocked();
 }
-
-void PopupStoryChoices::showTutorialArrow() {}
 
 void PopupStoryChoices::onSelect(int index) {
     chosenIndex = index;
