@@ -6,6 +6,8 @@
 #include <engine/Log.h>
 
 #include "Data/GameData.h"
+#include "Element/BaseNode.h"
+#include "Element/Talk/TalkCurtain.h"
 #include "Scene/SceneFactory.h"
 #include "Utils/SoundManager.h"
 
@@ -76,13 +78,23 @@ void PrologueScene::onMoveScene(long destination) {
     switch (destination) {
         case kSceneStory:
         case kSceneAlbum:
-            replaceWith(static_cast<kSceneType>(destination));
+            whiteInCurtain([this, destination] { replaceWith(static_cast<kSceneType>(destination)); });
             return;
         default:
             engine::logAssertion(__FILE__, "onMoveScene", 94);
     }
 }
 
+void PrologueScene::whiteInCurtain(std::function<void()> done) {
+    TalkCurtain* curtain = TalkCurtain::create(TalkCurtain::kCurtainWhite);
+    if (!curtain)
+        return done();
+    setTalkCurtain(curtain);
+    getBaseNode()->addChild(curtain, 2);
+    curtain->whiteIn(std::move(done));
+}
+
+// At once, behind the closed curtain.
 void PrologueScene::replaceWith(kSceneType type) {
     SceneKell* next = SceneFactory::create(type);
     if (!next) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
+
 #include "SceneKell.h"
 
+class TalkCurtain;
 namespace engine {
 class Scene;
 class Touch;
@@ -25,6 +28,10 @@ public:
     bool init() override;
     void onMoveScene(long destination) override;
 
+    // Covers the screen with the white curtain; done runs once it covers it.
+    void whiteInCurtain(std::function<void()> done);
+    TalkCurtain* getTalkCurtain() const { return talkCurtain; }
+    void setTalkCurtain(TalkCurtain* curtain) { talkCurtain = curtain; }
     bool isTapped() const { return tapped; }
 
 private:
@@ -35,5 +42,6 @@ private:
     void replaceWith(kSceneType type);
 
     engine::Node* movie = nullptr;
+    TalkCurtain* talkCurtain = nullptr;
     bool tapped = false;
 };

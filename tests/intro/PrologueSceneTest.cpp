@@ -1,6 +1,8 @@
 #include <engine/AudioEngine.h>
 #include <engine/Director.h>
 
+#include "Element/BaseNode.h"
+#include "Element/Talk/TalkCurtain.h"
 #include "IntroFixture.h"
 #include "Scene/PrologueScene.h"
 #include "Scene/SceneFactory.h"
@@ -59,6 +61,13 @@ TEST_F(PrologueSceneTest, OnlyTheFirstTapAfterTheMovieCountsAndGoesOnAFifthOfASe
     EXPECT_EQ(effectsPlayed(kVoice), 1);
     advance(0.15);
     EXPECT_FALSE(prologue->isMoving());
+    EXPECT_EQ(prologue->getTalkCurtain(), nullptr);
+    advance(0.1);
+    EXPECT_TRUE(prologue->isMoving());
+    ASSERT_NE(prologue->getTalkCurtain(), nullptr);
+    EXPECT_EQ(prologue->getTalkCurtain()->getParent(), prologue->getBaseNode());
+    EXPECT_EQ(prologue->getTalkCurtain()->getLocalZOrder(), 2);
+    EXPECT_EQ(runningType(), SceneKell::kScenePrologue) << "the curtain covers the screen first";
     ASSERT_TRUE(runUntil([] { return runningType() == SceneKell::kSceneStory; }, 60));
     EXPECT_EQ(effectsPlayed(kVoice), 1);
 }
