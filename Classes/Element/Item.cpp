@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "Data/GameData.h"
+#include "Element/MainCharacter.h"
 #include "Utils/RandomUtil.h"
 #include "Utils/SoundManager.h"
 #include "Utils/Util.h"
@@ -109,6 +110,8 @@ void Item::onTouchItem(engine::Ref*, engine::Widget::TouchEventType type) {
         return;
     touched = true;
     stopRandomMove();
+    if (character)
+        character->onTouchGimmick(this);
     SoundManager::getInstance()->playSE(kTouchSE);
 }
 
