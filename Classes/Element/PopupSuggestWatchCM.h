@@ -9,12 +9,9 @@
 class PopupSuggestWatchCM : public PopupVideoOffer {
 public:
     ENGINE_CREATE_FUNC(PopupSuggestWatchCM)
-    bool init() override { return initWithFile("pop_almighty.csb"); }
+    PopupSuggestWatchCM() : PopupVideoOffer("pop_almighty.csb") {}
 
-    void setTitle(const std::string& title);
-    void setContent(const std::string& content);
-    void setYesBtnTxt(const std::string& label);
-
-private:
-    void setText(std::initializer_list<const char*> path, const std::string& value) const;
+    void setTitle(const std::string& title) { setText("comment/Text_02", title); }
+    void setContent(const std::string& content) { setText("comment/Text_01", content); }
+    void setYesBtnTxt(const std::string& label) { setText("comment/btn_challenge/btn_Text", label); }
 };

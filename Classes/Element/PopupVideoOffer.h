@@ -1,21 +1,21 @@
 #pragma once
 
-#include <engine/Node.h>
 #include <engine/Widget.h>
 
 #include <functional>
-#include <initializer_list>
 #include <string>
 
-#include "Element/ButtonKellAdapter.h"
+#include "Element/PopupChanceBase.h"
 
 // The room's offers to watch a rewarded video, one layout in two scene files: a watch button that
 // runs the owner's callback and leaves the popup open, and a close button. The owner decides what
 // the video does and closes the popup when its flow is done.
-class PopupVideoOffer : public engine::Node, public ButtonKellAdapter<int> {
+class PopupVideoOffer : public PopupChanceBase {
 public:
     using TouchEventType = engine::Widget::TouchEventType;
     enum kButton : int { kButtonClose = 0, kButtonChallenge = 1 };
+
+    bool init() override;
 
     // Keeps `challenge` for the watch button until the next call replaces it, then opens.
     void show(std::function<void()> first, std::function<void()> challenge);
@@ -28,19 +28,11 @@ public:
 
     void onPressedButtonChallenge(engine::Ref* sender, TouchEventType type);
     void onPressedButtonClose(engine::Ref* sender, TouchEventType type);
-    bool isShown() const { return shown; }
 
 protected:
-    bool initWithFile(const std::string& file);
-    // The text at that path below the popup's "comment" node; null when the file lacks it.
-    engine::Text* commentText(std::initializer_list<const char*> path) const;
+    explicit PopupVideoOffer(std::string file) : PopupChanceBase(std::move(file)) {}
 
 private:
-    engine::Node* commentChild(std::initializer_list<const char*> path) const;
-
-    engine::Node* csb = nullptr;
-    std::string csbFile;
-    bool shown = false;
     std::function<void()> challenge;
     std::function<void()> onClosePopup;
 };
