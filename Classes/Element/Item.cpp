@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "Data/GameData.h"
+#include "Element/IconArrow.h"
 #include "Element/MainCharacter.h"
 #include "Utils/RandomUtil.h"
 #include "Utils/SoundManager.h"
@@ -141,4 +142,15 @@ void Item::removeItem() {
         const bool leftHalf = startX < engine::Director::getInstance()->getWinSize().width / 2;
         removedCallback(itemEntity, getTag(), rId, leftHalf);
     }
+}
+
+void Item::showSwipeIcon() {
+    IconArrow* arrow = IconArrow::create();
+    if (!arrow)
+        return;
+    setIconArrow(arrow);
+    arrow->show();
+    // Undoes the scale of the item's scene file.
+    arrow->setScale(1 / kCsbScale);
+    getCsb()->addChild(arrow);
 }
