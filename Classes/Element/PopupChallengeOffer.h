@@ -7,17 +7,16 @@
 
 #include "Element/PopupChanceBase.h"
 
-// The room's offers to watch a rewarded video, one layout in two scene files: a watch button that
-// runs the owner's callback and leaves the popup open, and a close button. The owner decides what
-// the video does and closes the popup when its flow is done.
-class PopupVideoOffer : public PopupChanceBase {
+// The room's offers: a challenge button that runs the owner's callback and leaves the popup open,
+// and a close button. The owner decides what the challenge does (watch a video, start a quiz
+// talk) and closes the popup when its flow is done.
+class PopupChallengeOffer : public PopupChanceBase {
 public:
     using TouchEventType = engine::Widget::TouchEventType;
-    enum kButton : int { kButtonClose = 0, kButtonChallenge = 1 };
 
     bool init() override;
 
-    // Keeps `challenge` for the watch button until the next call replaces it, then opens.
+    // Keeps `challenge` for the challenge button until the next call replaces it, then opens.
     void show(std::function<void()> first, std::function<void()> challenge);
     // Opens; the callback is neither kept nor called.
     virtual void show(std::function<void()> first);
@@ -30,9 +29,12 @@ public:
     void onPressedButtonClose(engine::Ref* sender, TouchEventType type);
 
 protected:
-    explicit PopupVideoOffer(std::string file) : PopupChanceBase(std::move(file)) {}
+    PopupChallengeOffer(std::string file, int challengeKey, int closeKey)
+        : PopupChanceBase(std::move(file)), challengeKey(challengeKey), closeKey(closeKey) {}
 
 private:
+    int challengeKey;
+    int closeKey;
     std::function<void()> challenge;
     std::function<void()> onClosePopup;
 };
