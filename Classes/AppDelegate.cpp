@@ -23,6 +23,7 @@
 #include "DataModel/DAO/Player/PlayerStoryDAO.h"
 #include "DataModel/DAO/Player/PlayerTalkDAO.h"
 #include "DataModel/DAO/RankGradeDAO.h"
+#include "DataModel/DAO/SaveFile.h"
 #include "DataModel/DAO/SettingDAO.h"
 #include "DataModel/DAO/StageDAO.h"
 #include "DataModel/DAO/StoryDAO.h"
@@ -117,6 +118,10 @@ constexpr int kServerTimeTimeoutSeconds = 5;
 
 }  // namespace
 
+const std::vector<std::string>& AppDelegate::searchPaths() {
+    return kSearchPaths;
+}
+
 AppDelegate::AppDelegate() {
     logEntry("AppDelegate::AppDelegate()");
     srand48(engine::deviceTime());
@@ -127,6 +132,10 @@ AppDelegate::AppDelegate() {
 
 AppDelegate::~AppDelegate() = default;
 
+const std::vector<std::string>& AppDelegate::assetSearchPaths() {
+    return kSearchPaths;
+}
+
 void AppDelegate::initGLContextAttrs() {
     engine::GLView::setGLContextAttrs(engine::GLContextAttrs{8, 8, 8, 8, 24, 8});
 }
@@ -136,7 +145,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     Director* director = Director::getInstance();
     if (!director->getOpenGLView())
         director->setOpenGLView(engine::GLView::create("Sparvo"));
-    director->getOpenGLView()->setDesignResolutionSize(640, 1133, engine::ResolutionPolicy::ShowAll);
+    director->getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
+                                                       engine::ResolutionPolicy::ShowAll);
     initSqlite();
 
     setAdCB();
@@ -146,7 +156,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     NativeExt::AdNativeBridge::initAdstirVideo();
 
     engine::FileUtils::setInstance(std::make_unique<AssetFileReader>(BuildSettings::get().packageMask));
-    engine::FileUtils::getInstance()->setSearchPaths(kSearchPaths);
+    engine::FileUtils::getInstance()->setSearchPaths(searchPaths());
 
     engine::Scene* scene = engine::Scene::create();
     scene->addChild(LogoScene::create());
@@ -155,8 +165,16 @@ bool AppDelegate::applicationDidFinishLaunching() {
     return true;
 }
 
-void AppDelegate::initSqlite() {
-    logEntry("static void AppDelegate::initSqlite()");
+bool AppDelegate::initSqlite() {
+    logEntry("static bool AppDelegate::initSqlite()");
+    const std::string path = PlayerDAO::getInstance()->getDBPath();
+    const SaveFile::kState save = SaveFile::getInstance()->check(path);
+    if (!SaveFile::isUsable(save)) {
+        engine::logError("initSqlite: %s cannot be used: %s; it is left as it is", path.c_str(),
+                         SaveFile::describe(save));
+        logExit("static bool AppDelegate::initSqlite()");
+        return false;
+    }
     PlayerDAO::getInstance()->createTable();
     PlayerSettingDAO::getInstance()->createTable();
     PlayerCharaDAO::getInstance()->createTable();
@@ -164,7 +182,6 @@ void AppDelegate::initSqlite() {
     PlayerTalkDAO::getInstance()->createTable();
     PlayerStoryDAO::getInstance()->createTable();
 
-    const std::string path = PlayerDAO::getInstance()->getDBPath();
     // The master import creates these tables; their objects only need to know where they live.
     for (sqliteDAO::kTable kind :
          {sqliteDAO::kTableBase, sqliteDAO::kTableSubMaster, sqliteDAO::kTableWordMessage,
@@ -182,7 +199,8 @@ void AppDelegate::initSqlite() {
              SettingDAO::getInstance(), BannerRandomImageDAO::getInstance(), ImobileIdDAO::getInstance()}) {
         table->setDBPath(path);
     }
-    logExit("static void AppDelegate::initSqlite()");
+    logExit("static bool AppDelegate::initSqlite()");
+    return true;
 }
 
 void AppDelegate::applicationDidEnterBackground() {

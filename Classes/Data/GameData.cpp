@@ -4,6 +4,7 @@
 #include "Data/GameData.h"
 
 #include <engine/Log.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,7 @@
 #include "DataModel/DAO/ProcessSingleton.h"
 #include "DataModel/DAO/SettingDAO.h"
 #include "DataModel/DAO/StageDAO.h"
+#include "Utils/BuildSettings.h"
 #include "Utils/CommonNativeBridge.h"
 #include "Utils/LocalTime.h"
 #include "Utils/MasterUtil.h"
@@ -46,6 +48,19 @@ bool isListenerItem(const ItemEntity& item) {
 
 std::string decimal(long long value) {
     return std::to_string(value);
+}
+
+// The most entries a saved room list may bring: the largest stage's item_max, or the list's own
+// minimum when that is larger.
+std::size_t roomListBound() {
+    std::size_t bound = MainSceneItemData::kMinimumListBound;
+    StageDAO* stages = StageDAO::getInstance();
+    for (const Record& row : stages->getAllData()) {
+        StageEntity stage;
+        if (stages->covertToEntity(row, stage) && stage.item_max > 0)
+            bound = std::max(bound, static_cast<std::size_t>(stage.item_max));
+    }
+    return bound;
 }
 
 // Whole seconds from `now` until `time`, never negative.
@@ -70,7 +85,8 @@ bool GameData::init() {
     SaveData::init();
     playerInfo = {};
     playerDAO->getEntityData(playerInfo);
-    MainSceneItemData::getInstance()->parseMainSceneItemList(playerDAO->getMainViewItemsInfo());
+    MainSceneItemData::getInstance()->parseMainSceneItemList(playerDAO->getMainViewItemsInfo(),
+                                                             roomListBound());
     playerSettingInfo = {};
     playerSettingDAO->getEntityData(playerSettingInfo);
     if (playerInfo.id != 1)
@@ -106,8 +122,16 @@ void GameData::updatePlayerInfo() {
     // Before the record is loaded an empty room would replace the saved one.
     if (playerInfo.id != 1)
         return engine::logAssertion(__FILE__, "updatePlayerInfo", __LINE__);
-    playerDAO->updateData(playerInfo);
-    playerDAO->updateMainViewItemsInfo(MainSceneItemData::getInstance()->serializeMainSceneItemList());
+    int result = playerDAO->updateData(playerInfo);
+    if (result == SQLITE_OK)
+        result = playerDAO->updateMainViewItemsInfo(
+            MainSceneItemData::getInstance()->serializeMainSceneItemList());
+    // A storage that refuses writes refuses them at every save: the player hears of it once a run.
+    // What was stored before stays as it was.
+    if (result != SQLITE_OK && !saveFailureShown) {
+        saveFailureShown = true;
+        NativeExt::CommonNativeBridge::showMsgBox(BuildSettings::get().saveFailedMessage.c_str(), nullptr);
+    }
 }
 
 void GameData::setPlayerInfo(const PlayerEntity& player) {
@@ -238,6 +262,7 @@ bool GameData::isUnlockAppId(const std::string& ids) const {
 
 bool GameData::getDailyShareFlg() {
     const long now = TimeUtil::getNow();
+    boundRecoveryStamps(now);
     if (!playerInfo.isDailyShared &&
         static_cast<long>(std::difftime(playerInfo.dailyShareRecoverAt, now)) <= 0)
         playerInfo.isDailyShared = true;
@@ -423,7 +448,19 @@ bool GameData::isGameCleared(int nextCharaId) {
 
 // ---- talk chances ----------------------------------------------------------------------------
 
-long GameData::getTalkCountRecoverTimeLeft(long now) const {
+void GameData::boundRecoveryStamps(long now) {
+    // Without an interval the talk stamp does not count down, and nothing bounds it.
+    if (stageInfo.talk_interval > 0) {
+        const long latest = now + (std::max(0, stageInfo.talk_max) + 1L) * stageInfo.talk_interval;
+        playerInfo.talkRecoverAt = std::min(playerInfo.talkRecoverAt, latest);
+    }
+    const long midnight = LocalTime::nextMidnight(now);
+    playerInfo.tvRecoverAt = std::min(playerInfo.tvRecoverAt, midnight);
+    playerInfo.dailyShareRecoverAt = std::min(playerInfo.dailyShareRecoverAt, midnight);
+}
+
+long GameData::getTalkCountRecoverTimeLeft(long now) {
+    boundRecoveryStamps(now);
     return secondsUntil(playerInfo.talkRecoverAt, now);
 }
 
@@ -447,8 +484,9 @@ void GameData::decreaseTalkCount() {
 }
 
 void GameData::addTalkCountRecoverTime() {
-    playerInfo.talkRecoverAt =
-        std::max(TimeUtil::getNow(), playerInfo.talkRecoverAt) + stageInfo.talk_interval;
+    const long now = TimeUtil::getNow();
+    boundRecoveryStamps(now);
+    playerInfo.talkRecoverAt = std::max(now, playerInfo.talkRecoverAt) + stageInfo.talk_interval;
     playerDAO->updateData("talkRecoverAt", decimal(playerInfo.talkRecoverAt));
 }
 
@@ -471,7 +509,8 @@ int GameData::getPlayerTotalTalkCount() {
 
 // ---- video chances -----------------------------------------------------------------------------
 
-long GameData::getTvCountRecoverTimeLeft(long now) const {
+long GameData::getTvCountRecoverTimeLeft(long now) {
+    boundRecoveryStamps(now);
     return secondsUntil(playerInfo.tvRecoverAt, now);
 }
 
@@ -604,7 +643,11 @@ void GameData::getNextItemEntity(const std::vector<ItemEntity>& list, ItemEntity
     };
     double rest = BKUtils::RandomUtil::drawPercent();
     for (const auto& item : list) {
-        rest -= weightOf(item);
+        const double weight = weightOf(item);
+        // Without weight an item is never drawn, also not by r = 0, which would stop at it.
+        if (!(weight > 0))
+            continue;
+        rest -= weight;
         if (rest > 0)
             continue;
         if (item.itemId > 0)

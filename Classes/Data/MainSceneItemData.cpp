@@ -26,6 +26,38 @@ int leadingInt(const std::string& text) {
     return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
 }
 
+// Where a list text is cut to keep its first `bound` entries: the comma after the last one kept;
+// npos for a shorter list or a text that is no list. Only the entries kept are ever parsed, so a
+// huge saved list costs no more memory than the room can use.
+std::size_t endOfFirstEntries(const std::string& json, std::size_t bound) {
+    std::size_t i = json.find_first_not_of(" \t\r\n");
+    if (i == std::string::npos || json[i] != '[')
+        return std::string::npos;
+    std::size_t entries = 0;
+    std::size_t depth = 0;
+    bool inString = false;
+    for (++i; i < json.size(); ++i) {
+        const char c = json[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            ++depth;
+        } else if (c == ']' || c == '}') {
+            if (depth == 0)
+                return std::string::npos;
+            --depth;
+        } else if (c == ',' && depth == 0 && ++entries == bound) {
+            return i;
+        }
+    }
+    return std::string::npos;
+}
+
 }  // namespace
 
 MainSceneItemData* MainSceneItemData::getInstance() {
@@ -66,12 +98,21 @@ std::string MainSceneItemData::serializeMainSceneItemList() const {
     return json + "]";
 }
 
-void MainSceneItemData::parseMainSceneItemList(const std::string& json) {
+void MainSceneItemData::parseMainSceneItemList(const std::string& json, std::size_t bound) {
     items.clear();
     if (json.empty())
         return;  // a new game has no room yet
     picojson::value root;
-    const std::string error = engine::parseJson(root, json);
+    std::string error;
+    const std::size_t cut = bound > 0 ? endOfFirstEntries(json, bound) : std::string::npos;
+    if (cut == std::string::npos) {
+        error = engine::parseJson(root, json);
+    } else {
+        engine::logError(
+            "MainSceneItemData: the saved room holds more than %zu items; the first %zu are loaded", bound,
+            bound);
+        error = engine::parseJson(root, json.substr(0, cut) + "]");
+    }
     if (!error.empty()) {
         engine::logError("MainSceneItemData: %s", error.c_str());
         return;

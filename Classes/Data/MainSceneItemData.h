@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,13 @@ public:
     std::vector<MainSceneItemDTO> getMainSceneItemList() const { return items; }
     void clearMainSceneItemList() { items.clear(); }
 
+    // A saved list is never taken longer than this, whatever the stages allow.
+    static constexpr std::size_t kMinimumListBound = 1000;
+
     std::string serializeMainSceneItemList() const;
     // A syntax error leaves the room empty; an entry with a missing or mistyped value is skipped.
-    void parseMainSceneItemList(const std::string& json);
+    // A list longer than `bound` loads its first `bound` entries.
+    void parseMainSceneItemList(const std::string& json, std::size_t bound = kMinimumListBound);
 
 protected:
     MainSceneItemData() = default;

@@ -11,7 +11,9 @@
 #include "DataModel/DAO/Player/PlayerSettingDAO.h"
 #include "DataModel/DAO/Player/PlayerStoryDAO.h"
 #include "DataModel/DAO/Player/PlayerTalkDAO.h"
+#include "DataModel/DAO/SaveFile.h"
 #include "DataModel/DAO/sqliteDAO.h"
+#include "DataModel/ParseCenter.h"
 #include "Utils/CommonNativeBridge.h"
 
 namespace {
@@ -51,17 +53,35 @@ bool isValidType(kMasterType type) {
 SaveData::SaveData() {
     appVersion = NativeExt::CommonNativeBridge::getAppVersion();
     playerDAO = PlayerDAO::getInstance();
-    playerDAO->updateData("app_ver", appVersion);
+    // A save that cannot be read is left as it is for the whole run.
+    const bool saveUsable = !SaveFile::getInstance()->isUnreadable();
+    if (saveUsable)
+        playerDAO->updateData("app_ver", appVersion);
     playerSettingDAO = PlayerSettingDAO::getInstance();
     playerCharaDAO = PlayerCharaDAO::getInstance();
     playerItemDAO = PlayerItemDAO::getInstance();
     playerTalkDAO = PlayerTalkDAO::getInstance();
     playerStoryDAO = PlayerStoryDAO::getInstance();
     loadUserDefault();
-    // After an app update every package counts as not installed and is downloaded again.
-    if (userDefaultAppVer != appVersion)
+    // After an app update every package counts as not installed and is downloaded again. So does
+    // every package when the database lacks a package's table (it was deleted or made anew) while
+    // the store kept the versions: else the master package alone would come, at every launch.
+    if (userDefaultAppVer != appVersion) {
         userMasterVer.fill(0);
+    } else if (saveUsable && !hasPackageTables()) {
+        engine::logInfo("SaveData: the database lacks tables of the packages; every package is downloaded");
+        userMasterVer.fill(0);
+    }
     serverMasterVer.fill(-1);
+}
+
+bool SaveData::hasPackageTables() const {
+    std::vector<sqliteDAO::kTable> tables;
+    for (const auto& package : kPackageKeys) {
+        const auto filled = ParseCenter::tablesOf(package.type);
+        tables.insert(tables.end(), filled.begin(), filled.end());
+    }
+    return sqliteDAO::hasTables(playerDAO->getDBPath(), tables);
 }
 
 void SaveData::loadUserDefault() {

@@ -54,4 +54,8 @@ protected:
     std::string userDefaultAppVer;
     std::array<int, kMasterTypeCount> userMasterVer{};
     std::array<int, kMasterTypeCount> serverMasterVer{};
+
+private:
+    // Every table that the packages with a stored version (app to story) fill is in the database.
+    bool hasPackageTables() const;
 };

@@ -15,11 +15,9 @@
 
 #include "DataModel/DAO/sqliteDAO.h"
 
-namespace {
-
 // ---- package groups -----------------------------------------------------------------------
 
-std::vector<sqliteDAO::kTable> tablesOf(kMasterType type) {
+std::vector<sqliteDAO::kTable> ParseCenter::tablesOf(kMasterType type) {
     switch (type) {
         case kMasterTypeMaster:
             return {sqliteDAO::kTableBase, sqliteDAO::kTableSubMaster};
@@ -43,6 +41,8 @@ std::vector<sqliteDAO::kTable> tablesOf(kMasterType type) {
             return {};
     }
 }
+
+namespace {
 
 // ---- the parse contexts ----------------------------------------------------------------------
 

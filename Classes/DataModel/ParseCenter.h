@@ -7,8 +7,7 @@
 
 #include "Data/kMasterType.h"
 #include "DataModel/DAO/Record.h"
-
-class sqliteDAO;
+#include "DataModel/DAO/sqliteDAO.h"
 
 // Reads the JSON text of one master package into the column structure and the rows of each
 // table of that package. A package is taken whole or not at all: on any fault the spec map stays
@@ -22,6 +21,9 @@ public:
 
     static std::string structureName(const std::string& table) { return table + "Structure"; }
     static std::string detailName(const std::string& table) { return table + "Detail"; }
+
+    // The tables a package fills; none for another type.
+    static std::vector<sqliteDAO::kTable> tablesOf(kMasterType type);
 
     // Registers the tables of the package; another type registers none.
     explicit ParseCenter(kMasterType type);

@@ -10,6 +10,7 @@
 
 #include "Data/GameData.h"
 #include "Data/WordData.h"
+#include "DataModel/DAO/SaveFile.h"
 #include "DataModel/DAO/sqliteDAO.h"
 #include "DataModel/DataCenter.h"
 #include "DataModel/ParseCenter.h"
@@ -60,6 +61,12 @@ bool LogoScene::init() {
 
 void LogoScene::onEnter() {
     SceneKell::onEnter();
+    // Nothing may touch a save that cannot be read: the boot stops here, on the loading screen.
+    if (SaveFile::getInstance()->isUnreadable()) {
+        NativeExt::CommonNativeBridge::showMsgBox(BuildSettings::get().saveUnreadableMessage.c_str(),
+                                                  nullptr);
+        return;
+    }
     engine::RefPtr<LogoScene> self(this);
     BKServerTimeUtil::getInstance()->getDiffFromServerTime(
         [self](bool isSuccess, long diff) { self->onServerTime(isSuccess, diff); },

@@ -85,6 +85,8 @@ bool BuildSettings::load(const std::string& path) {
                           readText(object, "adstir_media_id", settings->adstirMediaId) &&
                           readText(object, "crosslane_app_id", settings->crosslaneAppId) &&
                           readText(object, "download_failed_message", settings->downloadFailedMessage) &&
+                          readText(object, "save_unreadable_message", settings->saveUnreadableMessage) &&
+                          readText(object, "save_failed_message", settings->saveFailedMessage) &&
                           readOptionalBytes(object, "zip_entry_limit_bytes", settings->zipEntryLimitBytes);
     if (!complete)
         return false;

@@ -37,4 +37,8 @@ public:
     // Shown when a first launch cannot download its packages and the word package that holds the
     // message is not installed yet.
     std::string downloadFailedMessage;
+    // Shown when the save cannot be read at launch; the game then stops on the boot screen.
+    std::string saveUnreadableMessage;
+    // Shown once a run when the progress cannot be saved.
+    std::string saveFailedMessage;
 };

@@ -29,7 +29,7 @@ TEST_F(BuildSettingsTest, UseServerMovesTheAddressesUnderTheDownloadBase) {
         "campaign_url": "http://10.0.0.1:8080/campaign/c.zip", "wall_url": "https://wall.example.org/index.html",
         "db_pass_phrase": "abcdefghijkl", "package_mask": 1, "server_time_key": "", "server_time_iv": "",
         "ad_publisher_id": "", "adstir_media_id": "", "crosslane_app_id": "", "db_key_salt": "s",
-        "download_failed_message": "m"})";
+        "download_failed_message": "m", "save_unreadable_message": "u", "save_failed_message": "f"})";
     ASSERT_TRUE(BuildSettings::load(path));
     BuildSettings::useServer("http://127.0.0.1:40123/");
     const BuildSettings& settings = BuildSettings::get();

@@ -2,15 +2,22 @@
 #include <engine/UserDefault.h>
 #include <host/ScriptedHost.h>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <map>
 
 #include "Data/GameData.h"
+#include "DataModel/DAO/DatabaseKey.h"
+#include "DataModel/DAO/Player/PlayerCharaDAO.h"
+#include "DataModel/DAO/SqliteConnection.h"
 #include "DeliveryHelpers.h"
 #include "GameFixture.h"
 #include "PackageCatalog.h"
 #include "PackageEncoder.h"
 #include "Packer.h"
+#include "SaveDamage.h"
 #include "Scene/LogoScene.h"
 #include "Utils/BuildSettings.h"
 
@@ -99,6 +106,8 @@ protected:
         return texts;
     }
 
+    std::string dbPath() const { return writableDir + sqliteDAO::databaseFileName(); }
+
     std::vector<MasterPackage> packages;
     host::ScriptedHost scripted;
 };
@@ -186,6 +195,62 @@ INSTANTIATE_TEST_SUITE_P(Downloads, FailingTalkTest,
                                                            0, false}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The sample game's gauges fill at 300, 800 and 1500 points: 300, 500 and 700 within each of
+// its three characters.
+struct HandOver {
+    const char* name;
+    int stageId, charaId;
+    int64_t carePoint;
+    SceneKell::kSceneType scene;
+    int charaIdAfter;
+    bool gameCleared;
+};
+
+class HandOverTest : public LogoSceneTest, public ::testing::WithParamInterface<HandOver> {};
+
+// The player row as the previous launch left it decides the first scene.
+TEST_P(HandOverTest, TheStageChoosesTheSceneAndAFullGaugeMovesOn) {
+    const HandOver& c = GetParam();
+    boot();
+    GameData* gameData = GameData::getInstance();
+    PlayerEntity player = gameData->getPlayerInfo();
+    player.stageId = c.stageId;
+    player.charaId = c.charaId;
+    player.carePoint = c.carePoint;
+    player.totalCarePoint = 1234;
+    gameData->setPlayerInfo(player);
+    gameData->updatePlayerInfo();
+
+    nextLaunch();
+    boot();
+    EXPECT_EQ(runningType(), c.scene);
+    gameData = GameData::getInstance();
+    EXPECT_EQ(gameData->getPlayerInfo().charaId, c.charaIdAfter);
+    EXPECT_EQ(gameData->gameCleared, c.gameCleared);
+    EXPECT_TRUE(gameData->returnWithCurtain);
+    const bool movedOn = c.charaIdAfter != c.charaId;
+    EXPECT_EQ(gameData->getPlayerInfo().carePoint, movedOn ? 0 : c.carePoint);
+    const auto reached = PlayerCharaDAO::getInstance()->getAllEntityDataList();
+    ASSERT_EQ(reached.size(), movedOn ? 2u : 1u);
+    if (movedOn) {
+        EXPECT_EQ(reached.back().charaId, c.charaIdAfter);
+        EXPECT_EQ(reached.back().fanCount, 1234);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlayerRows, HandOverTest,
+    ::testing::Values(
+        HandOver{"StageOneOpensThePrologue", 1, 1, 0, SceneKell::kScenePrologue, 1, false},
+        HandOver{"StageTwoOpensTheTutorialRoom", 2, 1, 0, SceneKell::kSceneTutorialMain, 1, false},
+        HandOver{"StageThreeOpensTheRoom", 3, 1, 0, SceneKell::kSceneMain, 1, false},
+        HandOver{"ALaterStageOpensTheRoom", 7, 1, 0, SceneKell::kSceneMain, 1, false},
+        HandOver{"AFullGaugeMovesOnToTheNextCharacter", 3, 1, 300, SceneKell::kSceneMain, 2, false},
+        HandOver{"AGaugeShortOfFullStays", 3, 1, 299, SceneKell::kSceneMain, 1, false},
+        HandOver{"AFullGaugeInTheTutorialRoomMovesOnToo", 2, 2, 500, SceneKell::kSceneTutorialMain, 3, false},
+        HandOver{"TheLastCharacterWithAFullGaugeIsCleared", 3, 3, 700, SceneKell::kSceneMain, 3, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(LogoSceneTest, AFirstLaunchWithoutTheServerShowsTheFallbackMessageAndWaits) {
     for (const auto& info : PackageCatalog::packages())
         http->setAnswer(packageUrl(info), {503, ""});
@@ -246,6 +311,101 @@ TEST_F(LogoSceneTest, TheResumeHookFetchesTheCampaignsWhenTheLastServerTimeIsSup
     goForeground();
     EXPECT_TRUE(runUntil([&] { return handedOver(); }, kBootTicks));
     EXPECT_TRUE(started(BuildSettings::get().campaignUrl, 1));
+}
+
+struct LostTables {
+    const char* name;
+    void (*lose)(const std::string& dbPath);
+};
+
+class LostTablesTest : public LogoSceneTest, public ::testing::WithParamInterface<LostTables> {};
+
+// The store still records the installed versions, but the tables are gone: every package comes again.
+TEST_P(LostTablesTest, TheNextLaunchDownloadsEveryPackageAgain) {
+    boot();
+    GetParam().lose(dbPath());
+    nextLaunch();
+    EXPECT_EQ(downloads(boot()), packageUrls({kMasterTypeMaster, kMasterTypeSetting, kMasterTypeApp,
+                                              kMasterTypeWord, kMasterTypeTalk, kMasterTypeStory}));
+    EXPECT_EQ(rowsOf(sqliteDAO::kTableTalkDetail).size(),
+              packages[kMasterTypeTalk].findTable("talk_detail")->rows.size());
+    nextLaunch();
+    EXPECT_EQ(downloads(boot()), packageUrls({kMasterTypeMaster}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, LostTablesTest,
+    ::testing::Values(LostTables{"Deleted", [](const std::string& path) { std::filesystem::remove(path); }},
+                      LostTables{"Emptied",
+                                 [](const std::string& path) { std::filesystem::resize_file(path, 0); }},
+                      LostTables{"WithoutATable",
+                                 [](const std::string& path) {
+                                     SqliteConnection connection;
+                                     ASSERT_EQ(connection.open(path), SQLITE_OK);
+                                     ASSERT_EQ(connection.execute("DROP TABLE talk_detail;"), SQLITE_OK);
+                                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct UnreadableSave {
+    const char* name;
+    void (*damage)(const std::string& dbPath);
+};
+
+class UnreadableSaveTest : public LogoSceneTest, public ::testing::WithParamInterface<UnreadableSave> {};
+
+// One line says why, the player is told, and the boot waits without writing: the file, and a
+// journal beside it, stay as they were for whoever recovers them.
+TEST_P(UnreadableSaveTest, TheBootTellsThePlayerAndWritesNothing) {
+    boot();
+    GetParam().damage(dbPath());
+    const std::string save = SaveDamage::bytesOf(dbPath());
+    const std::string journal = SaveDamage::bytesOf(dbPath() + "-journal");
+    nextLaunch();
+    clearLog();
+    const size_t transfers = http->getTransfers().size();
+    launch();
+    EXPECT_FALSE(runUntil([&] { return handedOver(); }, 600));
+    goBackground();
+    goForeground();
+    runUntil([] { return false; }, 60);
+
+    EXPECT_EQ(messages(), std::vector<std::string>{BuildSettings::get().saveUnreadableMessage});
+    for (size_t i = transfers; i < http->getTransfers().size(); ++i)
+        EXPECT_EQ(http->getTransfers()[i].url.find("/prd/"), std::string::npos);
+    EXPECT_EQ(countLogged("cannot be used"), 1);
+    for (const char* storageFailure : {"失敗", "OPEN WRONG", "cannot be read", "function:"})
+        EXPECT_FALSE(logged(storageFailure)) << storageFailure;
+    EXPECT_EQ(SaveDamage::bytesOf(dbPath()), save);
+    EXPECT_EQ(SaveDamage::bytesOf(dbPath() + "-journal"), journal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, UnreadableSaveTest,
+    ::testing::Values(
+        UnreadableSave{"OtherKey", [](const std::string& path) { SaveDamage::rekey(path); }},
+        UnreadableSave{"Truncated",
+                       [](const std::string& path) { std::filesystem::resize_file(path, 8192); }},
+        UnreadableSave{"Overwritten", [](const std::string& path) { SaveDamage::overwriteHead(path); }},
+        UnreadableSave{"PlainDatabase",
+                       [](const std::string& path) { SaveDamage::replaceWithPlainDatabase(path); }},
+        UnreadableSave{"UnfinishedUnderOtherKey",
+                       [](const std::string& path) {
+                           SaveDamage::rekey(path);
+                           SaveDamage::leaveUnfinishedTransaction(path, SaveDamage::otherKey());
+                       }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A killed process's transaction under the game's own key is rolled back and the game goes on.
+TEST_F(LogoSceneTest, AnUnfinishedTransactionIsRolledBackAndTheBootGoesOn) {
+    boot();
+    SaveDamage::leaveUnfinishedTransaction(dbPath(), DatabaseKey::sqlcipherKey());
+    nextLaunch();
+    EXPECT_EQ(downloads(boot()), packageUrls({kMasterTypeMaster}));
+    EXPECT_TRUE(messages().empty());
+    EXPECT_FALSE(std::filesystem::exists(dbPath() + "-journal"));
+    SqliteConnection connection;
+    ASSERT_EQ(connection.open(dbPath()), SQLITE_OK);
+    EXPECT_NE(connection.execute("SELECT * FROM unfinished;"), SQLITE_OK);
 }
 
 }  // namespace

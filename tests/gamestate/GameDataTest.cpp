@@ -43,6 +43,22 @@ TEST_F(GameDataTest, AVersionChangeDuringTheTutorialIsNoUpdate) {
     EXPECT_EQ(storedPlayer().old_app_ver, "1.2.0");
 }
 
+// The largest room of any stage bounds a saved list, so that a list grown without bound is not
+// written back at every save.
+TEST_F(GameDataTest, ASavedRoomListLoadsNoMoreThanTheLargestStageHolds) {
+    ASSERT_TRUE(
+        MasterTables::fill(sqliteDAO::kTableStage, {{{"item_max", "10"}}, {{"item_max", "1500"}}, {}}));
+    for (int tag = 0; tag < 4000; ++tag)
+        room().addMainSceneItem({tag, 0, 0, 1, 1, 2, 3});
+    setPlayerColumn("mainSceneItems", room().serializeMainSceneItemList());
+    initGame();
+    EXPECT_EQ(room().getMainSceneItemList().size(), 1500u);
+    game().updatePlayerInfo();
+    room().parseMainSceneItemList(PlayerDAO::getInstance()->getMainViewItemsInfo(), 100000);
+    EXPECT_EQ(room().getMainSceneItemList().size(), 1500u);
+    EXPECT_EQ(room().getMainSceneItemList().back().tag, 1499);
+}
+
 TEST_F(GameDataTest, OnlyTheFirstPlayerRowIsAccepted) {
     initGame();
     PlayerEntity other = game().getPlayerInfo();

@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "Data/MainSceneItemData.h"
 #include "EngineFixture.h"
 
@@ -56,6 +58,42 @@ TEST_F(MainSceneItemDataTest, RemovingATagKeepsTheOrderOfTheRest) {
     EXPECT_EQ(rest[0].tag, 1001);
     EXPECT_EQ(rest[1].tag, 1002);
     EXPECT_FALSE(list.hasMainSceneItem(1000));
+}
+
+// Commas inside entries and their strings do not end an entry; a list is cut after its bound.
+TEST_F(MainSceneItemDataTest, AListLongerThanItsBoundLoadsItsFirstEntries) {
+    for (int tag = 0; tag < 2500; ++tag)
+        list.addMainSceneItem({tag, 0, 0, tag, 1, 2, 3});
+    const std::string saved = list.serializeMainSceneItemList();
+    list.parseMainSceneItemList(saved);
+    auto loaded = list.getMainSceneItemList();
+    ASSERT_EQ(loaded.size(), MainSceneItemData::kMinimumListBound);
+    EXPECT_EQ(loaded.front().tag, 0);
+    EXPECT_EQ(loaded.back().tag, 999);
+    EXPECT_EQ(countLogged("the saved room holds more than 1000 items"), 1);
+
+    struct Case {
+        const char* json;
+        std::size_t bound;
+        std::vector<int> tags;
+    };
+    const Case cases[] = {
+        {R"([{"tag":"1","itemId":"1","x":"1","y":"1","ZOrder":"1"},{"tag":"2","itemId":"1","x":"1","y":"1","ZOrder":"1"}])",
+         2,
+         {1, 2}},
+        {R"( [{"tag":"1","itemId":["a,b",{"c":[1,2]}],"x":"1","y":"1","ZOrder":"1"},)"
+         R"({"tag":"2","itemId":"1","x":"1","y":"1","ZOrder":"1","rId":"7,]\","}, {"tag":"3"}])",
+         2,
+         {2}},
+        {R"([{"tag":"1","itemId":"1","x":"1","y":"1","ZOrder":"1"}, this is no JSON)", 1, {1}},
+    };
+    for (const auto& c : cases) {
+        list.parseMainSceneItemList(c.json, c.bound);
+        std::vector<int> tags;
+        for (const auto& item : list.getMainSceneItemList())
+            tags.push_back(item.tag);
+        EXPECT_EQ(tags, c.tags) << c.json;
+    }
 }
 
 }  // namespace

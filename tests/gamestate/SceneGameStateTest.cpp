@@ -1,4 +1,5 @@
 #include "Data/WordData.h"
+#include "FailingStorage.h"
 #include "GameStateFixture.h"
 #include "SceneKell.h"
 #include "Utils/BuildSettings.h"
@@ -176,6 +177,43 @@ TEST_F(SceneGameStateTest, NoVideoTellsThePlayerWithTheMessageText) {
     scene->showVideo([] {});
     EXPECT_EQ(scripted.countCalls("showMsg"), 2);
     EXPECT_EQ(scripted.countCalls("showAdstirVideo"), 0);
+}
+
+// Saves keep being tried every five seconds; each kind of failure is logged once a run, the player
+// is told once, and what was stored before stays until a save goes through again.
+TEST_F(SceneGameStateTest, FailingSavesAreToldOnceAndTheStoredProgressStays) {
+    initGame();
+    room().clearMainSceneItemList();
+    room().addMainSceneItem({1000, 0, 0, 1, 10, 20, 30});
+    show(SceneKell::kSceneMain);
+    changePlayer([](PlayerEntity& p) { p.carePoint = 77; });
+    advance(1.0);
+    ASSERT_EQ(storedPlayer().carePoint, 77);
+    const std::string storedRoom = PlayerDAO::getInstance()->getMainViewItemsInfo();
+    scripted.clearCalls();
+    clearLog();
+
+    FailingStorage storage(FailingStorage::Fault::kReadOnly);
+    changePlayer([](PlayerEntity& p) { p.carePoint = 99; });
+    room().clearMainSceneItemList();
+    advance(60.0);
+    goBackground();
+    goForeground();
+    EXPECT_EQ(countLogged("失敗 : 8 "), 1);
+    storage.setFault(FailingStorage::Fault::kFull);
+    advance(60.0);
+    EXPECT_EQ(countLogged("失敗 : 13 "), 1);
+    EXPECT_EQ(countLogged("失敗 : "), 2);
+    EXPECT_EQ(scripted.argsOf("showMsg"),
+              std::vector<HostArgs>{HostArgs{BuildSettings::get().saveFailedMessage}});
+    EXPECT_EQ(storedPlayer().carePoint, 77);
+    EXPECT_EQ(PlayerDAO::getInstance()->getMainViewItemsInfo(), storedRoom);
+
+    storage.setFault(FailingStorage::Fault::kNone);
+    advance(5.0);
+    EXPECT_EQ(storedPlayer().carePoint, 99);
+    EXPECT_NE(PlayerDAO::getInstance()->getMainViewItemsInfo(), storedRoom);
+    EXPECT_EQ(scripted.countCalls("showMsg"), 1);
 }
 
 }  // namespace

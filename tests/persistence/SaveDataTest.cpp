@@ -5,6 +5,7 @@
 #include "Data/SaveData.h"
 #include "DataModel/DAO/Player/PlayerDAO.h"
 #include "DataModel/DAO/Player/PlayerTalkDAO.h"
+#include "DataModel/ParseCenter.h"
 #include "PersistenceFixture.h"
 
 namespace {
@@ -37,6 +38,13 @@ protected:
             sqliteDAO::kTableSubMaster, {"id", "name", "ver", "masterVer"},
             {"INTEGER PRIMARY KEY NOT NULL", "TEXT NOT NULL", "TEXT NOT NULL", "INTEGER NOT NULL"}, rows));
     }
+    // The tables of the packages, as their imports leave them.
+    void importPackageTables() {
+        for (int type = kMasterTypeApp; type < kMasterTypeCount; ++type) {
+            for (sqliteDAO::kTable kind : ParseCenter::tablesOf(static_cast<kMasterType>(type)))
+                ASSERT_TRUE(importTable(kind, {"id"}, {"INTEGER PRIMARY KEY NOT NULL"}, {}));
+        }
+    }
     void importBase(const TextRows& rows) {
         ASSERT_TRUE(importTable(sqliteDAO::kTableBase, {"id", "targetVer", "requestMode"},
                                 {"INTEGER PRIMARY KEY NOT NULL", "TEXT NOT NULL", "TEXT NOT NULL"}, rows));
@@ -66,6 +74,7 @@ TEST_F(SaveDataTest, InstalledVersionsSurviveALaunchAndResetAfterAnAppUpdate) {
     saveData->loadSubMaster();
     EXPECT_EQ(saveData->getServerMasterVer(kMasterTypeApp), 3);
     EXPECT_EQ(saveData->getServerMasterVer(kMasterTypeMaster), 0);
+    importPackageTables();
     for (int type = kMasterTypeMaster; type < kMasterTypeCount; ++type) {
         saveData->updateUserMasterVer(static_cast<kMasterType>(type));
     }

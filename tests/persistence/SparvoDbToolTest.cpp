@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "DataModel/DAO/DatabaseKey.h"
 #include "DataModel/DAO/Player/PlayerDAO.h"
 #include "PersistenceFixture.h"
+#include "SaveDamage.h"
 #include "ToolRun.h"
 #include "Utils/BuildSettings.h"
 
@@ -84,6 +86,41 @@ TEST_F(SparvoDbToolTest, WrongFolderKeyOrTableFailsWithAMessage) {
     }
     EXPECT_EQ(run("--data " + writableDir).status, 2);
     EXPECT_EQ(PlayerDAO::getInstance()->countAlldata(), 1);
+}
+
+// Each kind of unreadable save is named for what it is, and the inspector changes none of it.
+TEST_F(SparvoDbToolTest, TellsWhyASaveCannotBeRead) {
+    struct Case {
+        const char* name;
+        void (*damage)(const std::string& path);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"other key", [](const std::string& path) { SaveDamage::rekey(path); },
+         "cannot be read with the key"},
+        {"plain database", [](const std::string& path) { SaveDamage::replaceWithPlainDatabase(path); },
+         "not a save of this game"},
+        {"truncated", [](const std::string& path) { std::filesystem::resize_file(path, 8192); }, "corrupt"},
+        {"killed mid-transaction",
+         [](const std::string& path) {
+             SaveDamage::leaveUnfinishedTransaction(path, DatabaseKey::sqlcipherKey());
+         },
+         "unfinished transaction left by a killed process"},
+    };
+    for (const auto& c : cases) {
+        restartProcess();
+        createPlayerTables();
+        c.damage(dbPath());
+        const std::string save = fileBytes();
+        const std::string journal = SaveDamage::bytesOf(dbPath() + "-journal");
+        const ToolRun result = run("--data " + writableDir + " tables");
+        EXPECT_EQ(result.status, 1) << c.name;
+        EXPECT_NE(result.output.find(c.message), std::string::npos) << c.name << ": " << result.output;
+        EXPECT_EQ(fileBytes(), save) << c.name;
+        EXPECT_EQ(SaveDamage::bytesOf(dbPath() + "-journal"), journal) << c.name;
+        std::filesystem::remove(dbPath());
+        std::filesystem::remove(dbPath() + "-journal");
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "CommandLine.h"
 #include "DataModel/DAO/ColumnClause.h"
+#include "DataModel/DAO/SaveFile.h"
 #include "DataModel/DAO/SqliteConnection.h"
 #include "DataModel/DAO/SqliteStatement.h"
 #include "DataModel/DAO/sqliteDAO.h"
@@ -75,6 +76,27 @@ int printKeyValueStore(const std::string& dataDir) {
     if (!error.empty() || !root.is<picojson::object>())
         return fail(path + " is not a key/value store");
     std::printf("%s\n", root.serialize().c_str());
+    return 0;
+}
+
+// Opens the save, read-only unless it is to be written; a save that cannot be read is told apart:
+// another key, damage, or a transaction a killed process left behind, which only the game's next
+// launch may roll back.
+int openSave(const std::string& database, const std::string& settings, bool readOnly,
+             SqliteConnection& connection) {
+    const SaveFile::kState state = SaveFile::inspect(database);
+    switch (state) {
+        case SaveFile::kStateNew:
+        case SaveFile::kStateReadable:
+            break;
+        case SaveFile::kStateWrongKey:
+            return fail(database + " cannot be read with the key of " + settings +
+                        " (other settings, or not a save of this game)");
+        default:
+            return fail(database + ": " + SaveFile::describe(state));
+    }
+    if (connection.open(database, readOnly) != SQLITE_OK)
+        return fail(database + " cannot be read");
     return 0;
 }
 
@@ -158,10 +180,8 @@ int main(int argc, char** argv) {
     if (!std::filesystem::is_regular_file(database, error))
         return fail("no database in " + dataDir);
     SqliteConnection connection;
-    if (connection.open(database, !set->parsed()) != SQLITE_OK) {
-        return fail(database + " cannot be read with the key of " + settings +
-                    " (other settings, or not a save of this game)");
-    }
+    if (const int failed = openSave(database, settings, !set->parsed(), connection))
+        return failed;
     if (set->parsed())
         return setColumns(connection, dataDir, table, rowId, assignments);
     return tables->parsed() ? printTables(connection) : dumpTable(connection, table);

@@ -7,9 +7,11 @@
 #include <engine/ProcessState.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <boost/format.hpp>
 #include <cstdlib>
+#include <set>
 
 #include "DataModel/DAO/ColumnClause.h"
 #include "DataModel/DAO/SqliteConnection.h"
@@ -83,6 +85,32 @@ void rollBack(SqliteConnection& connection) {
     connection.execute("ROLLBACK;");
 }
 
+bool tableExists(SqliteConnection& connection, const std::string& name) {
+    SqliteStatement statement;
+    if (statement.prepare(connection,
+                          "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?;") !=
+        SQLITE_OK) {
+        return false;
+    }
+    statement.bindText(1, name);
+    return statement.step() == SQLITE_ROW && statement.columnInt64(0) > 0;
+}
+
+// Storage that refuses a write (read-only, full) refuses every save after it, every five seconds:
+// each kind of failure is logged once a run.
+bool isFirstWriteFailureOfItsKind(int result) {
+    static std::set<int> logged;
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        engine::ProcessState::onReset([] {
+            logged.clear();
+            registered = false;
+        });
+    }
+    return logged.insert(result & 0xff).second;
+}
+
 // The kinds are created through getInstance only; a plain subclass gives it access.
 class GenericTable : public sqliteDAO {};
 
@@ -137,14 +165,15 @@ const std::string& sqliteDAO::keyColumn() const {
 }
 
 bool sqliteDAO::existTable(SqliteConnection& connection) {
-    SqliteStatement statement;
-    if (statement.prepare(connection,
-                          "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?;") !=
-        SQLITE_OK) {
+    return tableExists(connection, tableName);
+}
+
+bool sqliteDAO::hasTables(const std::string& path, const std::vector<kTable>& kinds) {
+    SqliteConnection connection;
+    if (connection.open(path, true) != SQLITE_OK)
         return false;
-    }
-    statement.bindText(1, tableName);
-    return statement.step() == SQLITE_ROW && statement.columnInt64(0) > 0;
+    return std::all_of(kinds.begin(), kinds.end(),
+                       [&](kTable kind) { return tableExists(connection, tableNameOf(kind)); });
 }
 
 int sqliteDAO::createTable() {
@@ -435,7 +464,8 @@ int sqliteDAO::write(const std::string& sql, const std::vector<std::string>& val
     SqliteConnection connection;
     int result = connection.open(dbPath);
     if (result != SQLITE_OK) {
-        engine::logError("OPEN WRONG");
+        if (isFirstWriteFailureOfItsKind(result))
+            engine::logError("OPEN WRONG");
         return result;
     }
     SqliteStatement statement;
@@ -446,7 +476,7 @@ int sqliteDAO::write(const std::string& sql, const std::vector<std::string>& val
         result = statement.step() == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(connection.handle());
     if (result == SQLITE_OK) {
         engine::logDebug("OK! %d, %s", result, connection.errorMessage());
-    } else {
+    } else if (isFirstWriteFailureOfItsKind(result)) {
         engine::logError("失敗 : %d , 原因：%s", result, connection.errorMessage());
     }
     return result;

@@ -58,6 +58,8 @@ public:
     // dropped, created from its structure and filled. Any failure rolls everything back and leaves
     // every table object with the columns it had. 0 on success, else the failing result code.
     static int replaceTables(const std::vector<TableReplacement>& tables);
+    // True when the database at the path holds the tables of every one of the kinds.
+    static bool hasTables(const std::string& path, const std::vector<kTable>& kinds);
 
     virtual ~sqliteDAO() = default;
     sqliteDAO(const sqliteDAO&) = delete;

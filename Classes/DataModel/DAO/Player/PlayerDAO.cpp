@@ -2,6 +2,7 @@
 
 #include <engine/Clock.h>
 #include <engine/Log.h>
+#include <sqlite3.h>
 
 #include "DataModel/DAO/RecordReader.h"
 
@@ -137,45 +138,47 @@ void PlayerDAO::getEntityData(PlayerEntity& entity) {
     entity.notReview = reader.boolAt("notReview");
 }
 
-void PlayerDAO::updateData(const std::string& column, const std::string& value) {
-    updateBySentence({{column, value}}, {{"id", "1"}});
+int PlayerDAO::updateData(const std::string& column, const std::string& value) {
+    return updateBySentence({{column, value}}, {{"id", "1"}});
 }
 
-void PlayerDAO::updateData(const PlayerEntity& entity) {
-    if (entity.id != 1)
-        return engine::logAssertion(__FILE__, "updateData", 215);
+int PlayerDAO::updateData(const PlayerEntity& entity) {
+    if (entity.id != 1) {
+        engine::logAssertion(__FILE__, "updateData", 215);
+        return SQLITE_MISUSE;
+    }
     // part, careCount and totalCareCount have no writer of their own: without them here the
     // removal counts and the story part would fall back at every launch.
-    updateBySentence({{"charaId", text(entity.charaId)},
-                      {"nextCharaId", text(entity.nextCharaId)},
-                      {"stageId", text(entity.stageId)},
-                      {"part", text(entity.part)},
-                      {"nextAddItemTime", text(entity.nextAddItemTime)},
-                      {"carePoint", text(entity.carePoint)},
-                      {"totalCarePoint", text(entity.totalCarePoint)},
-                      {"lastRank", text(entity.lastRank)},
-                      {"talkCount", text(entity.talkCount)},
-                      {"tvCount", text(entity.tvCount)},
-                      {"tvTotalCount", text(entity.tvTotalCount)},
-                      {"careCount", text(entity.careCount)},
-                      {"totalCareCount", text(entity.totalCareCount)},
-                      {"firstPlayedAt", text(entity.firstPlayedAt)},
-                      {"lastPlayedAt", text(entity.lastPlayedAt)},
-                      {"talkRecoverAt", text(entity.talkRecoverAt)},
-                      {"tvRecoverAt", text(entity.tvRecoverAt)},
-                      {"lastAdDisplayedAt", text(entity.lastAdDisplayedAt)},
-                      {"isDailyShared", text(entity.isDailyShared)},
-                      {"dailyShareRecoverAt", text(entity.dailyShareRecoverAt)},
-                      {"eventFeverVer", text(entity.eventFeverVer)},
-                      {"isReview", text(entity.isReview)},
-                      {"notReview", text(entity.notReview)}},
-                     {{"id", "1"}});
+    return updateBySentence({{"charaId", text(entity.charaId)},
+                             {"nextCharaId", text(entity.nextCharaId)},
+                             {"stageId", text(entity.stageId)},
+                             {"part", text(entity.part)},
+                             {"nextAddItemTime", text(entity.nextAddItemTime)},
+                             {"carePoint", text(entity.carePoint)},
+                             {"totalCarePoint", text(entity.totalCarePoint)},
+                             {"lastRank", text(entity.lastRank)},
+                             {"talkCount", text(entity.talkCount)},
+                             {"tvCount", text(entity.tvCount)},
+                             {"tvTotalCount", text(entity.tvTotalCount)},
+                             {"careCount", text(entity.careCount)},
+                             {"totalCareCount", text(entity.totalCareCount)},
+                             {"firstPlayedAt", text(entity.firstPlayedAt)},
+                             {"lastPlayedAt", text(entity.lastPlayedAt)},
+                             {"talkRecoverAt", text(entity.talkRecoverAt)},
+                             {"tvRecoverAt", text(entity.tvRecoverAt)},
+                             {"lastAdDisplayedAt", text(entity.lastAdDisplayedAt)},
+                             {"isDailyShared", text(entity.isDailyShared)},
+                             {"dailyShareRecoverAt", text(entity.dailyShareRecoverAt)},
+                             {"eventFeverVer", text(entity.eventFeverVer)},
+                             {"isReview", text(entity.isReview)},
+                             {"notReview", text(entity.notReview)}},
+                            {{"id", "1"}});
 }
 
 std::string PlayerDAO::getMainViewItemsInfo() {
     return getOneDataById(1, "mainSceneItems");
 }
 
-void PlayerDAO::updateMainViewItemsInfo(const std::string& items) {
-    updateData("mainSceneItems", items);
+int PlayerDAO::updateMainViewItemsInfo(const std::string& items) {
+    return updateData("mainSceneItems", items);
 }

@@ -17,13 +17,13 @@ public:
     int createTable();
 
     void getEntityData(PlayerEntity& entity);
-    virtual void updateData(const std::string& column, const std::string& value);
+    virtual int updateData(const std::string& column, const std::string& value);
     // Every field of the record but id and the ones written on their own (the app versions, the
-    // tutorial phase, the fox flag). A record that is not row 1 writes nothing.
-    virtual void updateData(const PlayerEntity& entity);
+    // tutorial phase, the fox flag). A record that is not row 1 writes nothing. A SQLite result code.
+    virtual int updateData(const PlayerEntity& entity);
 
     std::string getMainViewItemsInfo();
-    void updateMainViewItemsInfo(const std::string& items);
+    int updateMainViewItemsInfo(const std::string& items);
 
 protected:
     PlayerDAO();
