@@ -28,17 +28,17 @@ bool isInteger(const std::string& text) {
 
 bool isIntegerType(const std::string& type) {
     std::string upper = type;
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return std::toupper(c); });
     return upper.rfind("INTEGER", 0) == 0;
 }
 
 }  // namespace
 
 bool PlayerRowEditor::isPlayerTable(const std::string& table) {
-    for (const sqliteDAO* dao :
-         std::initializer_list<const sqliteDAO*>{PlayerDAO::getInstance(), PlayerSettingDAO::getInstance(),
-                                                 PlayerCharaDAO::getInstance(), PlayerItemDAO::getInstance(),
-                                                 PlayerTalkDAO::getInstance(), PlayerStoryDAO::getInstance()}) {
+    for (const sqliteDAO* dao : std::initializer_list<const sqliteDAO*>{
+             PlayerDAO::getInstance(), PlayerSettingDAO::getInstance(), PlayerCharaDAO::getInstance(),
+             PlayerItemDAO::getInstance(), PlayerTalkDAO::getInstance(), PlayerStoryDAO::getInstance()}) {
         if (dao->getTableName() == table)
             return true;
     }
