@@ -29,6 +29,7 @@
 #include "GameWindow.h"
 #include "HostCallLog.h"
 #include "RunLog.h"
+#include "SaveFolderLock.h"
 #include "Scene/LogoScene.h"
 #include "SceneKell.h"
 #include "SceneShots.h"
@@ -224,6 +225,16 @@ int Runner::run() {
         return fail(kExitUsage, "cannot write the host log " + options.hostLogFile);
     if (!prepareDataFolder())
         return kExitUsage;
+    // Held until the run ends, so that the save editor never writes under it.
+    SaveFolderLock saveLock;
+    switch (saveLock.acquire(options.dataDir)) {
+        case SaveFolderLock::Outcome::Acquired:
+            break;
+        case SaveFolderLock::Outcome::HeldElsewhere:
+            return fail(kExitUsage, "another run plays the save in " + options.dataDir);
+        case SaveFolderLock::Outcome::Failed:
+            return fail(kExitUsage, "cannot lock the save in " + options.dataDir);
+    }
     if (options.headless && options.scriptFile.empty() && options.screenshotsDir.empty())
         options.screenshotsDir = options.dataDir + "screenshots";
     if (!options.screenshotsDir.empty()) {
