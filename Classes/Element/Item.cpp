@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "Data/GameData.h"
+#include "Element/IconArrow.h"
 #include "Utils/RandomUtil.h"
 #include "Utils/SoundManager.h"
 #include "Utils/Util.h"
@@ -138,4 +139,15 @@ void Item::removeItem() {
         const bool leftHalf = startX < engine::Director::getInstance()->getWinSize().width / 2;
         removedCallback(itemEntity, getTag(), rId, leftHalf);
     }
+}
+
+void Item::showSwipeIcon() {
+    IconArrow* arrow = IconArrow::create();
+    if (!arrow)
+        return;
+    setIconArrow(arrow);
+    arrow->show();
+    // Undoes the scene file's 0.35.
+    arrow->setScale(20.0f / 7.0f);
+    getCsb()->addChild(arrow);
 }

@@ -2,6 +2,8 @@
 
 #include <engine/Widget.h>
 
+#include "Element/IconArrow.h"
+
 PopupStoryChoices::PopupStoryChoices(std::string file, int closeKey, std::vector<int> answerKeys)
     : PopupChanceBase(std::move(file)), closeKey(closeKey), answerKeys(std::move(answerKeys)) {}
 
@@ -48,7 +50,20 @@ void PopupStoryChoices::show(const std::function<void()>& first, std::function<v
 }
 
 void PopupStoryChoices::show(const std::function<void()>&) {
-    openBlocked();
+    if (openBlocked() && tutorialMode)
+        showTutorialArrow();
+}
+
+void PopupStoryChoices::showTutorialArrow() {
+    if (correctIndex < 0 || correctIndex >= static_cast<int>(answerKeys.size()))
+        return;
+    engine::Widget* button = getButton(answerKeys[correctIndex]);
+    IconArrow* arrow = button ? IconArrow::create() : nullptr;
+    if (!arrow)
+        return;
+    arrow->show();
+    arrow->setPosition(arrow->getPosition() + engine::Vec2(320, 50));
+    button->addChild(arrow);
 }
 
 void PopupStoryChoices::onSelect(int index) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Element/IconArrow.h"
 #include "Element/PopupChallengeEventSparvoChance.h"
 #include "Element/PopupChallengeEventSparvoChanceByWatchCM.h"
 #include "Element/PopupChallengeSparvoChance.h"
@@ -138,6 +139,29 @@ TEST_F(ChancePopupsTest, InTutorialModeOnlyTheCorrectAnswerCloses) {
     tap(popup->getButton(9));
     advance(kAnimation);
     EXPECT_EQ(events, Events{"select 2"});
+}
+
+TEST_F(ChancePopupsTest, InTutorialModeAHandMarksTheCorrectAnswer) {
+    for (const AnswerPopup& kind : kAnswerPopups) {
+        SCOPED_TRACE(kind.name);
+        PopupStoryChoices* popup = add(kind.create());
+        popup->setTutorialMode(1);
+        popup->show(nullptr, nullptr);
+        for (size_t answer = 0; answer < kind.answerKeys.size(); ++answer) {
+            engine::Widget* button = popup->getButton(kind.answerKeys[answer]);
+            std::vector<IconArrow*> hands;
+            for (engine::Node* child : button->getChildren()) {
+                if (auto* hand = dynamic_cast<IconArrow*>(child))
+                    hands.push_back(hand);
+            }
+            ASSERT_EQ(hands.size(), answer == 1 ? 1u : 0u);
+            if (!hands.empty()) {
+                EXPECT_EQ(hands[0]->getPosition(), engine::Vec2(320, 50));
+                EXPECT_TRUE(hands[0]->getChildren()[0]->isVisible());
+            }
+        }
+        popup->removeFromParent();
+    }
 }
 
 TEST_F(ChancePopupsTest, TheQuestionLineFillsTheAnswerPopup) {

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "Element/IconArrow.h"
 #include "Element/Item.h"
 #include "RoomItemFixture.h"
 
@@ -147,6 +148,19 @@ TEST_F(ItemTest, TendingPlaysInThenMotionAndStopsTheIdleLoop) {
     ASSERT_NE(timelineOf(item, Item::kActionTagGimmick), nullptr);
     item->removeItem();
     EXPECT_EQ(timelineOf(item, Item::kActionTagGimmick), nullptr);
+}
+
+TEST_F(ItemTest, TheSwipeHintPointsAtTheItemAtItsOwnSize) {
+    Item* item = place(kPlain);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->getIconArrow(), nullptr);
+    item->showSwipeIcon();
+    IconArrow* arrow = item->getIconArrow();
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->getParent(), item->getCsb());
+    EXPECT_FLOAT_EQ(arrow->getScale() * item->getCsb()->getScale(), 1.0f);
+    ASSERT_EQ(arrow->getChildrenCount(), 1u);
+    EXPECT_TRUE(arrow->getChildren()[0]->isVisible());
 }
 
 TEST_F(ItemTest, RemovalReportsAtOnceAndFinishesAfterOut) {
