@@ -9,6 +9,7 @@
 
 #include "Data/GameData.h"
 #include "Element/IconArrow.h"
+#include "Element/MainCharacter.h"
 #include "Utils/RandomUtil.h"
 #include "Utils/SoundManager.h"
 #include "Utils/Util.h"
@@ -110,6 +111,8 @@ void Item::onTouchItem(engine::Ref*, engine::Widget::TouchEventType type) {
         return;
     touched = true;
     stopRandomMove();
+    if (character)
+        character->onTouchGimmick(this);
     SoundManager::getInstance()->playSE(kTouchSE);
 }
 
@@ -147,7 +150,7 @@ void Item::showSwipeIcon() {
         return;
     setIconArrow(arrow);
     arrow->show();
-    // Undoes the scene file's 0.35.
-    arrow->setScale(20.0f / 7.0f);
+    // Undoes the scale of the item's scene file.
+    arrow->setScale(1 / kCsbScale);
     getCsb()->addChild(arrow);
 }

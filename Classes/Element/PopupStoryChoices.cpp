@@ -55,11 +55,10 @@ void PopupStoryChoices::show(const std::function<void()>&) {
 }
 
 void PopupStoryChoices::showTutorialArrow() {
-    if (correctIndex < 0 || correctIndex >= static_cast<int>(answerKeys.size()))
-        return;
-    engine::Widget* button = getButton(answerKeys[correctIndex]);
-    IconArrow* arrow = button ? IconArrow::create() : nullptr;
-    if (!arrow)
+    engine::Node* answer = answerNode(correctIndex);
+    engine::Node* button = answer ? answer->findChild("//btn_challenge_1") : nullptr;
+    IconArrow* arrow = IconArrow::create();
+    if (!button || !arrow)
         return;
     arrow->show();
     arrow->setPosition(arrow->getPosition() + engine::Vec2(320, 50));
