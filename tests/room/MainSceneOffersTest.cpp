@@ -1,5 +1,6 @@
 #include <engine/Director.h>
 
+#include "Element/MainCharacter.h"
 #include "Element/PopupChallengeEventSparvoChance.h"
 #include "Element/PopupChallengeEventSparvoChanceByWatchCM.h"
 #include "Element/PopupChallengeSparvoChance.h"
@@ -180,6 +181,34 @@ TEST_F(MainSceneOffersTest, ADailyShareFromTheCameraStartsAFeverAndTakesTheNotic
     EXPECT_FALSE(share->isVisible());
     EXPECT_FALSE(notice->isVisible());
     EXPECT_TRUE(game().isFever);
+}
+
+// The fixture's in-feed wait is 5 seconds and its interval 120.
+TEST_F(MainSceneOffersTest, AfterARemovalTheCharacterMentionsTheInfeedOnceAnInterval) {
+    MainScene* scene = enterRoom();
+    for (int i = 0; i < 3; ++i)
+        addWaitingItem(kCharaItem);
+    scene->deployAllItem(true);
+    const std::vector<Item*> placed = itemNodes();
+    const auto remove = [&](Item* item) {
+        scene->onRemoveNormalItem(item->getItemEntity(), item->getTag(), 0, true);
+    };
+    remove(placed[0]);
+    advance(4.0);
+    EXPECT_FALSE(scene->getMainCharacter()->isBalloonShown());
+    advance(1.5);
+    EXPECT_TRUE(scene->getMainCharacter()->isBalloonShown());
+    const long mentioned = game().getLastInfeedDisplayedAt();
+    EXPECT_NEAR(mentioned, now(), 1);
+
+    advance(10);
+    remove(placed[1]);
+    advance(10);
+    EXPECT_EQ(game().getLastInfeedDisplayedAt(), mentioned);
+    advance(120);
+    remove(placed[2]);
+    advance(6);
+    EXPECT_GT(game().getLastInfeedDisplayedAt(), mentioned);
 }
 
 TEST_F(MainSceneOffersTest, TheReviewAnswerDecidesWhetherTheStoreOpens) {
