@@ -461,13 +461,8 @@ void MainScene::offerEventQuiz(const ItemEntity& item) {
         item, [this] { showInfeedAd(); },
         [this, route] {
             showVideo([this, route] {
-                if (!gameData->videoRewarded) {
-                    gameData->isVideoFinishedWithoutReward = false;
+                if (!takeVideoReward())
                     return;
-                }
-                gameData->videoRewarded = false;
-                gameData->videoRewardedInQuiz = false;
-                gameData->isVideoFinishedWithoutReward = false;
                 setTalkCountViews();
                 enterEventQuiz(route);
             });
@@ -588,6 +583,16 @@ void MainScene::initBirdBtnVisible() {
     setChildVisible("btn_bard", gameData->getPlayerInfo().talkCount >= 1 && gameData->getTvRemainCount() > 0);
 }
 
+bool MainScene::takeVideoReward() {
+    const bool rewarded = gameData->videoRewarded;
+    gameData->isVideoFinishedWithoutReward = false;
+    if (rewarded) {
+        gameData->videoRewarded = false;
+        gameData->videoRewardedInQuiz = false;
+    }
+    return rewarded;
+}
+
 void MainScene::onPressedButtonBird(engine::Ref*, TouchEventType) {
     if (!popupWatchCM)
         return;
@@ -595,13 +600,8 @@ void MainScene::onPressedButtonBird(engine::Ref*, TouchEventType) {
     popupWatchCM->show(nullptr, [this] {
         showInfeedAd();
         showVideo([this] {
-            if (!gameData->videoRewarded) {
-                gameData->isVideoFinishedWithoutReward = false;
+            if (!takeVideoReward())
                 return;
-            }
-            gameData->videoRewarded = false;
-            gameData->videoRewardedInQuiz = false;
-            gameData->isVideoFinishedWithoutReward = false;
             setTalkCountViews();
             initBirdBtnVisible();
             popupWatchCM->setRemainCount(gameData->getTvRemainCount());
@@ -623,15 +623,11 @@ void MainScene::showSuggestCMPop() {
         showInfeedAd();
         gameData->videoSkipsTvCount = true;
         showVideo([this] {
-            if (!gameData->videoRewarded) {
-                gameData->isVideoFinishedWithoutReward = false;
+            if (!takeVideoReward()) {
                 // Only a rewarded video clears it; the next video would use no chance otherwise.
                 gameData->videoSkipsTvCount = false;
                 return;
             }
-            gameData->videoRewarded = false;
-            gameData->videoRewardedInQuiz = false;
-            gameData->isVideoFinishedWithoutReward = false;
             popupSuggestWatchCM->hide();
             gameData->feverRequested = 1;
         });

@@ -59,7 +59,6 @@ public:
     static constexpr const char* kFeverVoice = "eeb7ef9ae318d36aca3406a322e85f19879d81b8.png";
     static constexpr const char* kQuizVoice = "8e353ce3b9fa0c7d961451c62286d485867ce614.png";
     static constexpr const char* kFeverEndKey = "SCHEDULE_ONCE_FEVER";
-    static constexpr const char* kRemoveTutorialPopupKey = "REMOVE_TUTORIAL_POPUP";
     static constexpr const char* kVideoRefilledMessage = "チャンス回数を全回復しました";
     static constexpr int kCurtainTag = 4;
     static constexpr int kFirstItemTag = 1000;
@@ -171,6 +170,9 @@ private:
     // A point of the item area outside the character's rectangle, or where the last draw put it.
     engine::Vec2 drawItemPlace() const;
     void offerEventQuiz(const ItemEntity& item);
+    // After a video: true, with the reward flags cleared, when it granted its reward; either way the
+    // finished-without-reward flag is cleared.
+    bool takeVideoReward();
     void enterEventQuiz(const std::string& routeId);
     void setTalkCountViews();
     void setShareNoticeVisible();
