@@ -2,6 +2,7 @@
 
 #include <engine/Log.h>
 
+#include "Scene/MainScene.h"
 #include "Scene/PlaceholderScene.h"
 #include "Scene/PrologueScene.h"
 
@@ -10,6 +11,8 @@ SceneKell* SceneFactory::create(SceneKell::kSceneType type) {
     switch (type) {
         case SceneKell::kScenePrologue:
             return PrologueScene::create();
+        case SceneKell::kSceneMain:
+            return MainScene::create();
         default:
             return PlaceholderScene::create(type);
     }
