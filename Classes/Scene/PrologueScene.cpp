@@ -96,12 +96,6 @@ void PrologueScene::whiteInCurtain(std::function<void()> done) {
 
 // At once, behind the closed curtain.
 void PrologueScene::replaceWith(kSceneType type) {
-    SceneKell* next = SceneFactory::create(type);
-    if (!next) {
-        ENGINE_ASSERT_LOG();
-        return cancelMoveScene();
-    }
-    engine::Scene* wrapper = engine::Scene::create();
-    wrapper->addChild(next);
-    engine::Director::getInstance()->replaceScene(wrapper);
+    if (!SceneFactory::replaceRunningScene(SceneFactory::create(type), 0))
+        cancelMoveScene();
 }

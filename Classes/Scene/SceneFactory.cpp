@@ -1,19 +1,34 @@
 #include "Scene/SceneFactory.h"
 
+#include <engine/Director.h>
 #include <engine/Log.h>
 
 #include "Scene/MainScene.h"
 #include "Scene/PlaceholderScene.h"
 #include "Scene/PrologueScene.h"
+#include "Scene/TutorialMainScene.h"
 
 SceneKell* SceneFactory::create(SceneKell::kSceneType type) {
     engine::logInfo("SceneFactory: scene type %d", static_cast<int>(type));
     switch (type) {
         case SceneKell::kScenePrologue:
             return PrologueScene::create();
+        case SceneKell::kSceneTutorialMain:
+            return TutorialMainScene::create();
         case SceneKell::kSceneMain:
             return MainScene::create();
         default:
             return PlaceholderScene::create(type);
     }
+}
+
+bool SceneFactory::replaceRunningScene(SceneKell* next, float fadeSeconds) {
+    if (!next) {
+        ENGINE_ASSERT_LOG();
+        return false;
+    }
+    engine::Scene* wrapper = engine::Scene::create();
+    wrapper->addChild(next);
+    engine::Director::getInstance()->replaceScene(wrapper, fadeSeconds);
+    return true;
 }

@@ -6,4 +6,6 @@
 class SceneFactory {
 public:
     static SceneKell* create(SceneKell::kSceneType type);
+    // Replaces the running scene with an engine scene holding `next`; false when there is none.
+    static bool replaceRunningScene(SceneKell* next, float fadeSeconds);
 };
