@@ -118,6 +118,10 @@ constexpr int kServerTimeTimeoutSeconds = 5;
 
 }  // namespace
 
+const std::vector<std::string>& AppDelegate::searchPaths() {
+    return kSearchPaths;
+}
+
 AppDelegate::AppDelegate() {
     logEntry("AppDelegate::AppDelegate()");
     srand48(engine::deviceTime());
@@ -128,6 +132,10 @@ AppDelegate::AppDelegate() {
 
 AppDelegate::~AppDelegate() = default;
 
+const std::vector<std::string>& AppDelegate::assetSearchPaths() {
+    return kSearchPaths;
+}
+
 void AppDelegate::initGLContextAttrs() {
     engine::GLView::setGLContextAttrs(engine::GLContextAttrs{8, 8, 8, 8, 24, 8});
 }
@@ -137,7 +145,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     Director* director = Director::getInstance();
     if (!director->getOpenGLView())
         director->setOpenGLView(engine::GLView::create("Sparvo"));
-    director->getOpenGLView()->setDesignResolutionSize(640, 1133, engine::ResolutionPolicy::ShowAll);
+    director->getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
+                                                       engine::ResolutionPolicy::ShowAll);
     initSqlite();
 
     setAdCB();
@@ -147,7 +156,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     NativeExt::AdNativeBridge::initAdstirVideo();
 
     engine::FileUtils::setInstance(std::make_unique<AssetFileReader>(BuildSettings::get().packageMask));
-    engine::FileUtils::getInstance()->setSearchPaths(kSearchPaths);
+    engine::FileUtils::getInstance()->setSearchPaths(searchPaths());
 
     engine::Scene* scene = engine::Scene::create();
     scene->addChild(LogoScene::create());

@@ -5,21 +5,15 @@
 #include <engine/Image.h>
 #include <engine/Log.h>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
 
-// Window pixels to design units, with the origin at the bottom-left as the game expects.
-engine::Vec2 toDesign(int x, int y) {
-    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
-    const engine::Size frame = view->getFrameSize();
-    const engine::Size design = view->getDesignResolutionSize();
-    const float scale = view->getScale();
-    const float offsetX = (frame.width - design.width * scale) / 2;
-    const float offsetY = (frame.height - design.height * scale) / 2;
-    return {(static_cast<float>(x) - offsetX) / scale,
-            design.height - (static_cast<float>(y) - offsetY) / scale};
-}
+// Room for the window's frame and title bar, which the display's usable area does not leave out.
+constexpr int kDecorationWidth = 32;
+constexpr int kDecorationHeight = 64;
+constexpr int kSmallestSide = 120;
 
 }  // namespace
 
@@ -30,10 +24,15 @@ bool GameWindow::displayAvailable() {
 }
 
 GameWindow::~GameWindow() {
-    if (window) {
+    if (texture)
+        SDL_DestroyTexture(texture);
+    if (painter)
+        SDL_DestroyRenderer(painter);
+    if (window)
         SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    // All of SDL: the video system alone leaves its desktop-bus connection behind.
+    if (started)
+        SDL_Quit();
 }
 
 bool GameWindow::open() {
@@ -41,19 +40,56 @@ bool GameWindow::open() {
         engine::logError("runner: no window: %s", SDL_GetError());
         return false;
     }
+    started = true;
     const engine::Size frame = engine::Director::getInstance()->getOpenGLView()->getFrameSize();
-    window = SDL_CreateWindow("Sparvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              static_cast<int>(frame.width), static_cast<int>(frame.height), 0);
-    if (!window) {
+    engine::Size size = frame;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        size = WindowFit::windowFor(frame, engine::Size(static_cast<float>(usable.w - kDecorationWidth),
+                                                        static_cast<float>(usable.h - kDecorationHeight)));
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    window =
+        SDL_CreateWindow("Sparvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         static_cast<int>(size.width), static_cast<int>(size.height), SDL_WINDOW_RESIZABLE);
+    if (window)
+        painter = SDL_CreateRenderer(window, -1, 0);
+    if (!window || !painter) {
         engine::logError("runner: no window: %s", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    SDL_SetWindowMinimumSize(window, kSmallestSide, kSmallestSide);
+    engine::logInfo("runner: window %dx%d for a %gx%g frame", static_cast<int>(size.width),
+                    static_cast<int>(size.height), frame.width, frame.height);
     return true;
 }
 
+WindowFit GameWindow::fit() const {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    const engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    return {engine::Size(static_cast<float>(width), static_cast<float>(height)), view->getFrameSize(),
+            view->getDesignResolutionSize()};
+}
+
+void GameWindow::touch(engine::TouchPhase phase, int x, int y) {
+    const WindowFit mapping = fit();
+    const engine::Vec2 point(static_cast<float>(x), static_cast<float>(y));
+    if (phase == engine::TouchPhase::Began) {
+        // A press on a bar is no touch.
+        if (!mapping.covers(point))
+            return;
+        pressed = true;
+    } else if (!pressed) {
+        return;
+    }
+    if (phase == engine::TouchPhase::Ended)
+        pressed = false;
+    engine::Director::getInstance()->handleTouch(phase, 0, mapping.toDesign(point));
+}
+
 void GameWindow::handleEvents() {
-    engine::Director* director = engine::Director::getInstance();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
@@ -61,21 +97,14 @@ void GameWindow::handleEvents() {
                 closed = true;
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button != SDL_BUTTON_LEFT)
-                    break;
-                pressed = true;
-                director->handleTouch(engine::TouchPhase::Began, 0, toDesign(event.button.x, event.button.y));
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button == SDL_BUTTON_LEFT)
+                    touch(event.type == SDL_MOUSEBUTTONDOWN ? engine::TouchPhase::Began
+                                                            : engine::TouchPhase::Ended,
+                          event.button.x, event.button.y);
                 break;
             case SDL_MOUSEMOTION:
-                if (pressed)
-                    director->handleTouch(engine::TouchPhase::Moved, 0,
-                                          toDesign(event.motion.x, event.motion.y));
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (event.button.button != SDL_BUTTON_LEFT || !pressed)
-                    break;
-                pressed = false;
-                director->handleTouch(engine::TouchPhase::Ended, 0, toDesign(event.button.x, event.button.y));
+                touch(engine::TouchPhase::Moved, event.motion.x, event.motion.y);
                 break;
             default:
                 break;
@@ -83,21 +112,42 @@ void GameWindow::handleEvents() {
     }
 }
 
+void GameWindow::present(const engine::Image& frame) {
+    if (!texture || textureWidth != frame.getWidth() || textureHeight != frame.getHeight()) {
+        if (texture)
+            SDL_DestroyTexture(texture);
+        texture = SDL_CreateTexture(painter, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                    frame.getWidth(), frame.getHeight());
+        textureWidth = frame.getWidth();
+        textureHeight = frame.getHeight();
+        if (!texture) {
+            engine::logError("runner: cannot show the frame: %s", SDL_GetError());
+            return;
+        }
+    }
+    SDL_UpdateTexture(texture, nullptr, frame.getPixels().data(), frame.getWidth() * 4);
+    // The renderer's output may have more pixels than the window on a dense display.
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetRendererOutputSize(painter, &outputWidth, &outputHeight);
+    WindowFit output = fit();
+    output.window = engine::Size(static_cast<float>(outputWidth), static_cast<float>(outputHeight));
+    const engine::Rect place = output.picture();
+    const SDL_Rect target{
+        static_cast<int>(std::lround(place.origin.x)), static_cast<int>(std::lround(place.origin.y)),
+        static_cast<int>(std::lround(place.size.width)), static_cast<int>(std::lround(place.size.height))};
+    SDL_SetRenderDrawColor(painter, 0, 0, 0, 255);
+    SDL_RenderClear(painter);
+    SDL_RenderCopy(painter, texture, nullptr, &target);
+    SDL_RenderPresent(painter);
+}
+
 bool GameWindow::update() {
     if (!window || closed)
         return false;
     handleEvents();
     engine::RefPtr<engine::Image> frame(renderer.renderStage());
-    SDL_Surface* target = SDL_GetWindowSurface(window);
-    if (frame && target) {
-        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<std::uint8_t*>(frame->getPixels().data()), frame->getWidth(), frame->getHeight(), 32,
-            frame->getWidth() * 4, SDL_PIXELFORMAT_RGBA32);
-        if (picture) {
-            SDL_BlitSurface(picture, nullptr, target, nullptr);
-            SDL_FreeSurface(picture);
-            SDL_UpdateWindowSurface(window);
-        }
-    }
+    if (frame)
+        present(*frame);
     return !closed;
 }

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <engine/Event.h>
 #include <engine/Renderer.h>
 
-#include <memory>
+#include "WindowFit.h"
 
 struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
 
-// The desktop window: shows every drawn frame and turns the mouse into the game's one touch.
-// Opens only where there is a display.
+// The desktop window: shows every drawn frame scaled to the window, the aspect kept with bars, and
+// turns the mouse into the game's one touch. Opens only where there is a display, sized to fit it;
+// the player may resize it.
 class GameWindow {
 public:
     static bool displayAvailable();
@@ -24,8 +28,17 @@ public:
 
 private:
     void handleEvents();
+    void touch(engine::TouchPhase phase, int x, int y);
+    void present(const engine::Image& frame);
+    WindowFit fit() const;
+
+    bool started = false;
     bool closed = false;
     bool pressed = false;
     SDL_Window* window = nullptr;
+    SDL_Renderer* painter = nullptr;
+    SDL_Texture* texture = nullptr;
+    int textureWidth = 0;
+    int textureHeight = 0;
     engine::Renderer renderer;
 };

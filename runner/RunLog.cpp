@@ -1,27 +1,25 @@
 #include "RunLog.h"
 
-#include <cstdio>
-
-bool RunLog::open(const std::string& path) {
+bool RunLog::open(const std::string& path, bool verbose) {
     if (!path.empty()) {
         file.open(path, std::ios::out | std::ios::trunc);
         if (!file)
             return false;
-        minimum = engine::LogLevel::Debug;
     }
+    consoleMinimum = verbose ? engine::LogLevel::Info : engine::LogLevel::Warning;
     engine::setLogSink([this](engine::LogLevel level, const std::string& line) { write(level, line); });
     return true;
 }
 
+// The engine calls this under its sink lock, so lines from the network thread do not interleave.
 void RunLog::write(engine::LogLevel level, const std::string& line) {
     if (level == engine::LogLevel::Error)
         ++errors;
-    if (level < minimum)
-        return;
+    const char* tag = engine::logLevelName(level);
     if (file.is_open()) {
-        file << '[' << engine::logLevelName(level) << "] " << line << '\n';
+        file << '[' << tag << "] " << line << '\n';
         file.flush();
-    } else {
-        std::fprintf(stderr, "[%s] %s\n", engine::logLevelName(level), line.c_str());
     }
+    if (level >= consoleMinimum)
+        console << '[' << tag << "] " << line << std::endl;
 }

@@ -4,25 +4,27 @@
 
 #include <atomic>
 #include <fstream>
+#include <ostream>
 #include <string>
 
-// Where the engine log goes during a run, counting the errors for the summary: a file that gets
-// every level, or standard error from the info level up.
+// Where the engine log goes during a run, counting the errors for the summary: the console gets
+// warnings and errors (info lines too when verbose), a log file gets every level.
 class RunLog {
 public:
-    RunLog() = default;
+    explicit RunLog(std::ostream& console) : console(console) {}
     RunLog(const RunLog&) = delete;
     RunLog& operator=(const RunLog&) = delete;
     ~RunLog() { engine::setLogSink(nullptr); }
 
-    // Empty path: standard error. False when the file cannot be written.
-    bool open(const std::string& path);
+    // Empty path: the console alone. False when the file cannot be written.
+    bool open(const std::string& path, bool verbose);
     int errorCount() const { return errors; }
 
 private:
     void write(engine::LogLevel level, const std::string& line);
 
+    std::ostream& console;
     std::ofstream file;
-    engine::LogLevel minimum = engine::LogLevel::Info;
+    engine::LogLevel consoleMinimum = engine::LogLevel::Warning;
     std::atomic<int> errors = 0;
 };

@@ -1,16 +1,21 @@
 #include "Runner.h"
 
 #include <engine/AssetManager.h>
+#include <engine/AudioEngine.h>
+#include <engine/AutoreleasePool.h>
 #include <engine/Clock.h>
 #include <engine/Director.h>
 #include <engine/FileUtils.h>
 #include <engine/HttpClient.h>
 #include <engine/HttpNetworkTransport.h>
 #include <engine/InstallLayout.h>
+#include <engine/MixerAudioOutput.h>
 #include <engine/UrlOpener.h>
 #include <host/DesktopHost.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +27,7 @@
 #include "DesktopUrlOpener.h"
 #include "FrameLoop.h"
 #include "GameWindow.h"
+#include "HostCallLog.h"
 #include "RunLog.h"
 #include "Scene/LogoScene.h"
 #include "SceneKell.h"
@@ -33,6 +39,25 @@
 #include "Utils/BuildSettings.h"
 
 namespace {
+
+// Detaches the sound output from the engine before closing it, however the run ends.
+class WindowSound {
+public:
+    WindowSound() = default;
+    WindowSound(const WindowSound&) = delete;
+    WindowSound& operator=(const WindowSound&) = delete;
+    ~WindowSound() {
+        if (output)
+            engine::AudioEngine::getInstance()->setOutput(nullptr);
+    }
+    void attach(std::unique_ptr<engine::MixerAudioOutput> opened) {
+        output = std::move(opened);
+        engine::AudioEngine::getInstance()->setOutput(output.get());
+    }
+
+private:
+    std::unique_ptr<engine::MixerAudioOutput> output;
+};
 
 std::string isoTime(double epochSeconds) {
     const std::time_t seconds = static_cast<std::time_t>(std::llround(epochSeconds));
@@ -51,8 +76,13 @@ std::string folderUrl(std::string url) {
 
 }  // namespace
 
-Runner::Runner(RunnerOptions options, std::ostream& out, std::ostream& err)
-    : options(std::move(options)), out(out), err(err), capture(std::make_unique<StageCapture>()) {}
+Runner::Runner(RunnerOptions options, std::ostream& out, std::ostream& err,
+               std::unique_ptr<engine::HttpTransport> network)
+    : options(std::move(options)),
+      out(out),
+      err(err),
+      capture(std::make_unique<StageCapture>()),
+      network(network ? std::move(network) : std::make_unique<engine::HttpNetworkTransport>()) {}
 
 Runner::~Runner() = default;
 
@@ -102,6 +132,19 @@ bool Runner::loadScript(std::vector<ScriptCommand>& commands) {
 }
 
 bool Runner::prepareDataFolder() {
+    bool temporary = false;
+    if (options.dataDir.empty() && options.headless && options.scriptFile.empty()) {
+        // The demo goes away for hours; the player's own save stays as it is.
+        std::string pattern = (std::filesystem::temp_directory_path() / "sparvo-demo-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            err << "sparvo-play: cannot make a temporary data folder: " << std::strerror(errno) << std::endl;
+            return false;
+        }
+        options.dataDir = pattern;
+        temporary = true;
+    } else if (options.dataDir.empty()) {
+        options.dataDir = RunnerOptions::defaultDataDir();
+    }
     std::error_code error;
     std::filesystem::create_directories(options.dataDir, error);
     if (error || !std::filesystem::is_directory(options.dataDir)) {
@@ -111,37 +154,45 @@ bool Runner::prepareDataFolder() {
     }
     if (!options.dataDir.ends_with('/'))
         options.dataDir += '/';
+    out << "sparvo-play: data folder " << options.dataDir
+        << (temporary ? " (new, for this demo alone; --data DIR plays in another)" : "") << std::endl;
     return true;
 }
 
-std::string Runner::settingsPath() const {
-    return options.settingsFile.empty() ? BuildSettings::developmentSettingsPath() : options.settingsFile;
+void Runner::installTransport(std::unique_ptr<engine::HttpTransport> toNetwork) {
+    auto report = std::make_unique<DownloadReport>(std::move(toNetwork));
+    downloads = report.get();
+    engine::HttpClient::getInstance()->setTransport(std::move(report));
 }
 
 void Runner::connectContentServer(ContentServer& server, ServedContent& served) {
     if (!options.serverUrl.empty()) {
+        installTransport(std::move(network));
         BuildSettings::useServer(folderUrl(options.serverUrl));
         out << "sparvo-play: content server " << folderUrl(options.serverUrl) << std::endl;
         return;
     }
     const std::string program = ContentServer::findProgram();
     if (program.empty()) {
+        installTransport(std::move(network));
         err << "sparvo-play: no " << ContentServer::kProgramName << " beside this program; running offline"
             << std::endl;
         return;
     }
     if (!served.build(options.contentDir)) {
+        installTransport(std::move(network));
         err << "sparvo-play: the content in " << options.contentDir
             << " does not pack (the log says why); running offline" << std::endl;
         return;
     }
-    std::vector<std::string> arguments = {"--settings", settingsPath(), "--port",
-                                          "0",          "--root",       served.folder()};
+    std::vector<std::string> arguments = {"--settings", options.settingsPath(), "--port", "0",
+                                          "--root",     served.folder()};
     if (options.virtualClock) {
         // The server answers the run's own clock, so that a virtual run stays repeatable and "away" holds.
         arguments.insert(arguments.end(), {"--time-file", served.clockFile()});
-        engine::HttpClient::getInstance()->setTransport(std::make_unique<ClockPublishingTransport>(
-            std::make_unique<engine::HttpNetworkTransport>(), served));
+        installTransport(std::make_unique<ClockPublishingTransport>(std::move(network), served));
+    } else {
+        installTransport(std::move(network));
     }
     if (!server.start(program, arguments)) {
         err << "sparvo-play: the content server did not start (the log says why); running offline"
@@ -159,15 +210,20 @@ int Runner::run() {
     std::vector<ScriptCommand> commands;
     if (!loadScript(commands))
         return kExitUsage;
-    RunLog log;
-    if (!log.open(options.logFile))
+    RunLog log(err);
+    if (!log.open(options.logFile, options.verbose))
         return fail(kExitUsage, "cannot write the log file " + options.logFile);
-    if (!prepareDataFolder())
-        return kExitUsage;
-    if (!BuildSettings::load(settingsPath()))
-        return fail(kExitUsage, "cannot use the settings file " + settingsPath() + " (the log says why)");
+    if (!BuildSettings::load(options.settingsPath()))
+        return fail(kExitUsage,
+                    "cannot use the settings file " + options.settingsPath() + " (the log says why)");
     if (!std::filesystem::is_directory(options.contentDir))
         return fail(kExitUsage, "no content folder " + options.contentDir);
+    FrameLoop loop(options.virtualClock);
+    HostCallLog hostLog([&loop] { return loop.elapsedSeconds(); });
+    if (!options.hostLogFile.empty() && !hostLog.open(options.hostLogFile))
+        return fail(kExitUsage, "cannot write the host log " + options.hostLogFile);
+    if (!prepareDataFolder())
+        return kExitUsage;
     if (options.headless && options.scriptFile.empty() && options.screenshotsDir.empty())
         options.screenshotsDir = options.dataDir + "screenshots";
     if (!options.screenshotsDir.empty()) {
@@ -177,7 +233,6 @@ int Runner::run() {
             return fail(kExitUsage, "cannot make the screenshot folder " + options.screenshotsDir);
     }
 
-    out << "sparvo-play: data folder " << options.dataDir << std::endl;
     const double start = options.startTime.value_or(static_cast<double>(std::time(nullptr)));
     if (options.virtualClock) {
         engine::Clock::getInstance().useVirtualTime(start);
@@ -197,6 +252,8 @@ int Runner::run() {
         ~ObserverScope() { LogoScene::setImportObserver(nullptr); }
     } observerScope;
     LogoScene::setImportObserver([&](const LogoScene::PackageImport& report) {
+        // The package's download line comes first.
+        downloads->print(out);
         std::string name = LogoScene::packageFileName(report.type);
         name = name.substr(0, name.find('.'));
         char line[160];
@@ -208,7 +265,11 @@ int Runner::run() {
             ++packagesImported;
     });
 
-    host::DesktopHost desktopHost{host::DesktopHost::Settings{}};
+    host::DesktopHost::Settings hostSettings;
+    hostSettings.appVersion = options.appVersion;
+    host::DesktopHost desktopHost{hostSettings};
+    if (!options.hostLogFile.empty())
+        hostLog.attach(desktopHost);
     host::HostActivity::install(&desktopHost);
     AppDelegate app;
     if (!app.launch()) {
@@ -226,12 +287,16 @@ int Runner::run() {
         ~OpenerScope() { engine::UrlOpener::setOpener(nullptr); }
     } openerScope;
     engine::UrlOpener::setOpener([&urlOpener](const std::string& url) { urlOpener.open(url); });
+    // The window plays the game's sounds; headless runs keep only the engine's record of them.
+    WindowSound sound;
+    if (windowed)
+        sound.attach(engine::MixerAudioOutput::open());
     bool windowClosed = false;
     SceneShots shots(*capture, options.screenshotsDir);
 
-    FrameLoop loop(options.virtualClock);
     loop.setAfterFrame([&] {
         server.pump();
+        downloads->print(out);
         shots.afterFrame();
         if (windowed && !window.update()) {
             windowClosed = true;
@@ -250,13 +315,19 @@ int Runner::run() {
     if (!script.isInBackground())
         app.applicationDidEnterBackground();
     host::HostActivity::install(nullptr);
+    downloads->print(out);
+    // What the last frame's drawing handed over; no later frame drains it.
+    engine::AutoreleasePool::getInstance().drain();
 
+    char elapsed[32];
+    std::snprintf(elapsed, sizeof elapsed, "%.2f s", loop.elapsedSeconds());
     out << "sparvo-play: packages imported: " << packagesImported << "; scene reached: " << sceneReached
-        << "; errors logged: " << log.errorCount() << "; " << loop.frameCount() << " frames, "
-        << loop.elapsedSeconds() << " s; device clock at " << isoTime(engine::Clock::getInstance().wallTime())
-        << std::endl;
-    if (shots.count() > 0)
-        out << "sparvo-play: " << shots.count() << " screenshots in " << options.screenshotsDir << std::endl;
+        << "; errors logged: " << log.errorCount() << "; " << loop.frameCount() << " frames, " << elapsed
+        << "; device clock at " << isoTime(engine::Clock::getInstance().wallTime()) << std::endl;
+    if (const int written = shots.count() + script.screenshotCount(); written > 0) {
+        out << "sparvo-play: " << written << (written == 1 ? " screenshot" : " screenshots") << " written"
+            << (options.screenshotsDir.empty() ? "" : " to " + options.screenshotsDir) << std::endl;
+    }
     switch (result) {
         case ScriptRunner::Result::Failed:
             return kExitFailed;

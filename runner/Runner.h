@@ -1,11 +1,14 @@
 #pragma once
 
+#include <engine/HttpTransport.h>
+
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "ContentServer.h"
+#include "DownloadReport.h"
 #include "RunnerOptions.h"
 #include "ScreenCapture.h"
 #include "ScriptCommand.h"
@@ -20,7 +23,9 @@ public:
     static constexpr int kExitUsage = 2;   // bad options, script or files
     static constexpr int kExitInterrupted = 130;
 
-    Runner(RunnerOptions options, std::ostream& out, std::ostream& err);
+    // `network` fetches the game's transfers; null: the real network.
+    Runner(RunnerOptions options, std::ostream& out, std::ostream& err,
+           std::unique_ptr<engine::HttpTransport> network = nullptr);
     ~Runner();
 
     // The exit status.
@@ -30,14 +35,18 @@ public:
 
 private:
     bool loadScript(std::vector<ScriptCommand>& commands);
+    // The folder given, else a new temporary one for the headless demo, else the user's own.
     bool prepareDataFolder();
-    std::string settingsPath() const;
     // The external server, else the embedded one; offline, with a note, when neither is there.
     void connectContentServer(ContentServer& server, ServedContent& served);
+    // Every transfer goes through the download report, on the way to the network.
+    void installTransport(std::unique_ptr<engine::HttpTransport> toNetwork);
     int fail(int status, const std::string& message);
 
     RunnerOptions options;
     std::ostream& out;
     std::ostream& err;
     std::unique_ptr<ScreenCapture> capture;
+    std::unique_ptr<engine::HttpTransport> network;
+    DownloadReport* downloads = nullptr;  // owned by the HTTP client
 };

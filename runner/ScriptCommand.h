@@ -10,6 +10,7 @@ struct ScriptCommand {
     enum class Kind {
         Wait,
         UntilScene,
+        UntilVisible,
         Tap,
         Touch,
         Background,
@@ -19,6 +20,7 @@ struct ScriptCommand {
         AnswerReview,
         AnswerShare,
         Screenshot,
+        Nodes,
         State,
         Quit,
     };
@@ -28,7 +30,7 @@ struct ScriptCommand {
     std::string text;    // as written, for messages
     double seconds = 0;  // wait, away, and the bound of until
     long sceneType = 0;  // until scene
-    std::string target;  // the node of tap, the file of screenshot
+    std::string target;  // the node of tap and until visible, the file of screenshot
     engine::Vec2 point;  // touch
     host::DesktopHost::VideoOutcome videoOutcome = host::DesktopHost::VideoOutcome::Reward;
     int code = 0;  // answer

@@ -85,19 +85,25 @@ std::optional<ScriptCommand> ScriptParser::parseLine(const std::vector<std::stri
             !readDuration(words[1], command.seconds, error))
             return std::nullopt;
     } else if (verb == "until") {
-        command.kind = Kind::UntilScene;
         command.seconds = kDefaultUntilSeconds;
         const bool bounded = words.size() == 5 && words[3] == "within";
-        if ((words.size() != 3 && !bounded) || words[1] != "scene") {
-            error = "until takes \"scene TYPE\" and, if wanted, \"within DURATION\"";
+        const bool scene = words.size() > 1 && words[1] == "scene";
+        if ((words.size() != 3 && !bounded) || (!scene && words[1] != "visible")) {
+            error = "until takes \"scene TYPE\" or \"visible NAME\" and, if wanted, \"within DURATION\"";
             return std::nullopt;
         }
-        const auto type = SceneTypeNames::parse(words[2]);
-        if (!type) {
-            error = "unknown scene type \"" + words[2] + "\" (known: " + SceneTypeNames::known() + ")";
-            return std::nullopt;
+        if (scene) {
+            command.kind = Kind::UntilScene;
+            const auto type = SceneTypeNames::parse(words[2]);
+            if (!type) {
+                error = "unknown scene type \"" + words[2] + "\" (known: " + SceneTypeNames::known() + ")";
+                return std::nullopt;
+            }
+            command.sceneType = *type;
+        } else {
+            command.kind = Kind::UntilVisible;
+            command.target = words[2];
         }
-        command.sceneType = *type;
         if (bounded && !readDuration(words[4], command.seconds, error))
             return std::nullopt;
     } else if (verb == "tap" || verb == "screenshot") {
@@ -131,6 +137,7 @@ std::optional<ScriptCommand> ScriptParser::parseLine(const std::vector<std::stri
     } else {
         static constexpr std::pair<const char*, Kind> kBare[] = {{"background", Kind::Background},
                                                                  {"foreground", Kind::Foreground},
+                                                                 {"nodes", Kind::Nodes},
                                                                  {"state", Kind::State},
                                                                  {"quit", Kind::Quit}};
         for (const auto& [name, kind] : kBare) {

@@ -10,7 +10,7 @@
 // The runner's script language: one command a line, blank lines and lines starting with "#" skipped.
 class ScriptParser {
 public:
-    // How long `until scene` waits when the line gives no bound.
+    // How long `until` waits when the line gives no bound.
     static constexpr double kDefaultUntilSeconds = 30;
 
     // Whole seconds, minutes, hours or days, or milliseconds: "500ms", "5s", "10m", "2h", "3d".

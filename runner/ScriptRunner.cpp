@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "SceneKell.h"
+#include "SceneNodes.h"
 #include "SceneTypeNames.h"
 #include "StateReport.h"
 
@@ -24,33 +25,6 @@ std::string secondsText(double seconds) {
 std::string runningSceneName() {
     const SceneKell* scene = SceneKell::getRunningSceneKell();
     return scene ? SceneTypeNames::name(scene->getSceneType()) : "none";
-}
-
-// A plain name searches the whole tree, as does a "//" pattern; "a/b" walks children from the top.
-engine::Node* findNode(const std::string& target) {
-    engine::Node* node = engine::Director::getInstance()->getRunningScene();
-    if (!node)
-        return nullptr;
-    if (target.starts_with("//"))
-        return node->findChild(target);
-    if (target.find('/') == std::string::npos)
-        return node->findChild("//" + target);
-    for (size_t start = 0; node && start <= target.size();) {
-        const size_t slash = std::min(target.find('/', start), target.size());
-        node = node->getChildByName(target.substr(start, slash - start));
-        start = slash + 1;
-    }
-    return node;
-}
-
-bool isShown(const engine::Node* node) {
-    if (!node->isRunning())
-        return false;
-    for (const engine::Node* at = node; at; at = at->getParent()) {
-        if (!at->isVisible())
-            return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -79,6 +53,8 @@ std::string ScriptRunner::execute(const ScriptCommand& command) {
             return fromLoop(game.loop.run(command.seconds), "");
         case Kind::UntilScene:
             return untilScene(command);
+        case Kind::UntilVisible:
+            return untilVisible(command);
         case Kind::Tap:
             return tap(command.target);
         case Kind::Touch:
@@ -104,6 +80,11 @@ std::string ScriptRunner::execute(const ScriptCommand& command) {
             return "";
         case Kind::Screenshot:
             return screenshot(command.target);
+        case Kind::Nodes:
+            for (const std::string& line : SceneNodes::shownLines())
+                out << "  " << line << '\n';
+            out.flush();
+            return "";
         case Kind::State:
             out << StateReport::line() << std::endl;
             return "";
@@ -124,19 +105,32 @@ std::string ScriptRunner::untilScene(const ScriptCommand& command) {
         return scene && scene->getSceneType() == command.sceneType &&
                !engine::Director::getInstance()->isInTransition();
     };
-    return fromLoop(game.loop.runUntil(reached, command.seconds),
-                    "not reached within " + secondsText(command.seconds) +
-                        " (running scene: " + runningSceneName() + ")");
+    return untilTrue(reached, command.seconds, "not reached");
+}
+
+std::string ScriptRunner::untilVisible(const ScriptCommand& command) {
+    const auto shown = [&] {
+        const engine::Node* node = SceneNodes::find(command.target);
+        return node && SceneNodes::isShown(node);
+    };
+    return untilTrue(shown, command.seconds, "not visible");
+}
+
+std::string ScriptRunner::untilTrue(const std::function<bool()>& condition, double seconds,
+                                    const std::string& notYet) {
+    const FrameLoop::Outcome outcome = game.loop.runUntil(condition, seconds);
+    // The scene named is the one running when the wait gave up.
+    return fromLoop(
+        outcome, notYet + " within " + secondsText(seconds) + " (running scene: " + runningSceneName() + ")");
 }
 
 std::string ScriptRunner::tap(const std::string& target) {
-    engine::Node* node = findNode(target);
+    engine::Node* node = SceneNodes::find(target);
     if (!node)
         return "no node " + target + " in the running scene";
-    if (!isShown(node))
+    if (!SceneNodes::isShown(node))
         return "node " + target + " is not visible";
-    const engine::Size& size = node->getContentSize();
-    return touchAt(node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+    return touchAt(SceneNodes::centre(node));
 }
 
 std::string ScriptRunner::touchAt(const engine::Vec2& point) {
@@ -181,5 +175,8 @@ std::string ScriptRunner::screenshot(const std::string& file) {
         game.screenshotsDir.empty() || std::filesystem::path(file).is_absolute()
             ? std::filesystem::path(file)
             : std::filesystem::path(game.screenshotsDir) / file;
-    return game.capture.capture(path.string());
+    const std::string why = game.capture.capture(path.string());
+    if (why.empty())
+        ++screenshots;
+    return why;
 }

@@ -3,6 +3,7 @@
 #include <engine/Application.h>
 #include <host/DesktopHost.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -10,10 +11,6 @@
 #include "FrameLoop.h"
 #include "ScreenCapture.h"
 #include "ScriptCommand.h"
-
-namespace engine {
-class Node;
-}
 
 // Plays a parsed script against the launched game, one command after the other, stopping at the
 // first command that fails.
@@ -35,11 +32,15 @@ public:
     // "line N: COMMAND: why", after Failed.
     const std::string& failure() const { return failureText; }
     bool isInBackground() const { return inBackground; }
+    int screenshotCount() const { return screenshots; }
 
 private:
     // Empty when the command did what it says, else why not.
     std::string execute(const ScriptCommand& command);
     std::string untilScene(const ScriptCommand& command);
+    std::string untilVisible(const ScriptCommand& command);
+    // Runs frames until the condition holds, at most `seconds`; else "<notYet> within ...".
+    std::string untilTrue(const std::function<bool()>& condition, double seconds, const std::string& notYet);
     std::string tap(const std::string& target);
     std::string touchAt(const engine::Vec2& point);
     std::string background();
@@ -52,5 +53,6 @@ private:
     std::ostream& out;
     bool inBackground = false;
     bool interrupted = false;
+    int screenshots = 0;
     std::string failureText;
 };

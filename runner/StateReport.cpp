@@ -7,11 +7,16 @@
 #include "Data/MainSceneItemData.h"
 #include "SceneKell.h"
 #include "SceneTypeNames.h"
+#include "Utils/TimeUtil.h"
 
 namespace {
 
 // The packages whose installed version the key/value store keeps, by their key's suffix.
-constexpr const char* kVersionedPackages[] = {"install_app", "setting", "word", "talk", "story"};
+constexpr std::pair<const char*, kMasterType> kVersionedPackages[] = {{"install_app", kMasterTypeApp},
+                                                                      {"setting", kMasterTypeSetting},
+                                                                      {"word", kMasterTypeWord},
+                                                                      {"talk", kMasterTypeTalk},
+                                                                      {"story", kMasterTypeStory}};
 
 picojson::value number(double value) {
     return picojson::value(value);
@@ -52,6 +57,37 @@ picojson::value playerRecord(const PlayerEntity& p) {
     return picojson::value(record);
 }
 
+// What scenes hand each other across scene changes, and the rest of the game state's flags.
+picojson::value flags(const GameData& g) {
+    picojson::object record;
+    const std::pair<const char*, bool> switches[] = {
+        {"isFever", g.isFever},
+        {"videoSkipsTvCount", g.videoSkipsTvCount},
+        {"afterStageUp", g.afterStageUp},
+        {"versionUpdated", g.versionUpdated},
+        {"afterStoryPart", g.afterStoryPart},
+        {"firstMainSceneEntry", g.firstMainSceneEntry},
+        {"firstInterstitialChance", g.firstInterstitialChance},
+        {"adRegistered", g.adRegistered},
+        {"videoRewarded", g.videoRewarded},
+        {"videoRewardedInQuiz", g.videoRewardedInQuiz},
+        {"isVideoUnavailable", g.isVideoUnavailable},
+        {"isVideoAnswered", g.isVideoAnswered},
+        {"isVideoFinishedWithoutReward", g.isVideoFinishedWithoutReward},
+        {"gameCleared", g.gameCleared},
+        {"returnWithCurtain", g.returnWithCurtain},
+        {"openAlbumOnReturn", g.openAlbumOnReturn},
+        {"storyFromAlbum", g.storyFromAlbum},
+        {"isEventChance", g.isEventChance},
+    };
+    for (const auto& [name, value] : switches)
+        record[name] = picojson::value(value);
+    record["feverRequested"] = number(g.feverRequested);
+    record["offerSpeedUpVideo"] = number(g.offerSpeedUpVideo);
+    record["eventChanceRouteId"] = picojson::value(g.eventChanceRouteId);
+    return picojson::value(record);
+}
+
 }  // namespace
 
 std::string StateReport::line() {
@@ -62,9 +98,14 @@ std::string StateReport::line() {
     } else {
         state["scene"] = picojson::value();
     }
+    const GameData* game = GameData::getInstance();
     picojson::object versions;
+    picojson::object serverVersions;
     const auto* store = engine::UserDefault::getInstance();
-    for (const char* package : kVersionedPackages) {
+    for (const auto& [package, type] : kVersionedPackages) {
+        // Unknown until the master package has been read.
+        if (const int version = game->getServerMasterVer(type); version >= 0)
+            serverVersions[package] = number(version);
         const std::string key = std::string("masterVer:") + package;
         // Stored numbers are never empty texts, so an empty one means the key is absent.
         if (store->getStringForKey(key).empty())
@@ -72,7 +113,11 @@ std::string StateReport::line() {
         versions[package] = picojson::value(static_cast<double>(store->getIntegerForKey(key)));
     }
     state["masterVer"] = picojson::value(versions);
-    const GameData* game = GameData::getInstance();
+    state["serverMasterVer"] = picojson::value(serverVersions);
+    state["now"] = number(static_cast<double>(BKUtils::TimeUtil::getNow()));
+    state["serverTimeDiff"] = number(BKUtils::TimeUtil::getDiffTimeFromServer());
+    state["serverTimeFailed"] = picojson::value(game->serverTimeFailed);
+    state["flags"] = flags(*game);
     state["ready"] = picojson::value(game->getReady());
     if (game->getReady()) {
         state["player"] = playerRecord(game->getPlayerInfo());

@@ -3,7 +3,8 @@
 #include <string>
 
 // The game's state as one JSON line for the runner's `state` command: the running scene, the
-// installed package versions and, once the game is loaded, the player record and the room list.
+// installed and the server's package versions, the corrected clock and its server correction, the
+// game state's flags and, once the game is loaded, the player record and the room list.
 class StateReport {
 public:
     static std::string line();

@@ -1,21 +1,20 @@
-// sparvo-play: runs the game on the desktop, headless, and plays a script against it.
+// sparvo-play: runs the game on the desktop, headless, and plays a script against it; or draws one
+// scene file.
 #include <csignal>
 #include <iostream>
 
 #include "FrameLoop.h"
 #include "Runner.h"
+#include "SceneFileRender.h"
 
 int main(int argc, char** argv) {
-    std::string error;
-    const auto options = RunnerOptions::parse(std::vector<std::string>(argv + 1, argv + argc), error);
-    if (!options) {
-        std::cerr << "sparvo-play: " << error << "\n(sparvo-play --help lists the options)" << std::endl;
-        return Runner::kExitUsage;
-    }
-    if (options->helpRequested) {
-        std::cout << RunnerOptions::usage();
-        return Runner::kExitDone;
-    }
+    int status = 0;
+    const auto options = RunnerOptions::fromCommandLine(std::vector<std::string>(argv + 1, argv + argc),
+                                                        std::cout, std::cerr, status);
+    if (!options)
+        return status;
+    if (!options->renderFile.empty())
+        return SceneFileRender::run(*options, std::cout, std::cerr);
     // An interrupted run stops between frames and still saves; a second signal ends it at once.
     struct sigaction stop {};
     stop.sa_handler = [](int) { FrameLoop::requestStop(); };

@@ -41,6 +41,13 @@ const HostMethod* HostActivity::findMethod(const std::string& name, const std::s
     return found == methods.end() ? nullptr : &found->second;
 }
 
+std::vector<std::pair<std::string, std::string>> HostActivity::methodKeys() const {
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (const auto& [key, method] : methods)
+        keys.push_back(key);
+    return keys;
+}
+
 const HostMethod* HostActivity::lookup(const char* name, const char* signature, const std::string& passed) {
     if (passed != signature) {
         engine::logError("host: %s declared as %s but called with %s", name, signature, passed.c_str());

@@ -21,9 +21,7 @@ declare -A skipped=(
 )
 # Commands run whose failure is tolerated: they name options that a branch not merged yet brings.
 # Once it is merged, a pending command that passes says so; take it off this list then.
-declare -A pending=(
-  ["build/release/runner/sparvo-play --render demo/demo_room.csb --out room.png"]="sparvo-play --render comes with the runner's branch"
-)
+declare -A pending=()
 # Placeholders of the README and what stands for them here.
 declare -A placeholders=(
   [DIR]=try-data  # the save an earlier command plays into
@@ -67,7 +65,8 @@ for_this_build() {
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/home"
+# The headless demo keeps its temporary data folder for the player to look at; here it goes with the scratch folder.
+mkdir -p "$work/home" "$work/tmp"
 failures=0
 declare -A seen=()
 for command in "${commands[@]}"; do
@@ -77,7 +76,7 @@ for command in "${commands[@]}"; do
     echo "skipped: $first (${skipped[$first]})"
     continue
   fi
-  (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY HOME="$work/home" XDG_DATA_HOME="$work/home/data" timeout 120 \
+  (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY HOME="$work/home" XDG_DATA_HOME="$work/home/data" TMPDIR="$work/tmp" timeout 120 \
     bash -c "$(for_this_build "$command")") >"$work/output" 2>&1
   status=$?
   if ((status == 0)); then

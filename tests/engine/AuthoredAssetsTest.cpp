@@ -1,4 +1,5 @@
 #include <engine/CSLoader.h>
+#include <engine/FileUtils.h>
 #include <engine/Image.h>
 #include <engine/Json.h>
 #include <engine/PropertyList.h>
@@ -8,15 +9,21 @@
 #include <fstream>
 #include <iterator>
 
+#include "AppDelegate.h"
 #include "AssetFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Every authored file under content/assets loads cleanly from the built, scrambled asset folder.
+// Every authored file under content/assets loads cleanly from the built, scrambled asset folder,
+// finding bare names through the game's search paths.
 class AuthoredAssetsTest : public AssetFixture {
 protected:
+    void SetUp() override {
+        AssetFixture::SetUp();
+        engine::FileUtils::getInstance()->setSearchPaths(AppDelegate::searchPaths());
+    }
     std::vector<std::string> sources(const std::string& extension) const {
         std::vector<std::string> names;
         for (const auto& entry : fs::recursive_directory_iterator(SPARVO_ASSET_SOURCE_DIR)) {

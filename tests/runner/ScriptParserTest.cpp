@@ -26,18 +26,21 @@ TEST(ScriptParserTest, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
         "\n"
         "until scene main within 2m\n"
         "until scene 6\n"
+        "until visible startButton within 500ms\n"
+        "until visible a/b\n"
         "  tap   //startButton  \n"
         "touch 320 566.5\n"
         "background\nforeground\naway 2h\n"
         "video cancel\n"
         "answer review 2\nanswer share 1\n"
-        "screenshot room.png\nstate\nquit\n",
+        "screenshot room.png\nnodes\nstate\nquit\n",
         error);
     ASSERT_TRUE(commands) << error;
-    const std::vector<Kind> kinds = {Kind::Wait,  Kind::UntilScene,   Kind::UntilScene,  Kind::Tap,
-                                     Kind::Touch, Kind::Background,   Kind::Foreground,  Kind::Away,
-                                     Kind::Video, Kind::AnswerReview, Kind::AnswerShare, Kind::Screenshot,
-                                     Kind::State, Kind::Quit};
+    const std::vector<Kind> kinds = {
+        Kind::Wait,  Kind::UntilScene,   Kind::UntilScene,  Kind::UntilVisible, Kind::UntilVisible,
+        Kind::Tap,   Kind::Touch,        Kind::Background,  Kind::Foreground,   Kind::Away,
+        Kind::Video, Kind::AnswerReview, Kind::AnswerShare, Kind::Screenshot,   Kind::Nodes,
+        Kind::State, Kind::Quit};
     ASSERT_EQ(commands->size(), kinds.size());
     for (size_t i = 0; i < kinds.size(); ++i)
         EXPECT_EQ((*commands)[i].kind, kinds[i]) << i;
@@ -48,14 +51,18 @@ TEST(ScriptParserTest, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
     EXPECT_DOUBLE_EQ(c[1].seconds, 120);
     EXPECT_EQ(c[2].sceneType, 6);
     EXPECT_DOUBLE_EQ(c[2].seconds, ScriptParser::kDefaultUntilSeconds);
-    EXPECT_EQ(c[3].target, "//startButton");
-    EXPECT_EQ(c[3].text, "tap //startButton");
-    EXPECT_EQ(c[4].point, engine::Vec2(320, 566.5f));
-    EXPECT_DOUBLE_EQ(c[7].seconds, 7200);
-    EXPECT_EQ(c[8].videoOutcome, host::DesktopHost::VideoOutcome::Cancel);
-    EXPECT_EQ(c[9].code, 2);
-    EXPECT_EQ(c[10].code, 1);
-    EXPECT_EQ(c[11].target, "room.png");
+    EXPECT_EQ(c[3].target, "startButton");
+    EXPECT_DOUBLE_EQ(c[3].seconds, 0.5);
+    EXPECT_EQ(c[4].target, "a/b");
+    EXPECT_DOUBLE_EQ(c[4].seconds, ScriptParser::kDefaultUntilSeconds);
+    EXPECT_EQ(c[5].target, "//startButton");
+    EXPECT_EQ(c[5].text, "tap //startButton");
+    EXPECT_EQ(c[6].point, engine::Vec2(320, 566.5f));
+    EXPECT_DOUBLE_EQ(c[9].seconds, 7200);
+    EXPECT_EQ(c[10].videoOutcome, host::DesktopHost::VideoOutcome::Cancel);
+    EXPECT_EQ(c[11].code, 2);
+    EXPECT_EQ(c[12].code, 1);
+    EXPECT_EQ(c[13].target, "room.png");
 }
 
 TEST(ScriptParserTest, ABadLineFailsTheWholeScriptNamingItsLineAndTheFault) {
@@ -64,7 +71,10 @@ TEST(ScriptParserTest, ABadLineFailsTheWholeScriptNamingItsLineAndTheFault) {
         {"wait", "wait takes a duration"},
         {"wait 5", "\"5\" is not a duration"},
         {"wait 5s 6s", "wait takes a duration"},
-        {"until main", "until takes \"scene TYPE\""},
+        {"until main", "until takes \"scene TYPE\" or \"visible NAME\""},
+        {"until visible", "until takes"},
+        {"until visible a b", "until takes"},
+        {"until visible button within never", "\"never\" is not a duration"},
         {"until scene lobby", "unknown scene type \"lobby\" (known: logo, prologue"},
         {"until scene 3", "unknown scene type \"3\""},
         {"until scene main within", "until takes"},
@@ -77,6 +87,7 @@ TEST(ScriptParserTest, ABadLineFailsTheWholeScriptNamingItsLineAndTheFault) {
         {"answer dialog 1", "answer takes review or share"},
         {"answer review yes", "answer takes review or share"},
         {"state now", "state takes nothing more"},
+        {"nodes all", "nodes takes nothing more"},
         {"screenshot", "screenshot takes a file name"},
     };
     for (const auto& [line, fault] : bad) {

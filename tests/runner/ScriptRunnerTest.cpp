@@ -1,4 +1,8 @@
 #include <engine/Clock.h>
+#include <engine/FileUtils.h>
+#include <engine/Image.h>
+#include <engine/Json.h>
+#include <engine/Scene.h>
 #include <engine/UserDefault.h>
 #include <engine/Widget.h>
 #include <host/DesktopHost.h>
@@ -8,17 +12,16 @@
 
 #include "Data/GameData.h"
 #include "GameFixture.h"
-#include "StageCapture.h"
-
-#include <engine/FileUtils.h>
-#include <engine/Image.h>
+#include "Scene/PlaceholderScene.h"
 #include "SceneKell.h"
 #include "ScriptParser.h"
 #include "ScriptRunner.h"
+#include "StageCapture.h"
 #include "Utils/AdNativeBridge.h"
 #include "Utils/BuildSettings.h"
 #include "Utils/CommonNativeBridge.h"
 #include "Utils/ShareNativeBridge.h"
+#include "Utils/TimeUtil.h"
 
 namespace {
 
@@ -52,16 +55,76 @@ protected:
     std::unique_ptr<ScriptRunner> runner;
 };
 
-TEST_F(ScriptRunnerTest, AWaitThatDoesNotComeTrueFailsAtItsBoundNamingTheSceneInstead) {
+TEST_F(ScriptRunnerTest, AWaitThatDoesNotComeTrueFailsAtItsBoundNamingTheSceneItEndedOn) {
+    // Half-way through the wait the boot hands over to another scene than the one waited for.
+    director()->getScheduler()->schedule(
+        [](float) {
+            engine::Scene* wrapper = engine::Scene::create();
+            wrapper->addChild(PlaceholderScene::create(SceneKell::kScenePrologue));
+            engine::Director::getInstance()->replaceScene(wrapper, 0.1f);
+        },
+        this, 0, 0, 1, false, "handOver");
     EXPECT_EQ(play("until scene logo\nuntil scene main within 2s\nstate\n"), Result::Failed);
     EXPECT_EQ(runner->failure(),
-              "line 2: until scene main within 2s: not reached within 2 s (running scene: logo)");
+              "line 2: until scene main within 2s: not reached within 2 s (running scene: prologue)");
     EXPECT_EQ(loop.frameCount(), 120u);
     EXPECT_EQ(out.str().find("{"), std::string::npos) << "no step runs after the failed one";
 
     FrameLoop other(true);
     EXPECT_EQ(play("until scene story", other), Result::Failed);
     EXPECT_EQ(other.frameCount(), static_cast<unsigned long>(ScriptParser::kDefaultUntilSeconds * 60));
+}
+
+TEST_F(ScriptRunnerTest, UntilVisibleWaitsForANamedNodeToShowAndIsBounded) {
+    auto* panel = engine::Node::create();
+    panel->setName("panel");
+    panel->setVisible(false);
+    auto* closeButton = engine::Node::create();
+    closeButton->setName("closeButton");
+    panel->addChild(closeButton);
+    SceneKell::getRunningSceneKell()->addChild(panel);
+    director()->getScheduler()->schedule([panel](float) { panel->setVisible(true); }, this, 0, 0, 1, false,
+                                         "show");
+
+    // A node inside a hidden parent is not visible either.
+    EXPECT_EQ(play("until visible closeButton within 2s\n"), Result::Finished) << runner->failure();
+    EXPECT_NEAR(static_cast<double>(loop.frameCount()), 60, 1);
+    EXPECT_EQ(play("until visible panel/closeButton within 1s\n"), Result::Finished);
+
+    FrameLoop other(true);
+    EXPECT_EQ(play("until visible settingsButton within 1s\n", other), Result::Failed);
+    EXPECT_EQ(runner->failure(),
+              "line 1: until visible settingsButton within 1s: not visible within 1 s (running scene: logo)");
+    EXPECT_EQ(other.frameCount(), 60u);
+}
+
+TEST_F(ScriptRunnerTest, NodesListsTheShownNodesWithPathsKindsAndCentresThatTapTakes) {
+    auto* holder = engine::Node::create();
+    holder->setPosition(100, 0);
+    auto* button = engine::Button::create();
+    button->setName("startButton");
+    button->setContentSize(engine::Size(100, 50));
+    button->setPosition(220, 300);
+    holder->addChild(button);
+    auto* hidden = engine::Node::create();
+    hidden->setName("panel");
+    hidden->setVisible(false);
+    hidden->addChild(engine::Node::create());
+    SceneKell::getRunningSceneKell()->addChild(holder);
+    SceneKell::getRunningSceneKell()->addChild(hidden);
+
+    EXPECT_EQ(play("nodes\n"), Result::Finished);
+    const std::string listed = out.str();
+    EXPECT_NE(listed.find("\n  [Node] Node (100, 0)\n  [Node]/startButton Button (320, 300)\n"),
+              std::string::npos)
+        << listed;
+    EXPECT_EQ(listed.find("panel"), std::string::npos) << "hidden nodes and their children are left out";
+
+    std::vector<engine::Widget::TouchEventType> events;
+    button->addTouchEventListener(
+        [&](engine::Ref*, engine::Widget::TouchEventType type) { events.push_back(type); });
+    EXPECT_EQ(play("tap startButton\n"), Result::Finished) << runner->failure();
+    EXPECT_EQ(events.size(), 2u);
 }
 
 TEST_F(ScriptRunnerTest, AwayMovesTheVirtualClockAndRunsTheForegroundSequence) {
@@ -160,15 +223,44 @@ TEST_F(ScriptRunnerTest, ScreenshotWritesAPngOfTheWindowAndStateIsOneJsonLine) {
     engine::RefPtr<engine::Image> image(engine::Image::create());
     ASSERT_TRUE(image->initWithImageData(png.getBytes(), png.getSize()));
     EXPECT_EQ(image->getWidth(), static_cast<int>(director()->getOpenGLView()->getFrameSize().width));
+    EXPECT_EQ(runner->screenshotCount(), 1);
+    EXPECT_EQ(play("screenshot " + writableDir + "no-folder/boot.png"), Result::Failed);
+    EXPECT_EQ(runner->screenshotCount(), 0);
 
     engine::UserDefault::getInstance()->setIntegerForKey("masterVer:word", 3);
     engine::UserDefault::getInstance()->setIntegerForKey("masterVer:install_app", 0);
+    GameData* game = GameData::getInstance();
+    game->serverTimeFailed = true;
+    game->gameCleared = true;
+    game->feverRequested = 2;
+    game->eventChanceRouteId = "3.1";
+    BKUtils::TimeUtil::setDiffTimeFromServer(42);
     out.str("");
     EXPECT_EQ(play("state\nquit\nstate\n"), Result::Quit);
-    EXPECT_EQ(out.str(),
-              "[    0.00 s] state\n"
-              R"({"masterVer":{"install_app":0,"word":3},"ready":false,"scene":"logo","sceneType":0})"
-              "\n[    0.00 s] quit\n");
+    const std::string text = out.str();
+    EXPECT_EQ(text.rfind("[    0.00 s] state\n{", 0), 0u) << text;
+    EXPECT_TRUE(text.ends_with("}\n[    0.00 s] quit\n")) << text;
+    const size_t begin = text.find('{');
+    picojson::value state;
+    ASSERT_EQ(engine::parseJson(state, text.substr(begin, text.rfind('}') + 1 - begin)), "");
+    EXPECT_EQ(state.get("scene").to_str(), "logo");
+    EXPECT_EQ(state.get("sceneType").get<double>(), 0);
+    EXPECT_FALSE(state.get("ready").get<bool>());
+    EXPECT_EQ(state.get("masterVer").serialize(), R"({"install_app":0,"word":3})");
+    EXPECT_EQ(state.get("serverMasterVer").serialize(), "{}")
+        << "no server versions before the master package is read";
+    EXPECT_EQ(state.get("now").get<double>(), kStartTime + 42);
+    EXPECT_EQ(state.get("serverTimeDiff").get<double>(), 42);
+    EXPECT_TRUE(state.get("serverTimeFailed").get<bool>());
+    const picojson::value& flags = state.get("flags");
+    EXPECT_TRUE(flags.get("gameCleared").get<bool>());
+    EXPECT_FALSE(flags.get("isFever").get<bool>());
+    EXPECT_EQ(flags.get("feverRequested").get<double>(), 2);
+    EXPECT_EQ(flags.get("eventChanceRouteId").to_str(), "3.1");
+    for (const char* handOver : {"returnWithCurtain", "openAlbumOnReturn", "storyFromAlbum", "isEventChance",
+                                 "afterStageUp", "versionUpdated", "afterStoryPart"})
+        EXPECT_TRUE(flags.get(handOver).is<bool>()) << handOver;
+    EXPECT_FALSE(state.contains("player")) << "no player record before the game is loaded";
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 
 namespace engine {
 
-// The sound front the game calls. Sound files are opaque names that are never opened: the
-// stand-in records every call, and tests read the record.
+class AudioOutput;
+
+// The sound front the game calls. Every call is recorded, and tests read the record; an attached
+// output (the runner's window attaches one where there is an audio device) also plays it.
 class AudioEngine {
 public:
     struct EffectCall {
@@ -40,11 +42,15 @@ public:
 
     // Replaces whatever track is playing.
     void playBackgroundMusic(const std::string& file, bool loop = true);
+    void stopBackgroundMusic();
     // Reads back exactly the value set: fade ramps read it every step.
     void setBackgroundMusicVolume(float volume);
     float getBackgroundMusicVolume() const { return _musicVolume; }
 
     const Record& getRecord() const { return _record; }
+
+    // Not owned; null detaches. The output hears the volumes set so far at once.
+    void setOutput(AudioOutput* output);
 
 private:
     AudioEngine() = default;
@@ -53,6 +59,7 @@ private:
     unsigned _lastEffectId = 0;
     float _effectsVolume = 1;
     float _musicVolume = 1;
+    AudioOutput* _output = nullptr;
 };
 
 }  // namespace engine

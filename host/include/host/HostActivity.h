@@ -38,6 +38,8 @@ public:
     // Tests remove a method to reach the caller's "missing method" path.
     bool removeMethod(const std::string& name, const std::string& signature);
     const HostMethod* findMethod(const std::string& name, const std::string& signature) const;
+    // The name and signature of every method, for a program that wraps them.
+    std::vector<std::pair<std::string, std::string>> methodKeys() const;
 
     // The signature that the given C++ argument and result types pass as.
     template <class R, class... A>
