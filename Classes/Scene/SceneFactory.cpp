@@ -3,8 +3,14 @@
 #include <engine/Log.h>
 
 #include "Scene/PlaceholderScene.h"
+#include "Scene/StoryScene.h"
 
 SceneKell* SceneFactory::create(SceneKell::kSceneType type) {
     engine::logInfo("SceneFactory: scene type %d", static_cast<int>(type));
-    return PlaceholderScene::create(type);
+    switch (type) {
+        case SceneKell::kSceneStory:
+            return StoryScene::create();
+        default:
+            return PlaceholderScene::create(type);
+    }
 }
