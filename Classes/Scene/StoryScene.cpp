@@ -40,8 +40,8 @@ bool StoryScene::init() {
     StoryData::getInstance()->getStoryData(player.charaId, player.stageId == 1 ? 3 : player.stageId,
                                            player.part + 1, story);
     std::vector<TalkDetailDTO> lines;
-    StoryTalkDetailDAO::getInstance()->getTalkDetailDataList(story.talkRouteId, TalkDetailDTO::kTalkSceneStory,
-                                                             lines);
+    StoryTalkDetailDAO::getInstance()->getTalkDetailDataList(story.talkRouteId,
+                                                             TalkDetailDTO::kTalkSceneStory, lines);
     engine::logInfo("StoryScene::startTalk - charaId[%d] stageId[%d] routeId[%s] partId[%d]", player.charaId,
                     player.stageId, story.talkRouteId.c_str(), story.part);
     doWhiteIn(nullptr);
@@ -53,7 +53,8 @@ bool StoryScene::init() {
     return true;
 }
 
-void StoryScene::onChoicesAppeared(TalkDetailDTO&, std::vector<std::string>, std::function<void(int)> decide) {
+void StoryScene::onChoicesAppeared(TalkDetailDTO&, std::vector<std::string>,
+                                   std::function<void(int)> decide) {
     // A story asks nothing: it always follows the first branch.
     decide(0);
 }
@@ -102,7 +103,8 @@ void StoryScene::showTitleCard(std::function<void()> done) {
             number->setString(story.story_num_text);
     }
     char silhouette[64];
-    std::snprintf(silhouette, sizeof silhouette, "title_silhouette/Story_T_shadow_%02d.png", story.storyId - 2);
+    std::snprintf(silhouette, sizeof silhouette, "title_silhouette/Story_T_shadow_%02d.png",
+                  story.storyId - 2);
     loadPicture(card->getChildByName("Story_T_shadow"), silhouette);
 
     getRoot()->addChild(card);
@@ -163,8 +165,8 @@ void StoryScene::onFinishedTalk() {
             return;
         }
         gameData->afterStageUp = true;
-        gameData->setNextStage(false, BKUtils::TimeUtil::getNow() - current.firstPlayedAt, current.totalCarePoint,
-                               gameData->getPlayerTotalTalkCount());
+        gameData->setNextStage(false, BKUtils::TimeUtil::getNow() - current.firstPlayedAt,
+                               current.totalCarePoint, gameData->getPlayerTotalTalkCount());
         moveScene(kSceneStory);
         return;
     }

@@ -40,9 +40,9 @@ struct EffectFrames {
     const char* keyword;
     int frames;
 };
-constexpr EffectFrames kBackgroundFrames[] = {{"quake", 15},          {"quake_long", 39},
-                                              {"slide_whiteout", 60}, {"slide_blackout", 60},
-                                              {"slide_whiteout_slow", 91}, {"slide_blackout_slow", 91}};
+constexpr EffectFrames kBackgroundFrames[] = {
+    {"quake", 15},          {"quake_long", 39},          {"slide_whiteout", 60},
+    {"slide_blackout", 60}, {"slide_whiteout_slow", 91}, {"slide_blackout_slow", 91}};
 constexpr EffectFrames kScreenFrames[] = {{"twinkle", 0}};
 
 template <size_t N>
@@ -63,9 +63,15 @@ struct Speaker {
 // By `gender`; gender 2 takes the _03 pictures and gender 3 the _02 ones.
 const Speaker* speakerOf(int gender) {
     static const Speaker kSpeakers[] = {
-        {{0, 81, 164, 255}, "chara_comment_color/chara_comment_01.png", "chara_comment_color/chara_NameLine_01.png"},
-        {{12, 83, 11, 255}, "chara_comment_color/chara_comment_03.png", "chara_comment_color/chara_NameLine_03.png"},
-        {{182, 32, 173, 255}, "chara_comment_color/chara_comment_02.png", "chara_comment_color/chara_NameLine_02.png"},
+        {{0, 81, 164, 255},
+         "chara_comment_color/chara_comment_01.png",
+         "chara_comment_color/chara_NameLine_01.png"},
+        {{12, 83, 11, 255},
+         "chara_comment_color/chara_comment_03.png",
+         "chara_comment_color/chara_NameLine_03.png"},
+        {{182, 32, 173, 255},
+         "chara_comment_color/chara_comment_02.png",
+         "chara_comment_color/chara_NameLine_02.png"},
         {{0, 81, 164, 255}, "chara_comment_color/chara_comment_04.png", nullptr},
     };
     return gender >= 1 && gender <= 4 ? &kSpeakers[gender - 1] : nullptr;
@@ -114,7 +120,8 @@ void TalkScene::initTalkScreen() {
         blackOverlay->setVisible(false);
         base->addChild(blackOverlay, kOverlayZOrder);
     }
-    for (auto [overlay, name] : {std::pair{&imageWhiteOverlay, "csb_witeout"}, {&imageBlackOverlay, "csb_brackout"}}) {
+    for (auto [overlay, name] :
+         {std::pair{&imageWhiteOverlay, "csb_witeout"}, {&imageBlackOverlay, "csb_brackout"}}) {
         *overlay = root->getChildByName(name);
         if (*overlay) {
             (*overlay)->setLocalZOrder(kOverlayZOrder);
@@ -125,13 +132,12 @@ void TalkScene::initTalkScreen() {
     cloud = root->getChildByName("cloud");
 
     if (talkBox) {
-        BKUtils::Util::doAction(
-            kTalkBoxFile, "in_01", talkBox,
-            [this] {
-                if (auto* wait = BKUtils::Util::doAction(kTalkBoxFile, "wait", talkBox, nullptr, true))
-                    wait->setTag(kTagTextBoxWait);
-            },
-            false);
+        // The idle loop starts with the box's entrance rather than after it: starting a timeline
+        // sets every node it animates, which would undo what the first line has already done to
+        // the box. It only moves the arrow, which stays hidden until the first line is shown.
+        if (auto* wait = BKUtils::Util::doAction(kTalkBoxFile, "wait", talkBox, nullptr, true))
+            wait->setTag(kTagTextBoxWait);
+        BKUtils::Util::doAction(kTalkBoxFile, "in_01", talkBox, nullptr, false);
     }
     setVisibleTwinkleParticle(false);
     GameData* gameData = GameData::getInstance();
@@ -213,7 +219,8 @@ void TalkScene::onPressedNextButton() {
 }
 
 float TalkScene::calcLongestAnimationTime(const TalkDetailDTO& line) {
-    const int frames = std::max(framesOf(kBackgroundFrames, line.bg_effect), framesOf(kScreenFrames, line.screen_effect));
+    const int frames =
+        std::max(framesOf(kBackgroundFrames, line.bg_effect), framesOf(kScreenFrames, line.screen_effect));
     return frames < 10 ? kShortestLine : static_cast<float>(frames) / kFramesPerSecond;
 }
 
@@ -411,9 +418,10 @@ void TalkScene::bindButtons() {
         if (!button.root)
             continue;
         addBtnDefaultInfo(button.key, button.root, button.name);
-        registerBtnFuncEnded(button.key, [this, handler = button.handler](engine::Ref*, ButtonKell::TouchEventType) {
-            (this->*handler)();
-        });
+        registerBtnFuncEnded(button.key,
+                             [this, handler = button.handler](engine::Ref*, ButtonKell::TouchEventType) {
+                                 (this->*handler)();
+                             });
     }
 }
 
@@ -423,7 +431,8 @@ void TalkScene::listenForTaps() {
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [](engine::Touch*) { return true; };
     listener->onTouchEnded = [this](engine::Touch*) { onPressedNextButton(); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, talkBox);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                  talkBox);
 }
 
 void TalkScene::doShare(int type) {
@@ -436,7 +445,8 @@ void TalkScene::doShare(int type) {
 
 void TalkScene::onScreenCaptured(bool succeeded, const std::string& path) {
     if (!succeeded) {
-        engine::logError("%s::doShare: the screen could not be captured; nothing is shared", sceneName.c_str());
+        engine::logError("%s::doShare: the screen could not be captured; nothing is shared",
+                         sceneName.c_str());
         return;
     }
     engine::TextureCache::getInstance()->removeTextureForKey(path);

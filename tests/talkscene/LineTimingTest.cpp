@@ -24,13 +24,12 @@ class LineTimingTest : public TalkSceneFixture, public ::testing::WithParamInter
 
 TEST_P(LineTimingTest, TheLongestEffectDecidesWhenTheNextTapIsTaken) {
     const TimingCase& timing = GetParam();
-    ASSERT_TRUE(MasterTables::fill(sqliteDAO::kTableStory, {{{"storyId", "3"},
-                                                             {"stageId", "3"},
-                                                             {"charaId", "1"},
-                                                             {"part", "1"},
-                                                             {"talkRouteId", "1003"}}}));
-    fillLines(sqliteDAO::kTableStoryTalkDetail, {line("1003", "はじまり", {{"out_effect", timing.previousOut}}),
-                                                 line("1003.1", "ためし", timing.effects), line("1003.1.1", "おわり")});
+    ASSERT_TRUE(MasterTables::fill(
+        sqliteDAO::kTableStory,
+        {{{"storyId", "3"}, {"stageId", "3"}, {"charaId", "1"}, {"part", "1"}, {"talkRouteId", "1003"}}}));
+    fillLines(sqliteDAO::kTableStoryTalkDetail,
+              {line("1003", "はじまり", {{"out_effect", timing.previousOut}}),
+               line("1003.1", "ためし", timing.effects), line("1003.1.1", "おわり")});
     initGame();
     ASSERT_NE(show<StoryScene>(), nullptr);
     next();
@@ -61,16 +60,23 @@ INSTANTIATE_TEST_SUITE_P(
         TimingCase{"SlideWhiteoutSlow", {{"bg_effect", "slide_whiteout_slow"}}, "none", 91.0 / 30 - kThird},
         TimingCase{"SlideBlackoutSlow", {{"bg_effect", "slide_blackout_slow"}}, "none", 91.0 / 30 - kThird},
         TimingCase{"Twinkle", {{"screen_effect", "twinkle"}}, "none", 0},
-        TimingCase{"TheLongerOfTwo", {{"bg_effect", "quake"}, {"screen_effect", "twinkle"}}, "none", 0.5 - kThird},
+        TimingCase{
+            "TheLongerOfTwo", {{"bg_effect", "quake"}, {"screen_effect", "twinkle"}}, "none", 0.5 - kThird},
         TimingCase{"TextBoxAnimationsDoNotCount", {{"textbox_anim", "close"}}, "none", 0},
         TimingCase{"BlackIn", {{"in_effect", "black_in"}}, "none", kFade},
-        TimingCase{"WhiteInThenQuakeLong", {{"in_effect", "white_in"}, {"bg_effect", "quake_long"}}, "none",
+        TimingCase{"WhiteInThenQuakeLong",
+                   {{"in_effect", "white_in"}, {"bg_effect", "quake_long"}},
+                   "none",
                    kFade + 1.3 - kThird},
         TimingCase{"PreviousLineBlacksOut", {}, "black_out", kFade},
         TimingCase{"PreviousLineWhitesOut", {{"in_effect", "white_in"}}, "white_out", 2 * kFade},
-        TimingCase{"AdvancesByItself", {{"skip_tap", "on"}, {"skip_tap_delay", "0.5"}}, "none", kThird + 0.5, true},
+        TimingCase{
+            "AdvancesByItself", {{"skip_tap", "on"}, {"skip_tap_delay", "0.5"}}, "none", kThird + 0.5, true},
         TimingCase{"AdvancesByItselfAfterQuakeLong",
-                   {{"skip_tap", "on"}, {"skip_tap_delay", "2.0"}, {"bg_effect", "quake_long"}}, "none", 3.3, true}),
+                   {{"skip_tap", "on"}, {"skip_tap_delay", "2.0"}, {"bg_effect", "quake_long"}},
+                   "none",
+                   3.3,
+                   true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

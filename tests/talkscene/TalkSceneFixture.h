@@ -28,11 +28,12 @@ protected:
         host::HostActivity::install(&scripted);
         launch();
         ASSERT_TRUE(MasterTables::fillWorld());
-        ASSERT_TRUE(MasterTables::fill(sqliteDAO::kTableWordMessage, {{{"id", "12"}, {"message", "応援中！"}},
-                                                                      {{"id", "14"}, {"message", "#スパルヴォ"}},
-                                                                      {{"id", "15"}, {"message", "https://sparvo/"}},
-                                                                      {{"id", "35"}, {"message", "正解！"}},
-                                                                      {{"id", "36"}, {"message", "はじめて正解！"}}}));
+        ASSERT_TRUE(MasterTables::fill(sqliteDAO::kTableWordMessage,
+                                       {{{"id", "12"}, {"message", "応援中！"}},
+                                        {{"id", "14"}, {"message", "#スパルヴォ"}},
+                                        {{"id", "15"}, {"message", "https://sparvo/"}},
+                                        {{"id", "35"}, {"message", "正解！"}},
+                                        {{"id", "36"}, {"message", "はじめて正解！"}}}));
         setPlayerColumn("tutorialPhase", "6");
         setPlayerColumn("stageId", "3");
     }
@@ -55,10 +56,21 @@ protected:
 
     // One script line; the columns not given hold no effect.
     static Row line(const std::string& routeId, const std::string& word, Row columns = {}) {
-        Row row = {{"routeId", routeId},    {"word", word},          {"gender", "1"},         {"speaker", "ソラ"},
-                   {"bg_effect", "none"},   {"in_effect", "none"},   {"out_effect", "none"},  {"screen_effect", "none"},
-                   {"textbox_anim", "none"}, {"skip_tap", "off"},    {"choice_a", "0"},       {"choice_b", "0"},
-                   {"choice_c", "0"},       {"image_talkBG", ""},    {"voice", ""}};
+        Row row = {{"routeId", routeId},
+                   {"word", word},
+                   {"gender", "1"},
+                   {"speaker", "ソラ"},
+                   {"bg_effect", "none"},
+                   {"in_effect", "none"},
+                   {"out_effect", "none"},
+                   {"screen_effect", "none"},
+                   {"textbox_anim", "none"},
+                   {"skip_tap", "off"},
+                   {"choice_a", "0"},
+                   {"choice_b", "0"},
+                   {"choice_c", "0"},
+                   {"image_talkBG", ""},
+                   {"voice", ""}};
         for (auto& [column, value] : columns)
             row[column] = value;
         return row;
