@@ -71,19 +71,33 @@ TEST_P(SpeakerTest, GenderPicksTheColoursOfTheBox) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Genders, SpeakerTest,
-    ::testing::Values(SpeakerCase{1, {0, 81, 164, 255}, "chara_comment_color/chara_comment_01.png",
-                                  "chara_comment_color/chara_NameLine_01.png", false},
-                      SpeakerCase{2, {12, 83, 11, 255}, "chara_comment_color/chara_comment_03.png",
-                                  "chara_comment_color/chara_NameLine_03.png", false},
-                      SpeakerCase{3, {182, 32, 173, 255}, "chara_comment_color/chara_comment_02.png",
-                                  "chara_comment_color/chara_NameLine_02.png", false},
-                      SpeakerCase{4, {0, 81, 164, 255}, "chara_comment_color/chara_comment_04.png",
-                                  "chara_comment_color/chara_NameLine_01.png", true},
-                      SpeakerCase{7, {0, 81, 164, 255}, "chara_comment_color/chara_comment_01.png",
-                                  "chara_comment_color/chara_NameLine_01.png", false}),
-    [](const auto& info) { return "gender" + std::to_string(info.param.gender); });
+INSTANTIATE_TEST_SUITE_P(Genders, SpeakerTest,
+                         ::testing::Values(SpeakerCase{1,
+                                                       {0, 81, 164, 255},
+                                                       "chara_comment_color/chara_comment_01.png",
+                                                       "chara_comment_color/chara_NameLine_01.png",
+                                                       false},
+                                           SpeakerCase{2,
+                                                       {12, 83, 11, 255},
+                                                       "chara_comment_color/chara_comment_03.png",
+                                                       "chara_comment_color/chara_NameLine_03.png",
+                                                       false},
+                                           SpeakerCase{3,
+                                                       {182, 32, 173, 255},
+                                                       "chara_comment_color/chara_comment_02.png",
+                                                       "chara_comment_color/chara_NameLine_02.png",
+                                                       false},
+                                           SpeakerCase{4,
+                                                       {0, 81, 164, 255},
+                                                       "chara_comment_color/chara_comment_04.png",
+                                                       "chara_comment_color/chara_NameLine_01.png",
+                                                       true},
+                                           SpeakerCase{7,
+                                                       {0, 81, 164, 255},
+                                                       "chara_comment_color/chara_comment_01.png",
+                                                       "chara_comment_color/chara_NameLine_01.png",
+                                                       false}),
+                         [](const auto& info) { return "gender" + std::to_string(info.param.gender); });
 
 TEST_F(KeywordTest, ALineShowsItsImageAndPlaysItsVoice) {
     playStory({line("1003", "いち", {{"image_talkBG", "story_03.jpg"}, {"voice", "voice_one.txt"}}),
@@ -186,7 +200,8 @@ TEST_F(KeywordTest, QuakesShakeTheImageAndPutItBack) {
 }
 
 TEST_F(KeywordTest, TwinkleAndCloudShowTheirNodesAndARepeatLeavesThemAlone) {
-    playStory({line("1003", "きらきら", {{"screen_effect", "twinkle"}}), line("1003.1", "くも", {{"screen_effect", "cloudy"}}),
+    playStory({line("1003", "きらきら", {{"screen_effect", "twinkle"}}),
+               line("1003.1", "くも", {{"screen_effect", "cloudy"}}),
                line("1003.1.1", "まだくも", {{"screen_effect", "cloudy"}})});
     for (const char* particle : {"//kirakira01", "//kirakira01_0", "//kirakira02", "//kirakira02_0"})
         EXPECT_TRUE(find(particle)->isVisible()) << particle;
@@ -203,7 +218,8 @@ TEST_F(KeywordTest, TwinkleAndCloudShowTheirNodesAndARepeatLeavesThemAlone) {
 }
 
 TEST_F(KeywordTest, AnotherScreenKeywordIsReportedWhenItChanges) {
-    playStory({line("1003", "あめ", {{"screen_effect", "rain"}}), line("1003.1", "まだあめ", {{"screen_effect", "rain"}})});
+    playStory({line("1003", "あめ", {{"screen_effect", "rain"}}),
+               line("1003.1", "まだあめ", {{"screen_effect", "rain"}})});
     next();
     ASSERT_TRUE(waitForTap());
     EXPECT_EQ(scripted.argsOf("sendEvent"), (std::vector<host::HostArgs>{{"story", "storyId", "story3"}}));
@@ -218,11 +234,15 @@ struct TitleCase {
 class TitleTest : public KeywordTest, public ::testing::WithParamInterface<TitleCase> {};
 
 TEST_P(TitleTest, TheTitleCardShowsTheEpisodeAndHoldsTheScriptUntilItIsGone) {
-    playStory({line("1003", "はじまり", {{"screen_effect", "title"}}), line("1003.1", "つづき")}, GetParam().title);
+    playStory({line("1003", "はじまり", {{"screen_effect", "title"}}), line("1003.1", "つづき")},
+              GetParam().title);
     engine::Node* card = find("//story_title_T2");
     ASSERT_NE(card, nullptr);
-    EXPECT_EQ(dynamic_cast<engine::Text*>(card->getChildByName("Text_title_1"))->getString(), GetParam().shown);
-    EXPECT_EQ(dynamic_cast<engine::Text*>(find("//story_title_T1")->getChildByName("Text_title"))->getString(), "第1話");
+    EXPECT_EQ(dynamic_cast<engine::Text*>(card->getChildByName("Text_title_1"))->getString(),
+              GetParam().shown);
+    EXPECT_EQ(
+        dynamic_cast<engine::Text*>(find("//story_title_T1")->getChildByName("Text_title"))->getString(),
+        "第1話");
     EXPECT_EQ(pictureOf(find("//Story_T_shadow")), "title_silhouette/Story_T_shadow_01.png");
     EXPECT_FALSE(talk()->getTalkBox()->isVisible());
     ASSERT_TRUE(waitForTap());
@@ -235,11 +255,12 @@ TEST_P(TitleTest, TheTitleCardShowsTheEpisodeAndHoldsTheScriptUntilItIsGone) {
     EXPECT_EQ(talk()->getCurrentRouteId(), "1003.1");
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, TitleTest,
-                         ::testing::Values(TitleCase{"あいうえおかきくけこさ", "あいうえおかきくけこさ"},
-                                           TitleCase{"あいうえおかきくけこさし", "　あいうえおかきくけこさし"},
-                                           TitleCase{"あいうえおかきくけこさしA", "　　あいうえおかきくけこさしA"}),
-                         [](const auto& info) { return "length" + std::to_string(info.index + 11); });
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, TitleTest,
+    ::testing::Values(TitleCase{"あいうえおかきくけこさ", "あいうえおかきくけこさ"},
+                      TitleCase{"あいうえおかきくけこさし", "　あいうえおかきくけこさし"},
+                      TitleCase{"あいうえおかきくけこさしA", "　　あいうえおかきくけこさしA"}),
+    [](const auto& info) { return "length" + std::to_string(info.index + 11); });
 
 TEST_F(KeywordTest, CloseLeavesTheBoxClosedAndOpenBringsItBack) {
     playStory({line("1003", "まえ"), line("1003.1", "とじる", {{"textbox_anim", "close"}}),
