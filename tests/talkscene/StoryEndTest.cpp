@@ -116,9 +116,10 @@ TEST_F(StoryEndTest, AfterThePrologueTheFirstStoryPlaysAndTheTutorialRoomOpens) 
 }
 
 TEST_F(StoryEndTest, AStoryAnswersItsOwnQuestionsWithTheFirstChoice) {
-    fillLines(sqliteDAO::kTableStoryTalkDetail, {line("1003", "どっち？"),
-                                                 line("1003.1", "えらんで", {{"choice_a", "みぎ"}, {"choice_b", "ひだり"}}),
-                                                 line("1003.1.A", "みぎへ"), line("1003.1.B", "ひだりへ")});
+    fillLines(
+        sqliteDAO::kTableStoryTalkDetail,
+        {line("1003", "どっち？"), line("1003.1", "えらんで", {{"choice_a", "みぎ"}, {"choice_b", "ひだり"}}),
+         line("1003.1.A", "みぎへ"), line("1003.1.B", "ひだりへ")});
     playStory(1, 0, 0);
     next();
     EXPECT_EQ(talk()->getCurrentRouteId(), "1003.1.A");
