@@ -5,6 +5,7 @@
 
 #include "Data/GameData.h"
 #include "Data/MainSceneItemData.h"
+#include "Scene/StoryScene.h"
 #include "SceneKell.h"
 #include "SceneTypeNames.h"
 #include "Utils/TimeUtil.h"
@@ -88,6 +89,20 @@ picojson::value flags(const GameData& g) {
     return picojson::value(record);
 }
 
+// The talk screen: the line shown, whether a tap is taken now, and what is being played.
+picojson::value talkScreen(const TalkScene& talk) {
+    picojson::object record;
+    record["line"] = picojson::value(talk.getCurrentRouteId());
+    record["tapAccepted"] = picojson::value(talk.isTapAccepted());
+    record["finished"] = picojson::value(talk.isFinished());
+    if (const auto* story = dynamic_cast<const StoryScene*>(&talk)) {
+        record["storyId"] = number(story->getStory().storyId);
+        record["part"] = number(story->getStory().part);
+        record["routeId"] = picojson::value(story->getStory().talkRouteId);
+    }
+    return picojson::value(record);
+}
+
 }  // namespace
 
 std::string StateReport::line() {
@@ -95,6 +110,8 @@ std::string StateReport::line() {
     if (const SceneKell* scene = SceneKell::getRunningSceneKell()) {
         state["scene"] = picojson::value(SceneTypeNames::name(scene->getSceneType()));
         state["sceneType"] = picojson::value(static_cast<double>(scene->getSceneType()));
+        if (const auto* talk = dynamic_cast<const TalkScene*>(scene))
+            state["talk"] = talkScreen(*talk);
     } else {
         state["scene"] = picojson::value();
     }

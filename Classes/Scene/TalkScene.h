@@ -74,8 +74,9 @@ public:
     void onPressedButtonCamera();
     virtual void onPressedButtonClose() = 0;
 
-    // Whether a tap now asks the script for its next step.
-    bool isTapAccepted() const { return !ignore && !isFinished(); }
+    // Whether a tap now asks the script for its next step: the line is ready and no title card
+    // hides the talk box.
+    bool isTapAccepted() const { return !ignore && !isFinished() && talkBox && talkBox->isVisible(); }
     engine::Node* getTalkBox() const { return talkBox; }
 
 protected:

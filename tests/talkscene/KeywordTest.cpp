@@ -245,10 +245,11 @@ TEST_P(TitleTest, TheTitleCardShowsTheEpisodeAndHoldsTheScriptUntilItIsGone) {
         "第1話");
     EXPECT_EQ(pictureOf(find("//Story_T_shadow")), "title_silhouette/Story_T_shadow_01.png");
     EXPECT_FALSE(talk()->getTalkBox()->isVisible());
-    ASSERT_TRUE(waitForTap());
+    advance(1.0);
+    EXPECT_FALSE(talk()->isTapAccepted());
     tapScreen();  // the card takes it
     EXPECT_EQ(talk()->getCurrentRouteId(), "1003");
-    advance(2.6);
+    advance(1.6);
     EXPECT_EQ(find("//story_title_T2"), nullptr);
     EXPECT_TRUE(talk()->getTalkBox()->isVisible());
     tapScreen();
