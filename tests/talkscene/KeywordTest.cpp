@@ -317,4 +317,14 @@ TEST_F(ShareBoxTest, AFailedCaptureSharesNothing) {
     EXPECT_EQ(game().feverRequested, 0);
 }
 
+TEST_F(ShareBoxTest, TheCameraOpensTheSharePopupOnlyAfterTheTutorial) {
+    changePlayer([](PlayerEntity& player) { player.tutorialPhase = 3; });
+    tap(find("//btn_camera"));
+    EXPECT_FALSE(logged("the share popup opens here"));
+    changePlayer([](PlayerEntity& player) { player.tutorialPhase = 6; });
+    advance(0.6);
+    tap(find("//btn_camera"));
+    EXPECT_TRUE(logged("StoryScene::onPressedButtonCamera: the share popup opens here in its kind 6"));
+}
+
 }  // namespace
