@@ -42,7 +42,8 @@ protected:
         const std::string text = out.str();
         const size_t begin = text.rfind("\n{");
         picojson::value state;
-        EXPECT_EQ(engine::parseJson(state, text.substr(begin + 1, text.find('\n', begin + 1) - begin - 1)), "");
+        EXPECT_EQ(engine::parseJson(state, text.substr(begin + 1, text.find('\n', begin + 1) - begin - 1)),
+                  "");
         return state;
     }
 
@@ -63,7 +64,8 @@ TEST_F(TalkScriptTest, TapsOnTheTalkBoxPlayTheStoryLineByLine) {
     EXPECT_FALSE(talk.get("tapAccepted").get<bool>());  // the title card shows
 
     // Each tap waits for its line: the title card, then the long quake.
-    ASSERT_EQ(play("tap csb_story_sharenge_fudda\ntap csb_story_sharenge_fudda\nwait 1s\nstate\n"), Result::Finished)
+    ASSERT_EQ(play("tap csb_story_sharenge_fudda\ntap csb_story_sharenge_fudda\nwait 1s\nstate\n"),
+              Result::Finished)
         << runner->failure();
     talk = lastState().get("talk");
     EXPECT_EQ(talk.get("line").to_str(), "1003.1.1");
@@ -75,10 +77,12 @@ TEST_F(TalkScriptTest, TapsOnTheTalkBoxPlayTheStoryLineByLine) {
 }
 
 TEST_F(TalkScriptTest, ATapAfterTheLastLineFails) {
-    ASSERT_EQ(play("tap csb_story_sharenge_fudda\ntap csb_story_sharenge_fudda\ntap csb_story_sharenge_fudda\n"
-                   "tap csb_story_sharenge_fudda\n"),
-              Result::Failed);
-    EXPECT_EQ(runner->failure(), "line 4: tap csb_story_sharenge_fudda: the talk has ended; its box takes no more taps");
+    ASSERT_EQ(
+        play("tap csb_story_sharenge_fudda\ntap csb_story_sharenge_fudda\ntap csb_story_sharenge_fudda\n"
+             "tap csb_story_sharenge_fudda\n"),
+        Result::Failed);
+    EXPECT_EQ(runner->failure(),
+              "line 4: tap csb_story_sharenge_fudda: the talk has ended; its box takes no more taps");
 }
 
 }  // namespace
