@@ -15,8 +15,9 @@
 #include <array>
 
 #include "Data/GameData.h"
-#include "Data/WordData.h"
 #include "Element/BaseNode.h"
+#include "Element/PopupShare.h"
+#include "Element/PopupShareAlert.h"
 #include "Element/Shake.h"
 #include "Scene/SceneFactory.h"
 #include "Utils/CommonNativeBridge.h"
@@ -30,6 +31,7 @@ constexpr std::array<const char*, 4> kTwinkleParticles = {"kirakira01", "kirakir
                                                           "kirakira02_0"};
 constexpr const char* kArrow = "chara_comment_next_25";
 constexpr int kOverlayZOrder = 2;
+constexpr int kShareAlertZOrder = 21;
 constexpr float kFramesPerSecond = 30;
 // A line's end waits at least this long after its in-transition; a line that advances by itself
 // subtracts it again, so a line without long effects ends at once.
@@ -143,6 +145,9 @@ void TalkScene::initTalkScreen() {
     GameData* gameData = GameData::getInstance();
     if (engine::Node* badge = root->getChildByName("btn_camera_02"))
         badge->setVisible(gameData->getDailyShareFlg() && gameData->isTutorialFinish());
+    sharePopup = PopupShare::create();
+    if (sharePopup)
+        base->addChild(sharePopup);
     bindButtons();
     listenForTaps();
 }
@@ -445,23 +450,20 @@ void TalkScene::doShare(int type) {
 
 void TalkScene::onScreenCaptured(bool succeeded, const std::string& path) {
     if (!succeeded) {
-        engine::logError("%s::doShare: the screen could not be captured; nothing is shared",
-                         sceneName.c_str());
+        engine::logInfo("%s::doShare: no screen capture, nothing to share", sceneName.c_str());
         return;
     }
     engine::TextureCache::getInstance()->removeTextureForKey(path);
-    WordData* words = WordData::getInstance();
-    const std::string text = words->getWord(WordData::kWordShareText1) + " " +
-                             words->getWord(WordData::kWordShareText2) + " " +
-                             words->getWord(WordData::kWordShareText3);
     if (shareTicket)
         NativeExt::ShareNativeBridge::clearCallFunc(shareTicket);
     shareTicket = NativeExt::ShareNativeBridge::setCallFunc([this](int result) {
         shareTicket = 0;
         onSucceedShare(result);
     });
-    engine::logInfo("%s::doShare: the share alert opens here for %s, share type %d: %s", sceneName.c_str(),
-                    path.c_str(), shareType, text.c_str());
+    if (PopupShareAlert* alert = PopupShareAlert::create()) {
+        getBaseNode()->addChild(alert, kShareAlertZOrder);
+        alert->show(path, static_cast<PopupShareAlert::kShareType>(shareType));
+    }
 }
 
 void TalkScene::onSucceedShare(int) {
@@ -471,7 +473,11 @@ void TalkScene::onSucceedShare(int) {
 }
 
 void TalkScene::onPressedButtonCamera() {
-    if (!GameData::getInstance()->isTutorialFinish())
+    GameData* gameData = GameData::getInstance();
+    if (!gameData->isTutorialFinish() || !sharePopup)
         return;
-    engine::logInfo("%s::onPressedButtonCamera: the share popup opens here in its kind 6", sceneName.c_str());
+    sharePopup->show(kSceneStory, [this] {
+        if (engine::Node* badge = root->getChildByName("btn_camera_02"))
+            badge->setVisible(GameData::getInstance()->getDailyShareFlg());
+    });
 }

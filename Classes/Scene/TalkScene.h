@@ -13,6 +13,7 @@ namespace engine {
 class Sprite;
 class Text;
 }  // namespace engine
+class PopupShare;
 
 // What the story scene and the quiz talk scene share: the talk screen, the steps that present a
 // line and its effect keywords, the timing of the next tap, the fades, the taps and the share and
@@ -129,5 +130,6 @@ private:
     engine::Node* imageBlackOverlay = nullptr;
     engine::Node* talkBox = nullptr;
     engine::Node* cloud = nullptr;
+    PopupShare* sharePopup = nullptr;  // a child of the base node
     unsigned long shareTicket = 0;
 };

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include "Element/PopupShare.h"
+#include "Element/PopupShareAlert.h"
 #include "Scene/StoryScene.h"
 #include "TalkSceneFixture.h"
 #include "Utils/ShareNativeBridge.h"
@@ -284,6 +286,19 @@ protected:
         advance(1.0);
     }
     engine::Node* shareButton(const char* name) { return find(std::string("//") + name); }
+    static void visit(const engine::Node* node, const std::function<void(const engine::Node&)>& see) {
+        see(*node);
+        for (const engine::Node* child : node->getChildren())
+            visit(child, see);
+    }
+    const PopupShareAlert* openSheet() const {
+        const PopupShareAlert* sheet = nullptr;
+        visit(running(), [&](const engine::Node& node) {
+            if (auto* found = dynamic_cast<const PopupShareAlert*>(&node); found && found->isShown())
+                sheet = found;
+        });
+        return sheet;
+    }
 };
 
 TEST_F(ShareBoxTest, TheShareBoxShowsItsLineAndButtonsWithoutTheName) {
@@ -296,12 +311,14 @@ TEST_F(ShareBoxTest, TheShareBoxShowsItsLineAndButtonsWithoutTheName) {
         EXPECT_TRUE(shareButton(name)->isVisible()) << name;
 }
 
-TEST_F(ShareBoxTest, AShareCapturesTheScreenAndASharedAnswerRequestsAFever) {
+TEST_F(ShareBoxTest, AShareCapturesTheScreenAndOpensItsSheetAndTheAnswerRequestsAFever) {
     tap(shareButton("btn_facebook"));
     tick();
-    EXPECT_TRUE(logged("StoryScene::doShare: the share alert opens here"));
-    EXPECT_TRUE(logged("share type 1: 応援中！ #スパルヴォ https://sparvo/"));
-    EXPECT_TRUE(std::filesystem::exists(writableDir + "screenshot.jpg"));
+    const PopupShareAlert* sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->getShareType(), PopupShareAlert::kShareTypeFacebook);
+    EXPECT_EQ(sheet->getImagePath(), writableDir + "screenshot.jpg");
+    EXPECT_NE(find("//screenShotPreview"), nullptr);
     NativeExt::ShareNativeBridge::cbShare(0);
     EXPECT_EQ(game().feverRequested, 1);
     EXPECT_EQ(scripted.argsOf("sendEvent").back(), (host::HostArgs{"share", "story", "_shareType"}));
@@ -311,20 +328,27 @@ TEST_F(ShareBoxTest, AFailedCaptureSharesNothing) {
     std::filesystem::create_directory(writableDir + "screenshot.jpg");  // no picture can be written there
     tap(shareButton("btn_twitter"));
     tick();
-    EXPECT_TRUE(logged("the screen could not be captured; nothing is shared"));
-    EXPECT_FALSE(logged("the share alert opens here"));
+    EXPECT_TRUE(logged("StoryScene::doShare: no screen capture, nothing to share"));
+    EXPECT_EQ(openSheet(), nullptr);
     NativeExt::ShareNativeBridge::cbShare(0);
     EXPECT_EQ(game().feverRequested, 0);
 }
 
 TEST_F(ShareBoxTest, TheCameraOpensTheSharePopupOnlyAfterTheTutorial) {
+    const PopupShare* popup = nullptr;
+    visit(running(), [&](const engine::Node& node) {
+        if (!popup)
+            popup = dynamic_cast<const PopupShare*>(&node);
+    });
+    ASSERT_NE(popup, nullptr);
     changePlayer([](PlayerEntity& player) { player.tutorialPhase = 3; });
     tap(find("//btn_camera"));
-    EXPECT_FALSE(logged("the share popup opens here"));
+    EXPECT_FALSE(popup->isShown());
     changePlayer([](PlayerEntity& player) { player.tutorialPhase = 6; });
     advance(0.6);
     tap(find("//btn_camera"));
-    EXPECT_TRUE(logged("StoryScene::onPressedButtonCamera: the share popup opens here in its kind 6"));
+    EXPECT_TRUE(popup->isShown());
+    EXPECT_EQ(popup->getKind(), SceneKell::kSceneStory);
 }
 
 }  // namespace
