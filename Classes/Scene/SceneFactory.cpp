@@ -3,11 +3,14 @@
 #include <engine/Log.h>
 
 #include "Scene/PlaceholderScene.h"
+#include "Scene/SparvoChanceScene.h"
 #include "Scene/StoryScene.h"
 
 SceneKell* SceneFactory::create(SceneKell::kSceneType type) {
     engine::logInfo("SceneFactory: scene type %d", static_cast<int>(type));
     switch (type) {
+        case SceneKell::kSceneSparvoChance:
+            return SparvoChanceScene::create();
         case SceneKell::kSceneStory:
             return StoryScene::create();
         default:

@@ -18,6 +18,7 @@
 #include "Element/BaseNode.h"
 #include "Element/PopupShare.h"
 #include "Element/PopupShareAlert.h"
+#include "Element/RoomPointGauge.h"
 #include "Element/Shake.h"
 #include "Scene/SceneFactory.h"
 #include "Utils/CommonNativeBridge.h"
@@ -129,6 +130,11 @@ void TalkScene::initTalkScreen() {
             (*overlay)->setLocalZOrder(kOverlayZOrder);
             (*overlay)->setVisible(false);
         }
+    }
+    if (engine::Node* header = root->getChildByName("csb_header")) {
+        pointGauge = RoomPointGauge::create(header);
+        if (pointGauge)
+            pointGauge->initView(GameData::getInstance()->getPointGuagePercent());
     }
     talkBox = root->getChildByName("csb_story_sharenge_fudda");
     cloud = root->getChildByName("cloud");

@@ -14,6 +14,7 @@ class Sprite;
 class Text;
 }  // namespace engine
 class PopupShare;
+class RoomPointGauge;
 
 // What the story scene and the quiz talk scene share: the talk screen, the steps that present a
 // line and its effect keywords, the timing of the next tap, the fades, the taps and the share and
@@ -79,6 +80,7 @@ public:
     // hides the talk box.
     bool isTapAccepted() const { return !ignore && !isFinished() && talkBox && talkBox->isVisible(); }
     engine::Node* getTalkBox() const { return talkBox; }
+    RoomPointGauge* getPointGauge() const { return pointGauge.get(); }
 
 protected:
     // `name` is the scene's class name, which its log lines carry.
@@ -130,6 +132,7 @@ private:
     engine::Node* imageBlackOverlay = nullptr;
     engine::Node* talkBox = nullptr;
     engine::Node* cloud = nullptr;
-    PopupShare* sharePopup = nullptr;  // a child of the base node
+    PopupShare* sharePopup = nullptr;           // a child of the base node
+    engine::RefPtr<RoomPointGauge> pointGauge;  // works on the header; not in the scene graph
     unsigned long shareTicket = 0;
 };
