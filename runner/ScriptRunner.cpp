@@ -25,7 +25,7 @@ std::string secondsText(double seconds) {
 
 std::string runningSceneName() {
     const SceneKell* scene = SceneKell::getRunningSceneKell();
-    return scene ? SceneTypeNames::name(scene->getSceneType()) : "none";
+    return scene ? SceneTypeNames::name(*scene) : "none";
 }
 
 }  // namespace
@@ -103,7 +103,7 @@ std::string ScriptRunner::fromLoop(FrameLoop::Outcome outcome, const std::string
 std::string ScriptRunner::untilScene(const ScriptCommand& command) {
     const auto reached = [&] {
         const SceneKell* scene = SceneKell::getRunningSceneKell();
-        return scene && scene->getSceneType() == command.sceneType &&
+        return scene && SceneTypeNames::typeOf(*scene) == command.sceneType &&
                !engine::Director::getInstance()->isInTransition();
     };
     return untilTrue(reached, command.seconds, "not reached");

@@ -10,6 +10,7 @@
 #include "Data/GameData.h"
 #include "Data/MainSceneItemData.h"
 #include "Element/PopupShare.h"
+#include "Scene/SparvoChanceScene.h"
 #include "Scene/StoryScene.h"
 #include "SceneKell.h"
 #include "SceneTypeNames.h"
@@ -105,6 +106,14 @@ picojson::value talkScreen(const TalkScene& talk) {
         record["part"] = number(story->getStory().part);
         record["routeId"] = picojson::value(story->getStory().talkRouteId);
     }
+    if (const auto* quiz = dynamic_cast<const SparvoChanceScene*>(&talk)) {
+        record["talkId"] = number(quiz->getTalk().talkId);
+        record["routeId"] = picojson::value(quiz->getRouteId());
+        picojson::array choices;
+        for (const std::string& choice : quiz->getOfferedChoices())
+            choices.emplace_back(choice);
+        record["choices"] = picojson::value(choices);
+    }
     return picojson::value(record);
 }
 
@@ -148,7 +157,7 @@ picojson::value share(const engine::Node* scene, const host::DesktopHost& host) 
 std::string StateReport::line(const host::DesktopHost& host) {
     picojson::object state;
     if (const SceneKell* scene = SceneKell::getRunningSceneKell()) {
-        state["scene"] = picojson::value(SceneTypeNames::name(scene->getSceneType()));
+        state["scene"] = picojson::value(SceneTypeNames::name(*scene));
         state["sceneType"] = picojson::value(static_cast<double>(scene->getSceneType()));
         if (const auto* talk = dynamic_cast<const TalkScene*>(scene))
             state["talk"] = talkScreen(*talk);

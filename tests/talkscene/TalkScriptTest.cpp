@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "Scene/SparvoChanceScene.h"
 #include "Scene/StoryScene.h"
 #include "ScriptParser.h"
 #include "ScriptRunner.h"
@@ -27,8 +28,19 @@ protected:
         fillLines(sqliteDAO::kTableStoryTalkDetail,
                   {line("1003", "はじまり", {{"screen_effect", "title"}}),
                    line("1003.1", "ゆれる", {{"bg_effect", "quake_long"}}), line("1003.1.1", "おわり")});
+        ASSERT_TRUE(MasterTables::fill(sqliteDAO::kTableTalk, {{{"talkId", "7"},
+                                                                {"stageId", "3"},
+                                                                {"charaId", "1"},
+                                                                {"routeId", "301"},
+                                                                {"correctAnswer", "B"},
+                                                                {"rarity", "1"},
+                                                                {"earnedCount", "50"},
+                                                                {"type", "N"}}}));
+        fillLines(
+            sqliteDAO::kTableTalkDetail,
+            {line("301", "クイズ"), line("301.1", "どっち？", {{"choice_a", "みぎ"}, {"choice_b", "ひだり"}}),
+             line("301.1.A", "ざんねん"), line("301.1.B", "正解", {{"textbox_anim", "share"}})});
         initGame();
-        ASSERT_NE(show<StoryScene>(), nullptr);
     }
     Result play(const std::string& script) {
         std::string error;
@@ -55,6 +67,7 @@ protected:
 };
 
 TEST_F(TalkScriptTest, TapsOnTheTalkBoxPlayTheStoryLineByLine) {
+    ASSERT_NE(show<StoryScene>(), nullptr);
     ASSERT_EQ(play("state\n"), Result::Finished);
     picojson::value talk = lastState().get("talk");
     EXPECT_EQ(lastState().get("scene").to_str(), "story");
@@ -77,12 +90,31 @@ TEST_F(TalkScriptTest, TapsOnTheTalkBoxPlayTheStoryLineByLine) {
 }
 
 TEST_F(TalkScriptTest, ATapAfterTheLastLineFails) {
+    ASSERT_NE(show<StoryScene>(), nullptr);
     ASSERT_EQ(
         play("tap csb_story_sharenge_fudda\ntap csb_story_sharenge_fudda\ntap csb_story_sharenge_fudda\n"
              "tap csb_story_sharenge_fudda\n"),
         Result::Failed);
     EXPECT_EQ(runner->failure(),
               "line 4: tap csb_story_sharenge_fudda: the talk has ended; its box takes no more taps");
+}
+
+TEST_F(TalkScriptTest, AQuizIsNamedChanceAndItsAnswersAreTappedByName) {
+    ASSERT_NE(show<SparvoChanceScene>(), nullptr);
+    ASSERT_EQ(play("until scene chance within 1s\ntap csb_story_sharenge_fudda\nwait 1s\nstate\n"),
+              Result::Finished)
+        << runner->failure();
+    EXPECT_EQ(lastState().get("scene").to_str(), "chance");
+    EXPECT_EQ(lastState().get("sceneType").get<double>(), SceneKell::kSceneStory);
+    const picojson::value talk = lastState().get("talk");
+    EXPECT_EQ(talk.get("talkId").get<double>(), 7);
+    EXPECT_EQ(talk.get("routeId").to_str(), "301");
+    EXPECT_EQ(talk.get("choices").serialize(), R"(["みぎ","ひだり"])");
+    EXPECT_FALSE(talk.get("tapAccepted").get<bool>());
+
+    ASSERT_EQ(play("tap //btn_Q1_node_2\nwait 1s\nstate\n"), Result::Finished) << runner->failure();
+    EXPECT_EQ(lastState().get("talk").get("line").to_str(), "301.1.B");
+    EXPECT_EQ(game().getPlayerInfo().carePoint, 50);
 }
 
 }  // namespace
