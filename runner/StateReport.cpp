@@ -10,6 +10,8 @@
 #include "Data/GameData.h"
 #include "Data/MainSceneItemData.h"
 #include "Element/PopupShare.h"
+#include "RoomReport.h"
+#include "Scene/MainScene.h"
 #include "Scene/SparvoChanceScene.h"
 #include "Scene/StoryScene.h"
 #include "SceneKell.h"
@@ -192,5 +194,7 @@ std::string StateReport::line(const host::DesktopHost& host) {
         engine::parseJson(room, MainSceneItemData::getInstance()->serializeMainSceneItemList());
         state["room"] = room;
     }
+    if (const auto* room = dynamic_cast<const MainScene*>(SceneKell::getRunningSceneKell()))
+        state["roomScene"] = RoomReport::of(*room);
     return picojson::value(state).serialize();
 }

@@ -2,6 +2,7 @@
 
 #include <engine/Log.h>
 
+#include "Scene/MainScene.h"
 #include "Scene/PlaceholderScene.h"
 #include "Scene/SparvoChanceScene.h"
 #include "Scene/StoryScene.h"
@@ -9,6 +10,8 @@
 SceneKell* SceneFactory::create(SceneKell::kSceneType type) {
     engine::logInfo("SceneFactory: scene type %d", static_cast<int>(type));
     switch (type) {
+        case SceneKell::kSceneMain:
+            return MainScene::create();
         case SceneKell::kSceneSparvoChance:
             return SparvoChanceScene::create();
         case SceneKell::kSceneStory:
