@@ -38,15 +38,6 @@ int partOf(float percent) {
 
 }  // namespace
 
-engine::Scene* SparvoChanceScene::createScene() {
-    SparvoChanceScene* chance = create();
-    if (!chance)
-        return nullptr;
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(chance);
-    return scene;
-}
-
 // ---- start ----------------------------------------------------------------------------------
 
 std::string SparvoChanceScene::getTalkRouteId() {

@@ -8,9 +8,6 @@
 #include "DataModel/DAO/TalkEntity.h"
 #include "Scene/TalkScene.h"
 
-namespace engine {
-class Scene;
-}  // namespace engine
 class PopupStoryThreeChoices;
 class PopupStoryTwoChoices;
 
@@ -29,8 +26,6 @@ public:
     static constexpr const char* kBadgeIdleKey = "doWaitPopAnimationScheudler";
 
     ENGINE_CREATE_FUNC(SparvoChanceScene)
-    // An engine scene holding a new quiz scene; null when there is no talk to play.
-    static engine::Scene* createScene();
     SparvoChanceScene() : TalkScene("SparvoChanceScene") {}
 
     bool init() override;

@@ -15,15 +15,6 @@
 #include "Utils/TimeUtil.h"
 #include "Utils/Util.h"
 
-engine::Scene* StoryScene::createScene() {
-    StoryScene* story = create();
-    if (!story)
-        return nullptr;
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(story);
-    return scene;
-}
-
 bool StoryScene::init() {
     if (!SceneKell::init())
         return false;

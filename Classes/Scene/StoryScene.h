@@ -3,10 +3,6 @@
 #include "DataModel/DAO/StoryEntity.h"
 #include "Scene/TalkScene.h"
 
-namespace engine {
-class Scene;
-}
-
 // Plays one story episode: the next part of the current character's gauge, or a replay from the
 // album. At its end the story is recorded as watched and the game moves on to the next part, the
 // next character or back to the album.
@@ -17,8 +13,6 @@ public:
     static constexpr const char* kPrologueDelayKey = "SCHEDULE_ONCE_DELAY_START_PROLOGUE";
 
     ENGINE_CREATE_FUNC(StoryScene)
-    // An engine scene holding a new story scene.
-    static engine::Scene* createScene();
     StoryScene() : TalkScene("StoryScene") {}
 
     bool init() override;

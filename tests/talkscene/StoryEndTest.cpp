@@ -1,4 +1,6 @@
 #include "Data/StoryData.h"
+#include "Element/BaseNode.h"
+#include "Scene/MainScene.h"
 #include "Scene/StoryScene.h"
 #include "TalkSceneFixture.h"
 
@@ -66,9 +68,9 @@ TEST_F(StoryEndTest, APartEndsWithItsLastLineAndTheRoomOpensAtTheNextPart) {
     EXPECT_TRUE(story->isFinished());
     EXPECT_TRUE(watched(3));
     EXPECT_EQ(game().getPlayerInfo().part, 1);
-    EXPECT_FALSE(game().returnWithCurtain);  // set behind the white-out
     EXPECT_EQ(sceneAfterTheWhiteOut(story), SceneKell::kSceneMain);
-    EXPECT_TRUE(game().returnWithCurtain);
+    // The room comes behind the white curtain, which it then lifts.
+    EXPECT_NE(running()->getBaseNode()->getChildByTag(MainScene::kCurtainTag), nullptr);
 }
 
 TEST_F(StoryEndTest, TheLastPartWaitsForTheCloseButtonAndOpensTheNextCharactersFirstStory) {
