@@ -13,6 +13,7 @@ protected:
 };
 
 TEST_F(RoomTalkTest, WithNoTalkToDrawTheRoomStaysAsItWasWithItsChances) {
+    ASSERT_TRUE(MasterTables::fill(sqliteDAO::kTableTalk, {}));
     MainScene* scene = enterRoom();
     advance(1.0);
     const int chances = game().getTalkRemainCount();
@@ -38,8 +39,6 @@ TEST_F(RoomTalkTest, WithNoTalkToDrawTheRoomStaysAsItWasWithItsChances) {
                                                             {"rarity", "1"},
                                                             {"earnedCount", "30"},
                                                             {"type", "N"}}}));
-    ASSERT_TRUE(MasterTables::fill(sqliteDAO::kTableTalkDetail,
-                                   {{{"routeId", "101"}, {"word", "クイズ"}, {"skip_tap", "off"}}}));
     scene->moveToSparvoChanceScene();
     ASSERT_TRUE(runUntil([&] { return dynamic_cast<SparvoChanceScene*>(SceneKell::getRunningSceneKell()); }));
     EXPECT_EQ(game().currentBgmFile, MainScene::kQuizMusic);
