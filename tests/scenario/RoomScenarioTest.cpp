@@ -53,8 +53,7 @@ protected:
 TEST_F(RoomScenarioTest, APlayerAtStageThreePlaysTheRoom) {
     const SampleGame game = readSampleGame();
     // Every talk chance used, the last one back in 45 minutes.
-    ASSERT_NO_FATAL_FAILURE(bootAndSetPlayer("stageId=3 tutorialPhase=6 part=1 talkCount=3 talkRecoverAt=" +
-                                             std::to_string(kStartEpoch + 2700)));
+    ASSERT_NO_FATAL_FAILURE(setUpPlayer("talkCount=3 talkRecoverAt=" + std::to_string(kStartEpoch + 2700)));
 
     const ToolRun run = play(scenario("room.play"));
     ASSERT_EQ(run.status, 0) << run.output;
@@ -94,6 +93,26 @@ TEST_F(RoomScenarioTest, APlayerAtStageThreePlaysTheRoom) {
     EXPECT_EQ(room(4).get("items").get<picojson::array>().size(), static_cast<size_t>(game.itemMax))
         << room(4).serialize();
     EXPECT_EQ(room(4).get("carePoint").get<double>(), points);
+}
+
+TEST_F(RoomScenarioTest, AShareFromTheCameraStartsTheDaysFever) {
+    ASSERT_NO_FATAL_FAILURE(setUpPlayer());
+    const ToolRun run = play(scenario("share.play"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto lines = states(run.output);
+    ASSERT_EQ(lines.size(), 2u) << run.output;
+
+    const picojson::value& sheet = lines[0];
+    EXPECT_EQ(sheet.get("share").get("service").get<std::string>(), "line") << sheet.serialize();
+    EXPECT_EQ(sheet.get("share").get("outbox").get<double>(), 0);
+    EXPECT_TRUE(sheet.get("player").get("isDailyShared").get<bool>());
+
+    const picojson::value& shared = lines[1];
+    EXPECT_TRUE(shared.get("flags").get("isFever").get<bool>()) << shared.serialize();
+    EXPECT_TRUE(shared.get("share").get("popup").is<picojson::null>());
+    EXPECT_FALSE(shared.get("share").get("answerPending").get<bool>());
+    EXPECT_EQ(shared.get("share").get("outbox").get<double>(), 1);
+    EXPECT_FALSE(shared.get("player").get("isDailyShared").get<bool>());
 }
 
 }  // namespace

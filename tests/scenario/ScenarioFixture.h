@@ -52,14 +52,15 @@ protected:
         return ToolRun::of(std::string(SPARVO_PLAY_PATH) + " --headless --data " + data + " --start " +
                            kStart + " --script " + script);
     }
-    // A first run that boots the save, then the player's row as given ("column=value ...").
-    void bootAndSetPlayer(const std::string& columns) const {
+    // A first run to the prologue makes the save; then the player is set past the tutorial at
+    // stage 3, with the first story seen and the given columns ("column=value ...").
+    void setUpPlayer(const std::string& columns = "") const {
         const std::string boot = data + "boot.play";
         std::ofstream(boot) << "until scene prologue within 60s\n";
         const ToolRun first = play(boot);
         ASSERT_EQ(first.status, 0) << first.output;
-        const ToolRun set =
-            ToolRun::of(std::string(SPARVO_DB_TOOL) + " --data " + data + " set player 1 " + columns);
+        const ToolRun set = ToolRun::of(std::string(SPARVO_DB_TOOL) + " --data " + data +
+                                        " set player 1 stageId=3 tutorialPhase=6 part=1 " + columns);
         ASSERT_EQ(set.status, 0) << set.output;
     }
     static std::string scenario(const char* name) { return std::string(SPARVO_SCENARIO_DIR) + "/" + name; }

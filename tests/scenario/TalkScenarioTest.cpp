@@ -28,8 +28,8 @@ TEST_F(TalkScenarioTest, TheRoomOpensTheNextStoryAndAQuizAnsweredRightPaysItsPoi
     }
     ASSERT_GT(quizPercent, 0);
     const double threshold = std::ceil(span * 33 / 100);
-    ASSERT_NO_FATAL_FAILURE(bootAndSetPlayer(
-        "stageId=3 tutorialPhase=6 part=1 carePoint=" + std::to_string(static_cast<int>(threshold)) +
+    ASSERT_NO_FATAL_FAILURE(setUpPlayer(
+        "carePoint=" + std::to_string(static_cast<int>(threshold)) +
         R"( 'mainSceneItems=[{"tag":"-1","type":"0","rId":"0","itemId":"101","x":"0","y":"0","ZOrder":"0"}]')"));
 
     const ToolRun run = play(scenario("talk.play"));
