@@ -4,10 +4,19 @@
 
 #include "Scene/MainScene.h"
 #include "Scene/PlaceholderScene.h"
+#include "Scene/SparvoChanceScene.h"
+#include "Scene/StoryScene.h"
 
 SceneKell* SceneFactory::create(SceneKell::kSceneType type) {
     engine::logInfo("SceneFactory: scene type %d", static_cast<int>(type));
-    if (type == SceneKell::kSceneMain)
-        return MainScene::create();
-    return PlaceholderScene::create(type);
+    switch (type) {
+        case SceneKell::kSceneMain:
+            return MainScene::create();
+        case SceneKell::kSceneSparvoChance:
+            return SparvoChanceScene::create();
+        case SceneKell::kSceneStory:
+            return StoryScene::create();
+        default:
+            return PlaceholderScene::create(type);
+    }
 }
