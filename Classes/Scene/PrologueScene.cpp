@@ -96,6 +96,8 @@ void PrologueScene::whiteInCurtain(std::function<void()> done) {
 
 // At once, behind the closed curtain.
 void PrologueScene::replaceWith(kSceneType type) {
-    if (!SceneFactory::replaceRunningScene(SceneFactory::create(type), 0))
-        cancelMoveScene();
+    if (SceneFactory::replaceRunningScene(SceneFactory::create(type), 0))
+        return;
+    ENGINE_ASSERT_LOG();
+    cancelMoveScene();
 }

@@ -6,6 +6,8 @@
 #include "Scene/MainScene.h"
 #include "Scene/PlaceholderScene.h"
 #include "Scene/PrologueScene.h"
+#include "Scene/SparvoChanceScene.h"
+#include "Scene/StoryScene.h"
 #include "Scene/TutorialMainScene.h"
 
 SceneKell* SceneFactory::create(SceneKell::kSceneType type) {
@@ -17,16 +19,18 @@ SceneKell* SceneFactory::create(SceneKell::kSceneType type) {
             return TutorialMainScene::create();
         case SceneKell::kSceneMain:
             return MainScene::create();
+        case SceneKell::kSceneSparvoChance:
+            return SparvoChanceScene::create();
+        case SceneKell::kSceneStory:
+            return StoryScene::create();
         default:
             return PlaceholderScene::create(type);
     }
 }
 
 bool SceneFactory::replaceRunningScene(SceneKell* next, float fadeSeconds) {
-    if (!next) {
-        ENGINE_ASSERT_LOG();
+    if (!next)
         return false;
-    }
     engine::Scene* wrapper = engine::Scene::create();
     wrapper->addChild(next);
     engine::Director::getInstance()->replaceScene(wrapper, fadeSeconds);

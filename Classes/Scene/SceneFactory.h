@@ -6,6 +6,7 @@
 class SceneFactory {
 public:
     static SceneKell* create(SceneKell::kSceneType type);
-    // Replaces the running scene with an engine scene holding `next`; false when there is none.
+    // Replaces the running scene with an engine scene holding `next`; false, and nothing done, for
+    // none.
     static bool replaceRunningScene(SceneKell* next, float fadeSeconds);
 };
