@@ -8,6 +8,8 @@
 #include "Element/Item.h"
 #include "Element/RoomFooter.h"
 #include "Scene/SceneFactory.h"
+#include "Scene/TutorialTalkScene.h"
+#include "Utils/SoundManager.h"
 
 // Sections: building and lifecycle; navigation and pointers; lessons.
 
@@ -79,11 +81,19 @@ void TutorialMainScene::onMoveScene(long destination) {
     engine::logDebug("[%s]", __PRETTY_FUNCTION__);
     switch (destination) {
         case kSceneMain:
-        case kSceneSparvoChance:
         case kSceneAlbum:
             if (!SceneFactory::replaceRunningScene(SceneFactory::create(static_cast<kSceneType>(destination)),
-                                                   kFadeSeconds))
+                                                   kFadeSeconds)) {
+                ENGINE_ASSERT_LOG();
                 cancelMoveScene();
+            }
+            return;
+        case kSceneSparvoChance:
+            // Without its talk the quiz says why and is not built: the lesson waits on its music.
+            if (!SceneFactory::replaceRunningScene(TutorialTalkScene::create(), kFadeSeconds)) {
+                cancelMoveScene();
+                SoundManager::getInstance()->playBackgroundMusic(kRoomMusic, true);
+            }
             return;
         default:
             engine::logAssertion(__FILE__, "onMoveScene", 155);

@@ -24,10 +24,58 @@ protected:
         for (int kind = 0; kind < 5; ++kind)
             messages.push_back({{"id", std::to_string(kind + 1)}, {"message", kMessages[kind]}});
         ASSERT_TRUE(MasterTables::fill(sqliteDAO::kTableWordMessage, messages));
+        fillQuiz("A", {"ひだまりラジオ", "ゆうやけラジオ"});
         setPlayerColumn("tutorialPhase", "0");
         setPlayerColumn("stageId", "1");
         setPlayerColumn("part", "1");
         loadGame();
+    }
+
+    // The tutorial's quiz talk at stage 2: an opening line, the question, the right answer's two
+    // lines (the last one announces the answer) and a line for each wrong answer.
+    static void fillQuiz(const std::string& correct, const std::vector<std::string>& answers) {
+        ASSERT_TRUE(MasterTables::fill(sqliteDAO::kTableTalk, {{{"talkId", "1"},
+                                                                {"stageId", "2"},
+                                                                {"charaId", "1"},
+                                                                {"routeId", "91"},
+                                                                {"correctAnswer", correct},
+                                                                {"rarity", "1"},
+                                                                {"earnedCount", "20"},
+                                                                {"type", "N"}}}));
+        std::vector<MasterTables::Row> lines = {quizLine("91", "クイズだよ", "open"),
+                                                quizLine("91.1", "どれでしょう？", "none")};
+        for (size_t i = 0; i < answers.size(); ++i)
+            lines.back()[std::string("choice_") + char('a' + i)] = answers[i];
+        for (size_t i = 0; i < answers.size(); ++i) {
+            const std::string branch = std::string("91.1.") + char('A' + i);
+            if (branch.back() != correct[0]) {
+                lines.push_back(quizLine(branch, "ざんねん", "none"));
+                continue;
+            }
+            lines.push_back(quizLine(branch, "正解！", "none"));
+            lines.push_back(quizLine(branch + ".1", "またね", "share"));
+        }
+        for (size_t i = 0; i < lines.size(); ++i)
+            lines[i]["talkDetailId"] = std::to_string(i + 1);
+        ASSERT_TRUE(MasterTables::fill(sqliteDAO::kTableTalkDetail, lines));
+    }
+    static MasterTables::Row quizLine(const std::string& routeId, const std::string& word,
+                                      const std::string& textbox) {
+        return {{"routeId", routeId},
+                {"word", word},
+                {"gender", "3"},
+                {"speaker", "ハル"},
+                {"bg_effect", "none"},
+                {"in_effect", "none"},
+                {"out_effect", "none"},
+                {"screen_effect", "none"},
+                {"textbox_anim", textbox},
+                {"skip_tap", "off"},
+                {"choice_a", "0"},
+                {"choice_b", "0"},
+                {"choice_c", "0"},
+                {"image_talkBG", ""},
+                {"voice", ""}};
     }
 
     TutorialMainScene* enterTutorial() {
@@ -84,6 +132,12 @@ protected:
     }
     static bool arrowShown(IconArrow* arrow) {
         return arrow && !arrow->getChildren().empty() && arrow->getChildren().front()->isVisible();
+    }
+    static int effectsPlayed(const std::string& file) {
+        int count = 0;
+        for (const auto& effect : engine::AudioEngine::getInstance()->getRecord().effects)
+            count += effect.file == file;
+        return count;
     }
     PlayerEntity storedPlayer() const {
         PlayerEntity player;

@@ -112,12 +112,12 @@ TEST_P(TutorialPhaseTest, EachPhaseOpensWithItsMessageTeachesItsLessonAndLeavesF
 
 INSTANTIATE_TEST_SUITE_P(
     Tutorial, TutorialPhaseTest,
-    ::testing::Values(PhaseCase{"Item", GameData::kTutorialPhaseItem, 0, 1.0, &TutorialMainSceneTest::itemLesson,
-                                GameData::kTutorialPhaseMood, 2},
-                      PhaseCase{"Mood", GameData::kTutorialPhaseMood, 2, 1.0, &TutorialMainSceneTest::moodLesson,
-                                GameData::kTutorialPhaseTalk, 3},
-                      PhaseCase{"Talk", GameData::kTutorialPhaseTalk, 3, 1.5, &TutorialMainSceneTest::talkLesson,
-                                GameData::kTutorialPhaseTalk, -1}),
+    ::testing::Values(PhaseCase{"Item", GameData::kTutorialPhaseItem, 0, 1.0,
+                                &TutorialMainSceneTest::itemLesson, GameData::kTutorialPhaseMood, 2},
+                      PhaseCase{"Mood", GameData::kTutorialPhaseMood, 2, 1.0,
+                                &TutorialMainSceneTest::moodLesson, GameData::kTutorialPhaseTalk, 3},
+                      PhaseCase{"Talk", GameData::kTutorialPhaseTalk, 3, 1.5,
+                                &TutorialMainSceneTest::talkLesson, GameData::kTutorialPhaseTalk, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TutorialMainSceneTest, TheItemLessonStartsFromNoPointsAndAnEmptyRoom) {
