@@ -58,6 +58,7 @@ protected:
     PopupStoryTwoChoices* getTwoChoicesPopup() const { return twoChoices; }
     PopupStoryThreeChoices* getThreeChoicesPopup() const { return threeChoices; }
     void setSelectedIndex(int index) { selectedIndex = index; }
+    void offerChoices(std::vector<std::string> choices) { offeredChoices = std::move(choices); }
 
 private:
     const TalkDetailDTO* findLine(const std::string& routeId) const;

@@ -8,6 +8,7 @@
 #include "Element/PopupStoryThreeChoices.h"
 #include "Element/PopupStoryTwoChoices.h"
 #include "Element/PopupTutorial.h"
+#include "Scene/MainScene.h"
 
 namespace {
 
@@ -35,8 +36,10 @@ bool TutorialTalkScene::init() {
     if (!SparvoChanceScene::init())
         return false;
     popupTutorial = PopupTutorial::create();
-    if (popupTutorial)
+    if (popupTutorial) {
+        popupTutorial->setName(MainScene::kTutorialPopupName);
         getBaseNode()->addChild(popupTutorial, kPopupTutorialZOrder);
+    }
     return true;
 }
 
@@ -60,10 +63,12 @@ void TutorialTalkScene::onChoicesAppeared(TalkDetailDTO& line, std::vector<std::
         return;
     popup->setTutorialMode(getCorrectIndex());
     popup->setContent(line);
-    popup->show([] {}, [this, decide](int index) {
-        setSelectedIndex(index);
-        decide(index);
-    });
+    offerChoices(std::move(choices));
+    popup->show([] {},
+                [this, decide](int index) {
+                    setSelectedIndex(index);
+                    decide(index);
+                });
 }
 
 void TutorialTalkScene::succeedSparvoChance(std::function<void()> done) {

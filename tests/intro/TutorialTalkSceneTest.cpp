@@ -24,7 +24,9 @@ protected:
             return nullptr;
         return quiz();
     }
-    static TutorialTalkScene* quiz() { return dynamic_cast<TutorialTalkScene*>(SceneKell::getRunningSceneKell()); }
+    static TutorialTalkScene* quiz() {
+        return dynamic_cast<TutorialTalkScene*>(SceneKell::getRunningSceneKell());
+    }
     static TalkScene* talk() { return dynamic_cast<TalkScene*>(SceneKell::getRunningSceneKell()); }
     void next() {
         ASSERT_TRUE(runUntil([] { return talk() && talk()->isTapAccepted(); }, 600));
@@ -58,7 +60,8 @@ struct QuizCase {
     int correctIndex;
 };
 
-class TutorialQuizAnswerTest : public TutorialTalkSceneTest, public ::testing::WithParamInterface<QuizCase> {};
+class TutorialQuizAnswerTest : public TutorialTalkSceneTest,
+                               public ::testing::WithParamInterface<QuizCase> {};
 
 TEST_P(TutorialQuizAnswerTest, OnlyTheCorrectAnswerIsTakenAndTheHandPointsAtIt) {
     const QuizCase& c = GetParam();
@@ -90,7 +93,8 @@ TEST_P(TutorialQuizAnswerTest, OnlyTheCorrectAnswerIsTakenAndTheHandPointsAtIt) 
     EXPECT_FALSE(popup->isShown());
     EXPECT_EQ(scene->getSelectedIndex(), c.correctIndex);
     EXPECT_EQ(scene->getCurrentRouteId(), std::string("91.1.") + c.correct);
-    EXPECT_EQ(effectsPlayed(SparvoChanceScene::kChoicesSound), 0) << "the tutorial plays no sounds of its own";
+    EXPECT_EQ(effectsPlayed(SparvoChanceScene::kChoicesSound), 0)
+        << "the tutorial plays no sounds of its own";
     EXPECT_EQ(effectsPlayed(SparvoChanceScene::kAnswerSound), 0);
 }
 
