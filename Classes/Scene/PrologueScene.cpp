@@ -12,10 +12,7 @@
 #include "Utils/SoundManager.h"
 
 engine::Scene* PrologueScene::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    if (PrologueScene* prologue = create())
-        scene->addChild(prologue);
-    return scene;
+    return SceneFactory::wrap(create());
 }
 
 bool PrologueScene::init() {

@@ -28,11 +28,16 @@ SceneKell* SceneFactory::create(SceneKell::kSceneType type) {
     }
 }
 
+engine::Scene* SceneFactory::wrap(SceneKell* scene) {
+    engine::Scene* wrapper = engine::Scene::create();
+    if (scene)
+        wrapper->addChild(scene);
+    return wrapper;
+}
+
 bool SceneFactory::replaceRunningScene(SceneKell* next, float fadeSeconds) {
     if (!next)
         return false;
-    engine::Scene* wrapper = engine::Scene::create();
-    wrapper->addChild(next);
-    engine::Director::getInstance()->replaceScene(wrapper, fadeSeconds);
+    engine::Director::getInstance()->replaceScene(wrap(next), fadeSeconds);
     return true;
 }

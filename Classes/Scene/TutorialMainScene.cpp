@@ -32,10 +32,7 @@ GameData* game() {
 // ---- building and lifecycle ----
 
 engine::Scene* TutorialMainScene::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    if (TutorialMainScene* room = create())
-        scene->addChild(room);
-    return scene;
+    return SceneFactory::wrap(create());
 }
 
 bool TutorialMainScene::init() {

@@ -12,6 +12,7 @@
 
 namespace {
 
+// Over the talk screen's own layers, the points included.
 constexpr int kPopupTutorialZOrder = 100;
 
 void finishOnStageThree() {
@@ -22,15 +23,6 @@ void finishOnStageThree() {
 }
 
 }  // namespace
-
-engine::Scene* TutorialTalkScene::createScene() {
-    TutorialTalkScene* chance = create();
-    if (!chance)
-        return nullptr;
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(chance);
-    return scene;
-}
 
 bool TutorialTalkScene::init() {
     if (!SparvoChanceScene::init())

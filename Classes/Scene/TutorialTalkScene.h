@@ -12,9 +12,8 @@ class PopupTutorial;
 // right answer's message ends the tutorial and opens the room with a fever.
 class TutorialTalkScene : public SparvoChanceScene {
 public:
+    // Null when there is no talk to play.
     ENGINE_CREATE_FUNC(TutorialTalkScene)
-    // An engine scene holding a new tutorial quiz; null when there is no talk to play.
-    static engine::Scene* createScene();
 
     bool init() override;
     void onChoicesAppeared(TalkDetailDTO& line, std::vector<std::string> choices,

@@ -1,15 +1,15 @@
 #pragma once
 
 #include <engine/AssetManager.h>
-#include <engine/AudioEngine.h>
 #include <engine/Scene.h>
 
 #include <string>
 
 #include "../gamestate/GameStateFixture.h"
+#include "SoundSwitches.h"
 
-// The game launched over the built assets with the sample game's player switches on, and a plain
-// running scene to hold elements as their scenes hold them.
+// The game launched over the built assets, with a plain running scene to hold elements as their
+// scenes hold them.
 class IntroFixture : public GameStateFixture {
 protected:
     void SetUp() override {
@@ -22,21 +22,6 @@ protected:
     void TearDown() override {
         GameStateFixture::TearDown();
         engine::AssetManager::getInstance().setRoot("");
-    }
-
-    static void setSwitches(bool bgm, bool se, bool voice) {
-        PlayerSettingEntity setting = GameData::getInstance()->getPlayerSettingInfo();
-        setting.id = 1;
-        setting.bgm = bgm;
-        setting.se = se;
-        setting.voice = voice;
-        GameData::getInstance()->setPlayerSettingInfo(setting);
-    }
-    static int effectsPlayed(const std::string& file) {
-        int count = 0;
-        for (const auto& effect : engine::AudioEngine::getInstance()->getRecord().effects)
-            count += effect.file == file;
-        return count;
     }
 
     engine::Scene* stage = nullptr;

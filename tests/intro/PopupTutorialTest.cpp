@@ -11,7 +11,7 @@ class PopupTutorialTest : public IntroFixture {
 protected:
     void SetUp() override {
         IntroFixture::SetUp();
-        setSwitches(true, true, true);
+        setSoundSwitches(true, true, true);
         popup = PopupTutorial::create();
         ASSERT_NE(popup, nullptr);
         stage->addChild(popup);

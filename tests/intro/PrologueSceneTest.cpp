@@ -17,7 +17,7 @@ class PrologueSceneTest : public IntroFixture {
 protected:
     void SetUp() override {
         IntroFixture::SetUp();
-        setSwitches(true, true, true);
+        setSoundSwitches(true, true, true);
         initGame();
     }
     PrologueScene* open() {
@@ -83,7 +83,7 @@ class PrologueHandOverTest : public PrologueSceneTest, public ::testing::WithPar
 
 TEST_P(PrologueHandOverTest, ANewGameGoesToTheFirstStoryAndAReplayBackToTheAlbum) {
     const HandOver& c = GetParam();
-    setSwitches(true, true, c.voiceOn);
+    setSoundSwitches(true, true, c.voiceOn);
     game().storyFromAlbum = c.fromAlbum;
     game().openAlbumOnReturn = false;
     open();

@@ -10,6 +10,7 @@
 #include "Element/RoomFooter.h"
 #include "Scene/LogoScene.h"
 #include "Scene/TutorialMainScene.h"
+#include "SoundSwitches.h"
 
 // The room's small world with the tutorial's five messages, and a new player who has seen the
 // opening and the first story: tutorial phase 0, still at stage 1.
@@ -29,6 +30,7 @@ protected:
         setPlayerColumn("stageId", "1");
         setPlayerColumn("part", "1");
         loadGame();
+        setSoundSwitches(true, true, true);
     }
 
     // The tutorial's quiz talk at stage 2: an opening line, the question, the right answer's two
@@ -61,21 +63,8 @@ protected:
     }
     static MasterTables::Row quizLine(const std::string& routeId, const std::string& word,
                                       const std::string& textbox) {
-        return {{"routeId", routeId},
-                {"word", word},
-                {"gender", "3"},
-                {"speaker", "ハル"},
-                {"bg_effect", "none"},
-                {"in_effect", "none"},
-                {"out_effect", "none"},
-                {"screen_effect", "none"},
-                {"textbox_anim", textbox},
-                {"skip_tap", "off"},
-                {"choice_a", "0"},
-                {"choice_b", "0"},
-                {"choice_c", "0"},
-                {"image_talkBG", ""},
-                {"voice", ""}};
+        return MasterTables::scriptLine(routeId, word,
+                                        {{"gender", "3"}, {"speaker", "ハル"}, {"textbox_anim", textbox}});
     }
 
     TutorialMainScene* enterTutorial() {
@@ -132,12 +121,6 @@ protected:
     }
     static bool arrowShown(IconArrow* arrow) {
         return arrow && !arrow->getChildren().empty() && arrow->getChildren().front()->isVisible();
-    }
-    static int effectsPlayed(const std::string& file) {
-        int count = 0;
-        for (const auto& effect : engine::AudioEngine::getInstance()->getRecord().effects)
-            count += effect.file == file;
-        return count;
     }
     PlayerEntity storedPlayer() const {
         PlayerEntity player;

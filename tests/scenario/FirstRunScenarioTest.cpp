@@ -1,5 +1,4 @@
 #include <filesystem>
-#include <initializer_list>
 #include <set>
 #include <string>
 
@@ -9,17 +8,11 @@ namespace {
 
 class FirstRunScenarioTest : public ScenarioFixture {
 protected:
-    static double number(const picojson::value& state, std::initializer_list<const char*> path) {
-        const picojson::value* value = &state;
-        for (const char* member : path)
-            value = &value->get(member);
-        return value->get<double>();
-    }
     static std::string scene(const picojson::value& state) { return state.get("scene").to_str(); }
     // A run that also writes a picture at every scene change, into its own folder.
     ToolRun playWithShots(const std::string& script, const std::string& shots) const {
-        return ToolRun::of(std::string(SPARVO_PLAY_PATH) + " --headless --data " + data + " --start " + kStart +
-                           " --screenshots " + data + shots + " --script " + script);
+        return ToolRun::of(std::string(SPARVO_PLAY_PATH) + " --headless --data " + data + " --start " +
+                           kStart + " --screenshots " + data + shots + " --script " + script);
     }
     std::set<std::string> shotsIn(const std::string& shots) const {
         std::set<std::string> names;
@@ -46,7 +39,8 @@ TEST_F(FirstRunScenarioTest, ANewPlayerPlaysFromTheDownloadToTheRoomAndTheNextLa
 
     const ToolRun first = playWithShots(scenario("first_run.play"), "first");
     ASSERT_EQ(first.status, 0) << first.output;
-    EXPECT_NE(first.output.find("packages imported: 6; scene reached: main; errors logged: 0;"), std::string::npos)
+    EXPECT_NE(first.output.find("packages imported: 6; scene reached: main; errors logged: 0;"),
+              std::string::npos)
         << first.output;
     const auto lines = states(first.output);
     ASSERT_EQ(lines.size(), 7u) << first.output;
@@ -82,10 +76,11 @@ TEST_F(FirstRunScenarioTest, ANewPlayerPlaysFromTheDownloadToTheRoomAndTheNextLa
     EXPECT_EQ(number(lines[6], {"player", "stageId"}), 3);
     EXPECT_EQ(number(lines[6], {"player", "talkCount"}), 0);
     EXPECT_TRUE(lines[6].get("flags").get("isFever").get<bool>());
-    EXPECT_EQ(shotsIn("first"),
-              (std::set<std::string>{"001-logo.png", "002-prologue.png", "003-story.png", "004-tutorial.png",
-                                     "005-chance.png", "006-main.png", "opening.png", "item-lesson.png",
-                                     "mood-lesson.png", "talk-lesson.png", "answers.png", "right-answer.png"}));
+    EXPECT_EQ(
+        shotsIn("first"),
+        (std::set<std::string>{"001-logo.png", "002-prologue.png", "003-story.png", "004-tutorial.png",
+                               "005-chance.png", "006-main.png", "opening.png", "item-lesson.png",
+                               "mood-lesson.png", "talk-lesson.png", "answers.png", "right-answer.png"}));
 
     const ToolRun second = playWithShots(scenario("second_launch.play"), "second");
     ASSERT_EQ(second.status, 0) << second.output;
