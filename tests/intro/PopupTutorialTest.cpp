@@ -1,20 +1,21 @@
 #include <engine/Widget.h>
 
+#include "../room/RoomElementFixture.h"
 #include "Element/PopupTutorial.h"
-#include "IntroFixture.h"
+#include "SoundSwitches.h"
 
 namespace {
 
 constexpr const char* kPushSound = "b70cfbfe74435d7cc12381ac1994e2bdd50a712f.txt";
 
-class PopupTutorialTest : public IntroFixture {
+class PopupTutorialTest : public RoomElementFixture {
 protected:
     void SetUp() override {
-        IntroFixture::SetUp();
+        RoomElementFixture::SetUp();
         setSoundSwitches(true, true, true);
         popup = PopupTutorial::create();
         ASSERT_NE(popup, nullptr);
-        stage->addChild(popup);
+        stage()->addChild(popup);
     }
     engine::Text* text() const { return dynamic_cast<engine::Text*>(popup->findChild("//Text_01")); }
     void showUntilShown() {

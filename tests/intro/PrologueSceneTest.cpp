@@ -1,11 +1,12 @@
 #include <engine/AudioEngine.h>
 #include <engine/Director.h>
 
+#include "../room/RoomElementFixture.h"
 #include "Element/BaseNode.h"
 #include "Element/Talk/TalkCurtain.h"
-#include "IntroFixture.h"
 #include "Scene/PrologueScene.h"
 #include "Scene/SceneFactory.h"
+#include "SoundSwitches.h"
 
 namespace {
 
@@ -13,10 +14,10 @@ constexpr const char* kMusic = "4824169412d31f1018fb9fb470992132b9d096a1.txt";
 constexpr const char* kVoice = "eeb7ef9ae318d36aca3406a322e85f19879d81b8.png";
 constexpr double kMovieSeconds = 480 / 30.0;
 
-class PrologueSceneTest : public IntroFixture {
+class PrologueSceneTest : public RoomElementFixture {
 protected:
     void SetUp() override {
-        IntroFixture::SetUp();
+        RoomElementFixture::SetUp();
         setSoundSwitches(true, true, true);
         initGame();
     }
