@@ -9,6 +9,7 @@
 #include "DataModel/DAO/SettingDAO.h"
 #include "DataModel/DAO/StageDAO.h"
 #include "DataModel/DAO/StoryDAO.h"
+#include "DataModel/DAO/TalkDAO.h"
 #include "Utils/StringUtil.h"
 
 namespace {
@@ -55,6 +56,11 @@ const Layout kLayouts[] = {
      "story_num_text:T title:T description:T unlockHint:T unlock_totalCarePoint:I unlock_totalCareCount:I "
      "unlock_STime:T unlock_ETime:T unlock_SDate:T unlock_EDate:T unlock_DOW:T unlock_appId:T ios_ver:T "
      "android_ver:T"},
+    {sqliteDAO::kTableTalk, []() -> sqliteDAO* { return TalkDAO::getInstance(); },
+     "talkId stageId:I charaId:I routeId:T correctAnswer:T albumOrder:I title:T description:T listIcon:T "
+     "thumbnail:T sparvo_image:T rarity:R earnedCount:I type:T stage:I unlock_totalCarePoint:I "
+     "unlock_totalCareCount:I unlock_STime:T unlock_ETime:T unlock_SDate:T unlock_EDate:T unlock_DOW:T "
+     "unlock_appId:T ios_ver:T android_ver:T"},
     {sqliteDAO::kTableApplication, [] { return generic(sqliteDAO::kTableApplication); },
      "id name:T scheme:T pacage:T"},
     {sqliteDAO::kTableWordMessage, [] { return generic(sqliteDAO::kTableWordMessage); }, "id message:T"},

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <engine/AssetManager.h>
+#include <engine/Clock.h>
+#include <host/ScriptedHost.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "Data/GameData.h"
+#include "DataModel/DAO/Player/PlayerDAO.h"
+#include "GameFixture.h"
+#include "MasterTables.h"
+
+// The app launched on a scripted host in Tokyo time with the packaged assets, a small world in
+// the master tables and a player past the tutorial at stage 3. Tests fill the album's tables,
+// then initGame().
+class AlbumFixture : public GameFixture {
+protected:
+    using Row = MasterTables::Row;
+
+    void SetUp() override {
+        setenv("TZ", "Asia/Tokyo", 1);
+        tzset();
+        GameFixture::SetUp();
+        host::HostActivity::install(&scripted);
+        scripted.state.appVersion = "1.2.0";
+        launch();
+        engine::AssetManager::getInstance().setRoot(SPARVO_ASSET_DIR);
+        ASSERT_TRUE(MasterTables::fillWorld());
+        PlayerDAO::getInstance()->updateData("tutorialPhase", "6");
+        PlayerDAO::getInstance()->updateData("stageId", "3");
+    }
+    void TearDown() override {
+        GameFixture::TearDown();
+        engine::AssetManager::getInstance().setRoot("");
+    }
+
+    static void fill(sqliteDAO::kTable kind, const std::vector<Row>& rows) {
+        ASSERT_TRUE(MasterTables::fill(kind, rows)) << sqliteDAO::tableNameOf(kind);
+    }
+    void initGame() { ASSERT_TRUE(game().init()); }
+    GameData& game() const { return *GameData::getInstance(); }
+
+    // Seconds since the epoch of a local date at noon.
+    static long localNoon(int year, int month, int day) {
+        std::tm fields{};
+        fields.tm_year = year - 1900;
+        fields.tm_mon = month - 1;
+        fields.tm_mday = day;
+        fields.tm_hour = 12;
+        fields.tm_isdst = -1;
+        return static_cast<long>(std::mktime(&fields));
+    }
+    static void setClock(long time) {
+        engine::Clock::getInstance().useVirtualTime(static_cast<double>(time));
+    }
+
+    host::ScriptedHost scripted;
+};
