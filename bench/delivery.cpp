@@ -1,7 +1,9 @@
 // What a master package import costs beyond storing its rows: a synthetic talk package of 100,000
 // lines taken through every stage of the import (unzip, unmask, parse, replace the tables) against
-// the floor, the same rows inserted with one prepared statement per table in one transaction into
-// the same encrypted database. The whole import should stay within twice the floor.
+// two floors, the same rows inserted with one prepared statement per table in one transaction into
+// the same encrypted database, and into an unencrypted database with the library's default
+// settings. Then what reading one talk's lines costs, as a talk scene reads them, against the same
+// query on each floor. The whole import should stay within twice the encrypted floor.
 #include <benchmark/benchmark.h>
 #include <engine/FileUtils.h>
 #include <engine/HttpResponse.h>
@@ -9,6 +11,7 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -17,6 +20,7 @@
 
 #include "DataModel/DAO/ColumnClause.h"
 #include "DataModel/DAO/SqliteConnection.h"
+#include "DataModel/DAO/TalkDetailDAO.h"
 #include "DataModel/DAO/sqliteDAO.h"
 #include "DataModel/DataCenter.h"
 #include "DataModel/ParseCenter.h"
@@ -33,6 +37,8 @@ constexpr int kLines = 100000;
 
 struct Fixture {
     std::string dir;
+    std::string plainPath;                  // the unencrypted floor's database
+    std::string routeId;                    // the talk whose lines the reads take
     std::vector<char> body;                 // the delivered package
     std::vector<std::uint8_t> maskedEntry;  // after unzip
     std::vector<std::uint8_t> text;         // after unmask
@@ -68,6 +74,24 @@ bool prepare() {
     if (!center.dataParse(reinterpret_cast<const char*>(f.text.data()), f.text.size()))
         return false;
     f.specs = center.takeSpecMap();
+    const TextRows& talks = f.specs.at(ParseCenter::detailName("talk"));
+    const std::vector<std::string>& talkColumns = f.specs.at(ParseCenter::structureName("talk"))[0];
+    const auto routeColumn =
+        std::find(talkColumns.begin(), talkColumns.end(), "routeId") - talkColumns.begin();
+    if (talks.empty() || routeColumn == static_cast<long>(talkColumns.size()))
+        return false;
+    f.routeId = talks[talks.size() / 2][routeColumn];
+    f.plainPath = f.dir + "plain.db";
+    sqlite3* plain = nullptr;
+    sqlite3_open_v2(f.plainPath.c_str(), &plain, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    for (const auto& [table, dao] : center.getRegistry()) {
+        const TextRows& structure = f.specs.at(ParseCenter::structureName(table));
+        std::string sql = "CREATE TABLE " + table + " (";
+        for (size_t i = 0; i < structure[0].size(); ++i)
+            sql += (i ? ", " : "") + ColumnClause::quoteIdentifier(structure[0][i]) + " " + structure[1][i];
+        sqlite3_exec(plain, (sql + ");").c_str(), nullptr, nullptr, nullptr);
+    }
+    sqlite3_close_v2(plain);
     // The tables exist before every measured import, as on a later launch.
     return DataCenter<sqliteDAO*>::dataRegister(center.getRegistry(), f.specs);
 }
@@ -146,26 +170,105 @@ void insertRows(sqlite3* db, const std::string& table, const TextRows& structure
     sqlite3_finalize(insert);
 }
 
+const ParseCenter::Registry& talkTables() {
+    static const ParseCenter center(kMasterTypeTalk);
+    return center.getRegistry();
+}
+
+// Every table of the package emptied, then filled in one transaction.
+void emptyTables(sqlite3* db) {
+    for (const auto& [table, dao] : talkTables())
+        sqlite3_exec(db, ("DELETE FROM " + table + ";").c_str(), nullptr, nullptr, nullptr);
+}
+
+void fillTables(sqlite3* db) {
+    sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr);
+    for (const auto& [table, dao] : talkTables()) {
+        insertRows(db, table, fixture().specs.at(ParseCenter::structureName(table)),
+                   fixture().specs.at(ParseCenter::detailName(table)));
+    }
+    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+}
+
 void Floor(benchmark::State& state) {
-    const ParseCenter center(kMasterTypeTalk);
     const std::string path = fixture().dir + sqliteDAO::databaseFileName();
     for (auto _ : state) {
         state.PauseTiming();
         {
             SqliteConnection connection;
             connection.open(path);
-            for (const auto& [table, dao] : center.getRegistry())
-                connection.execute("DELETE FROM " + table + ";");
+            emptyTables(connection.handle());
         }
         state.ResumeTiming();
         SqliteConnection connection;
         connection.open(path);
-        connection.execute("BEGIN;");
-        for (const auto& [table, dao] : center.getRegistry()) {
-            insertRows(connection.handle(), table, fixture().specs.at(ParseCenter::structureName(table)),
-                       fixture().specs.at(ParseCenter::detailName(table)));
-        }
-        connection.execute("COMMIT;");
+        fillTables(connection.handle());
+    }
+}
+
+sqlite3* openPlain() {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(fixture().plainPath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    return db;
+}
+
+void FloorUnencrypted(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        sqlite3* db = openPlain();
+        emptyTables(db);
+        sqlite3_close_v2(db);
+        state.ResumeTiming();
+        db = openPlain();
+        fillTables(db);
+        sqlite3_close_v2(db);
+    }
+}
+
+// The talk scene's read: every line of one route, through the table object.
+void ReadLines(benchmark::State& state) {
+    for (auto _ : state) {
+        std::vector<TalkDetailDTO> lines;
+        TalkDetailDAO::getInstance()->getTalkDetailDataList(fixture().routeId,
+                                                            TalkDetailDTO::kTalkSceneChance, lines);
+        if (lines.empty())
+            state.SkipWithError("no lines read");
+    }
+}
+
+// The table object's query, on a connection of its own, each row read as text.
+void readLinesOn(sqlite3* db) {
+    const std::string& route = fixture().routeId;
+    const std::string prefix = route + ".";
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(
+        db, "SELECT * FROM talk_detail WHERE \"routeId\" = ? OR substr(\"routeId\", 1, length(?)) = ?;", -1,
+        &select, nullptr);
+    sqlite3_bind_text(select, 1, route.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(select, 2, prefix.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(select, 3, prefix.c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        for (int column = 0; column < sqlite3_column_count(select); ++column)
+            benchmark::DoNotOptimize(sqlite3_column_text(select, column));
+    }
+    sqlite3_finalize(select);
+}
+
+void ReadFloor(benchmark::State& state) {
+    const std::string path = fixture().dir + sqliteDAO::databaseFileName();
+    for (auto _ : state) {
+        SqliteConnection connection;
+        connection.open(path);
+        readLinesOn(connection.handle());
+    }
+}
+
+void ReadFloorUnencrypted(benchmark::State& state) {
+    for (auto _ : state) {
+        sqlite3* db = openPlain();
+        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+        readLinesOn(db);
+        sqlite3_close_v2(db);
     }
 }
 
@@ -175,37 +278,64 @@ BENCHMARK(Parse)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(ReplaceTables)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(WholeImport)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(Floor)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(FloorUnencrypted)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ReadLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadFloorUnencrypted)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's CPU time so the stages can be set against the floor after the run. CPU time,
-// because on a shared machine the disk's sync waits swamp the difference.
+// Keeps each run's times so the stages can be set against the floors after the run. The ratios
+// take CPU time, because on a shared machine the disk's sync waits swamp the difference; the
+// absolute times are what the player waits for.
 class StageReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs)
-            times[run.run_name.function_name] = run.GetAdjustedCPUTime();
+            times[run.run_name.function_name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
         ConsoleReporter::ReportRuns(runs);
     }
 
     void printSummary() const {
-        const auto floor = times.find("Floor");
-        if (floor == times.end() || floor->second <= 0)
-            return;
-        std::printf("\nCPU time of each stage against the floor (%.1f ms), same run:\n", floor->second);
-        for (const char* stage : {"Unzip", "Unmask", "Parse", "ReplaceTables", "WholeImport"}) {
-            const auto time = times.find(stage);
-            if (time != times.end())
-                std::printf("%-14s %8.1f ms  %5.2fx\n", stage, time->second, time->second / floor->second);
-        }
+        printTable("Import", {"Unzip", "Unmask", "Parse", "ReplaceTables", "WholeImport"}, "Floor",
+                   "FloorUnencrypted");
+        printTable("Reading one talk's lines", {"ReadLines"}, "ReadFloor", "ReadFloorUnencrypted");
         const auto whole = times.find("WholeImport");
-        if (whole != times.end()) {
-            const double ratio = whole->second / floor->second;
-            std::printf("import / floor  %5.2fx  (goal 2.0x)%s\n", ratio,
+        const auto floor = times.find("Floor");
+        if (whole != times.end() && floor != times.end() && floor->second.cpu > 0) {
+            const double ratio = whole->second.cpu / floor->second.cpu;
+            std::printf("import / encrypted floor  %5.2fx  (goal 2.0x)%s\n", ratio,
                         ratio <= 2.0 ? "" : "  OVER THE GOAL");
         }
     }
 
 private:
-    std::map<std::string, double> times;
+    struct Times {
+        double real, cpu;
+    };
+
+    void printTable(const char* title, std::initializer_list<const char*> stages, const char* floorName,
+                    const char* plainFloorName) const {
+        const auto floor = times.find(floorName);
+        const auto plain = times.find(plainFloorName);
+        if (floor == times.end() || plain == times.end() || floor->second.cpu <= 0 || plain->second.cpu <= 0)
+            return;
+        std::printf(
+            "\n%s, same run: real and CPU time, CPU time against the encrypted and the "
+            "unencrypted floor\n",
+            title);
+        auto row = [&](const std::string& name, const Times& t) {
+            std::printf("%-21s %9.2f ms %9.2f ms  %6.2fx  %6.2fx\n", name.c_str(), t.real, t.cpu,
+                        t.cpu / floor->second.cpu, t.cpu / plain->second.cpu);
+        };
+        for (const char* stage : stages) {
+            const auto time = times.find(stage);
+            if (time != times.end())
+                row(stage, time->second);
+        }
+        row(floorName, floor->second);
+        row(plainFloorName, plain->second);
+    }
+
+    std::map<std::string, Times> times;
 };
 
 }  // namespace

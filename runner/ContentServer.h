@@ -25,6 +25,7 @@ public:
     bool start(const std::string& program, const std::vector<std::string>& arguments);
     const std::string& baseUrl() const { return url; }
     bool isRunning() const { return pid > 0; }
+    pid_t processId() const { return pid; }
     // Passes what the server has printed since to the log; never blocks.
     void pump();
     // Sends SIGTERM and waits; the exit status, or -1 when it did not exit by itself.

@@ -32,7 +32,9 @@ void HostCallLog::attach(host::HostActivity& host) {
     for (const auto& [name, signature] : host.methodKeys()) {
         host::HostMethod served = *host.findMethod(name, signature);
         host.defineMethod(name, signature,
-                          [this, name, served = std::move(served)](const host::HostArgs& args) {
+                          // An init-capture: clang 14, which builds the fuzz programs, cannot capture
+                          // a structured binding.
+                          [this, name = name, served = std::move(served)](const host::HostArgs& args) {
                               host::HostValue answer = served(args);
                               file << line(seconds(), name, args, answer) << std::endl;
                               return answer;

@@ -8,12 +8,17 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "CommandLine.h"
+#include "GuardedServer.h"
+#include "RootFolder.h"
 #include "ServerOptions.h"
 #include "ServerTimeSealer.h"
 #include "Utils/BuildSettings.h"
@@ -96,6 +101,40 @@ void installServerTime(httplib::Server& server, const ServerOptions& options, co
     });
 }
 
+const char* contentType(const std::filesystem::path& file) {
+    const std::string extension = file.extension().string();
+    if (extension == ".json")
+        return "application/json";
+    if (extension == ".zip")
+        return "application/zip";
+    if (extension == ".html")
+        return "text/html";
+    if (extension == ".png")
+        return "image/png";
+    return "application/octet-stream";
+}
+
+// Files are sent a chunk at a time, so that a large one is never held whole.
+void installFiles(httplib::Server& server, const RootFolder& root) {
+    server.Get(".*", [&root](const httplib::Request& request, httplib::Response& response) {
+        const std::optional<std::filesystem::path> file = root.find(request.path);
+        std::error_code error;
+        const auto size = file ? std::filesystem::file_size(*file, error) : 0;
+        auto in = file ? std::make_shared<std::ifstream>(*file, std::ios::binary) : nullptr;
+        if (!file || error || !*in) {
+            response.status = 404;
+            return;
+        }
+        response.set_content_provider(
+            size, contentType(*file), [in](size_t offset, size_t length, httplib::DataSink& sink) {
+                std::vector<char> chunk(std::min<size_t>(length, 64 * 1024));
+                in->seekg(static_cast<std::streamoff>(offset));
+                in->read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+                return in->gcount() > 0 && sink.write(chunk.data(), static_cast<size_t>(in->gcount()));
+            });
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,17 +157,20 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    httplib::Server server;
-    server.set_keep_alive_max_count(1);  // no idle connection holds up a stop
-    if (!options.root.empty() && !server.set_mount_point("/", options.root)) {
+    GuardedServer server(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(options.timeoutSeconds)));
+    const std::optional<RootFolder> root =
+        options.root.empty() ? std::nullopt : RootFolder::open(options.root);
+    if (!options.root.empty() && !root) {
         std::fprintf(stderr, "sparvo-server: no such folder %s\n", options.root.c_str());
         return 1;
     }
     Shutdown shutdown;
     installServerTime(server, options, settings, shutdown);
+    if (root)
+        installFiles(server, *root);
 
-    const int port = options.port == 0 ? server.bind_to_any_port(kHost)
-                                       : (server.bind_to_port(kHost, options.port) ? options.port : -1);
+    const int port = server.bindTo(kHost, options.port);
     if (port <= 0) {
         std::fprintf(stderr, "sparvo-server: cannot listen on %s:%d\n", kHost, options.port);
         return 1;

@@ -263,6 +263,7 @@ bool GameData::isUnlockAppId(const std::string& ids) const {
 
 bool GameData::getDailyShareFlg() {
     const long now = TimeUtil::getNow();
+    boundRecoveryStamps(now);
     if (!playerInfo.isDailyShared &&
         static_cast<long>(std::difftime(playerInfo.dailyShareRecoverAt, now)) <= 0)
         playerInfo.isDailyShared = true;
@@ -448,7 +449,19 @@ bool GameData::isGameCleared(int nextCharaId) {
 
 // ---- talk chances ----------------------------------------------------------------------------
 
-long GameData::getTalkCountRecoverTimeLeft(long now) const {
+void GameData::boundRecoveryStamps(long now) {
+    // Without an interval the talk stamp does not count down, and nothing bounds it.
+    if (stageInfo.talk_interval > 0) {
+        const long latest = now + (std::max(0, stageInfo.talk_max) + 1L) * stageInfo.talk_interval;
+        playerInfo.talkRecoverAt = std::min(playerInfo.talkRecoverAt, latest);
+    }
+    const long midnight = LocalTime::nextMidnight(now);
+    playerInfo.tvRecoverAt = std::min(playerInfo.tvRecoverAt, midnight);
+    playerInfo.dailyShareRecoverAt = std::min(playerInfo.dailyShareRecoverAt, midnight);
+}
+
+long GameData::getTalkCountRecoverTimeLeft(long now) {
+    boundRecoveryStamps(now);
     return secondsUntil(playerInfo.talkRecoverAt, now);
 }
 
@@ -472,8 +485,9 @@ void GameData::decreaseTalkCount() {
 }
 
 void GameData::addTalkCountRecoverTime() {
-    playerInfo.talkRecoverAt =
-        std::max(TimeUtil::getNow(), playerInfo.talkRecoverAt) + stageInfo.talk_interval;
+    const long now = TimeUtil::getNow();
+    boundRecoveryStamps(now);
+    playerInfo.talkRecoverAt = std::max(now, playerInfo.talkRecoverAt) + stageInfo.talk_interval;
     playerDAO->updateData("talkRecoverAt", decimal(playerInfo.talkRecoverAt));
 }
 
@@ -496,7 +510,8 @@ int GameData::getPlayerTotalTalkCount() {
 
 // ---- video chances -----------------------------------------------------------------------------
 
-long GameData::getTvCountRecoverTimeLeft(long now) const {
+long GameData::getTvCountRecoverTimeLeft(long now) {
+    boundRecoveryStamps(now);
     return secondsUntil(playerInfo.tvRecoverAt, now);
 }
 
@@ -629,7 +644,11 @@ void GameData::getNextItemEntity(const std::vector<ItemEntity>& list, ItemEntity
     };
     double rest = BKUtils::RandomUtil::drawPercent();
     for (const auto& item : list) {
-        rest -= weightOf(item);
+        const double weight = weightOf(item);
+        // Without weight an item is never drawn, also not by r = 0, which would stop at it.
+        if (!(weight > 0))
+            continue;
+        rest -= weight;
         if (rest > 0)
             continue;
         if (item.itemId > 0)

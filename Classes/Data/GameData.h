@@ -123,7 +123,7 @@ public:
     void addTalkCountRecoverTime();
     long getTalkRecoverDate() const { return playerInfo.talkRecoverAt; }
     void setTalkRecoverDate(long time) { playerInfo.talkRecoverAt = time; }
-    long getTalkCountRecoverTimeLeft(long now) const;
+    long getTalkCountRecoverTimeLeft(long now);
     void saveTalkHistory(int talkId);
     int getPlayerTalkCount(int talkId);
     int getPlayerTotalTalkCount();
@@ -135,7 +135,7 @@ public:
     void setTvRecoverTime();
     long getTvRecoverDate() const { return playerInfo.tvRecoverAt; }
     void setTvRecoverDate(long time) { playerInfo.tvRecoverAt = time; }
-    long getTvCountRecoverTimeLeft(long now) const;
+    long getTvCountRecoverTimeLeft(long now);
     void incrementTVTotalCount() { ++playerInfo.tvTotalCount; }
 
     // ---- room items ----
@@ -192,6 +192,10 @@ protected:
 private:
     // The story part of a care-point total: the gauge's percentage truncated, then its part.
     int storyPartOf(int64_t points) const;
+    // A device clock that ran ahead and was set right leaves the recovery stamps as far ahead, and
+    // the chances held back as long: no play sets a talk stamp beyond one interval past all chances
+    // in use, nor a video or share stamp beyond the coming midnight.
+    void boundRecoveryStamps(long now);
 
     bool ready = false;
     long lastInfeedDisplayedAt = 0;

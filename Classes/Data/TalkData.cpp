@@ -136,8 +136,10 @@ std::string TalkData::getHonor(int count, int honorType, const std::vector<ItemG
         if (grade.type == honorType)
             ofType.push_back(&grade);
     }
-    // Below the first threshold nothing has been earned yet.
-    if (ofType.empty() || count < ofType.front()->count)
+    // Below the lowest threshold nothing has been earned yet, wherever the list places it.
+    const auto lowest = std::min_element(ofType.begin(), ofType.end(),
+                                         [](const auto* a, const auto* b) { return a->count < b->count; });
+    if (ofType.empty() || count < (*lowest)->count)
         return "";
     for (size_t i = 0; i + 1 < ofType.size(); ++i) {
         if (ofType[i]->count <= count && count < ofType[i + 1]->count)

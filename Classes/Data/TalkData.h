@@ -38,7 +38,7 @@ public:
     // Appends every line of the route.
     void getTalkDetail(const std::string& routeId, std::vector<TalkDetailDTO>& lines);
 
-    // The title of the grade of that type reached with `count` plays; empty below the first grade.
+    // The title of the grade of that type reached with `count` plays; empty below the lowest grade.
     std::string getHonor(int count, int honorType);
     static std::string getHonor(int count, int honorType, const std::vector<ItemGradeEntity>& grades);
 

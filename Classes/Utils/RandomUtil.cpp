@@ -1,9 +1,11 @@
 #include "Utils/RandomUtil.h"
 
 #include <engine/Log.h>
+#include <engine/ProcessState.h>
 
 #include <cstdlib>
 #include <random>
+#include <utility>
 
 namespace BKUtils {
 namespace {
@@ -18,6 +20,11 @@ unsigned int deviceSeed() {
     }
 }
 
+std::function<int()>& drawPercentSource() {
+    static std::function<int()> source;
+    return source;
+}
+
 }  // namespace
 
 float RandomUtil::lrandUnit() {
@@ -29,8 +36,22 @@ int RandomUtil::lrandPercent() {
 }
 
 int RandomUtil::drawPercent() {
+    if (drawPercentSource())
+        return drawPercentSource()();
     std::mt19937 generator(deviceSeed());
     return std::uniform_int_distribution<int>(0, 100)(generator);
+}
+
+void RandomUtil::setDrawPercentSource(std::function<int()> source) {
+    static bool resetRegistered = false;
+    if (!resetRegistered) {
+        resetRegistered = true;
+        engine::ProcessState::onReset([] {
+            drawPercentSource() = nullptr;
+            resetRegistered = false;
+        });
+    }
+    drawPercentSource() = std::move(source);
 }
 
 }  // namespace BKUtils

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace BKUtils {
 
 // The game's two kinds of random draw.
@@ -12,6 +14,9 @@ public:
     // An integer from 0 to 100 inclusive, from a Mersenne Twister freshly seeded from the system's
     // random device: the weighted choices of the next room item and the next quiz talk.
     static int drawPercent();
+    // Replaces the source of drawPercent, so that tests can pin the ends of a weighted draw; an
+    // empty function, or the next process, restores the generator.
+    static void setDrawPercentSource(std::function<int()> source);
 };
 
 }  // namespace BKUtils

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 
+#include "JpegHeader.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -18,9 +19,10 @@ namespace engine {
 namespace {
 
 constexpr int kJpegQuality = 90;
-// The largest texture side of the phones the game runs on; a header claiming more is refused before
-// its pixels are allocated.
-constexpr png_uint_32 kMaxPngSide = 16384;
+// The largest texture side of the phones the game runs on, and a picture of 64 MB; a header claiming
+// more is refused before its pixels are allocated.
+constexpr png_uint_32 kMaxSide = 16384;
+constexpr std::uint64_t kMaxPixels = 1 << 24;
 
 struct SurfaceDeleter {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
@@ -36,6 +38,10 @@ bool hasExtension(const std::string& path, const char* extension) {
             return false;
     }
     return true;
+}
+
+bool isAllocatable(std::uint64_t width, std::uint64_t height) {
+    return width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
 }
 
 bool isPng(const std::uint8_t* data, std::size_t size) {
@@ -55,6 +61,16 @@ bool Image::initWithImageData(const std::uint8_t* data, std::size_t size) {
     if (!IMG_isJPG(stream)) {
         SDL_RWclose(stream);
         logError("Image: the data is neither PNG nor JPEG");
+        return false;
+    }
+    const std::optional<JpegHeader> header = JpegHeader::read(data, size);
+    if (!header || !isAllocatable(header->width, header->height)) {
+        SDL_RWclose(stream);
+        if (header)
+            logError("Image: a JPEG of %ldx%ld is larger than %u on a side or %llu pixels", header->width,
+                     header->height, kMaxSide, static_cast<unsigned long long>(kMaxPixels));
+        else
+            logError("Image: the JPEG data has no frame header");
         return false;
     }
     SurfacePtr decoded(IMG_LoadTyped_RW(stream, 1, "JPG"));
@@ -86,8 +102,9 @@ bool Image::initWithPngData(const std::uint8_t* data, std::size_t size) {
         logError("Image: cannot decode the PNG data: %s", png.message);
         return false;
     }
-    if (png.width > kMaxPngSide || png.height > kMaxPngSide) {
-        logError("Image: a PNG of %ux%u is larger than %u on a side", png.width, png.height, kMaxPngSide);
+    if (!isAllocatable(png.width, png.height)) {
+        logError("Image: a PNG of %ux%u is larger than %u on a side or %llu pixels", png.width, png.height,
+                 kMaxSide, static_cast<unsigned long long>(kMaxPixels));
         png_image_free(&png);
         return false;
     }

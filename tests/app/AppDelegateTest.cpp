@@ -16,10 +16,36 @@ TEST_F(AppDelegateTest, LaunchRunsTheBootSceneInsideAPlainScene) {
     ASSERT_EQ(running->getChildrenCount(), 1u);
     EXPECT_NE(dynamic_cast<LogoScene*>(running->getChildren().front()), nullptr);
     EXPECT_EQ(director()->getWinSize(), engine::Size(640, 1133));
-    const auto& paths = engine::FileUtils::getInstance()->getSearchPaths();
-    ASSERT_EQ(paths.size(), 27u);
-    EXPECT_EQ(paths.front(), "csb");
-    EXPECT_EQ(paths.back(), "material/s_img/cc");
+    const std::vector<std::string> searchPaths = {
+        "csb",
+        "csb/korvanto/chara_sd",
+        "csb/korvanto/chara_sd/images",
+        "csb/korvanto/gimmick",
+        "csb/korvanto/gimmick/images",
+        "csb/korvanto/UI",
+        "csb/korvanto/UI/images",
+        "csb/korvanto/UI/fonts",
+        "csb/android_share",
+        "csb/houseWall",
+        "csb/houseWall/images",
+        "csb/houseWall/font",
+        "csb/material",
+        "csb/material/bg_popup",
+        "csb/material/bg_room",
+        "csb/material/bg_still",
+        "csb/material/bg_talk",
+        "csb/material/btn_still",
+        "csb/material/chara_lock",
+        "csb/material/dustbox",
+        "csb/material/item",
+        "csb/material/tmb_chara_btn",
+        "material",
+        "material/BG",
+        "material/s_img/aa",
+        "material/s_img/bb",
+        "material/s_img/cc",
+    };
+    EXPECT_EQ(engine::FileUtils::getInstance()->getSearchPaths(), searchPaths);
     EXPECT_TRUE(logged("[virtual bool AppDelegate::applicationDidFinishLaunching()] --->"));
 }
 

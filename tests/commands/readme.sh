@@ -14,10 +14,9 @@ declare -A skipped=(
   ["scripts/test -R Scheduler                 # a ctest regex over test names"]="runs this very suite"
   ["scripts/setup release && build/release/bench/bench_tick"]="builds another flavour and runs a benchmark"
   ["build/release/bench/bench_draw   # drawing a room to pixels, loading a scene file"]="a benchmark run"
-  ["cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DSPARVO_FUZZ=ON"]="configures a clang tree"
-  ["cmake --build build/fuzz --target fuzz_server_time"]="builds the clang tree"
-  ["mkdir -p build/fuzz/corpus   # new inputs go to the first folder, the seeds stay as they are"]="belongs to the clang tree"
-  ["build/fuzz/fuzz/fuzz_server_time -max_total_time=60 build/fuzz/corpus fuzz/corpus/server_time"]="a minute of fuzzing in the clang tree"
+  ["scripts/fuzz 600                       # every target for ten minutes"]="ten minutes of fuzzing in a clang tree"
+  ["scripts/fuzz 60 image scene            # some of them"]="a minute of fuzzing in a clang tree"
+  ["build/fuzz/fuzz/fuzz_image build/fuzz/findings/image/crash-…   # replay one finding"]="names a finding of an earlier run"
 )
 # Commands run whose failure is tolerated: they name options that a branch not merged yet brings.
 # Once it is merged, a pending command that passes says so; take it off this list then.

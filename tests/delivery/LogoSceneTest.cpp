@@ -10,6 +10,7 @@
 
 #include "Data/GameData.h"
 #include "DataModel/DAO/DatabaseKey.h"
+#include "DataModel/DAO/Player/PlayerCharaDAO.h"
 #include "DataModel/DAO/SqliteConnection.h"
 #include "DeliveryHelpers.h"
 #include "GameFixture.h"
@@ -193,6 +194,62 @@ INSTANTIATE_TEST_SUITE_P(Downloads, FailingTalkTest,
                                                            }(),
                                                            0, false}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The sample game's gauges fill at 300, 800 and 1500 points: 300, 500 and 700 within each of
+// its three characters.
+struct HandOver {
+    const char* name;
+    int stageId, charaId;
+    int64_t carePoint;
+    SceneKell::kSceneType scene;
+    int charaIdAfter;
+    bool gameCleared;
+};
+
+class HandOverTest : public LogoSceneTest, public ::testing::WithParamInterface<HandOver> {};
+
+// The player row as the previous launch left it decides the first scene.
+TEST_P(HandOverTest, TheStageChoosesTheSceneAndAFullGaugeMovesOn) {
+    const HandOver& c = GetParam();
+    boot();
+    GameData* gameData = GameData::getInstance();
+    PlayerEntity player = gameData->getPlayerInfo();
+    player.stageId = c.stageId;
+    player.charaId = c.charaId;
+    player.carePoint = c.carePoint;
+    player.totalCarePoint = 1234;
+    gameData->setPlayerInfo(player);
+    gameData->updatePlayerInfo();
+
+    nextLaunch();
+    boot();
+    EXPECT_EQ(runningType(), c.scene);
+    gameData = GameData::getInstance();
+    EXPECT_EQ(gameData->getPlayerInfo().charaId, c.charaIdAfter);
+    EXPECT_EQ(gameData->gameCleared, c.gameCleared);
+    EXPECT_TRUE(gameData->returnWithCurtain);
+    const bool movedOn = c.charaIdAfter != c.charaId;
+    EXPECT_EQ(gameData->getPlayerInfo().carePoint, movedOn ? 0 : c.carePoint);
+    const auto reached = PlayerCharaDAO::getInstance()->getAllEntityDataList();
+    ASSERT_EQ(reached.size(), movedOn ? 2u : 1u);
+    if (movedOn) {
+        EXPECT_EQ(reached.back().charaId, c.charaIdAfter);
+        EXPECT_EQ(reached.back().fanCount, 1234);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlayerRows, HandOverTest,
+    ::testing::Values(
+        HandOver{"StageOneOpensThePrologue", 1, 1, 0, SceneKell::kScenePrologue, 1, false},
+        HandOver{"StageTwoOpensTheTutorialRoom", 2, 1, 0, SceneKell::kSceneTutorialMain, 1, false},
+        HandOver{"StageThreeOpensTheRoom", 3, 1, 0, SceneKell::kSceneMain, 1, false},
+        HandOver{"ALaterStageOpensTheRoom", 7, 1, 0, SceneKell::kSceneMain, 1, false},
+        HandOver{"AFullGaugeMovesOnToTheNextCharacter", 3, 1, 300, SceneKell::kSceneMain, 2, false},
+        HandOver{"AGaugeShortOfFullStays", 3, 1, 299, SceneKell::kSceneMain, 1, false},
+        HandOver{"AFullGaugeInTheTutorialRoomMovesOnToo", 2, 2, 500, SceneKell::kSceneTutorialMain, 3, false},
+        HandOver{"TheLastCharacterWithAFullGaugeIsCleared", 3, 3, 700, SceneKell::kSceneMain, 3, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LogoSceneTest, AFirstLaunchWithoutTheServerShowsTheFallbackMessageAndWaits) {
     for (const auto& info : PackageCatalog::packages())

@@ -63,8 +63,23 @@ std::vector<std::uint8_t> hugeHeader() {
     return {std::begin(start), std::end(start)};
 }
 
+// A JPEG whose frame header claims another size.
+std::vector<std::uint8_t> jpegClaiming(std::vector<std::uint8_t> jpeg, int width, int height) {
+    const std::uint8_t frameMarker[] = {0xFF, 0xC0};
+    const auto frame = std::search(jpeg.begin(), jpeg.end(), std::begin(frameMarker), std::end(frameMarker));
+    EXPECT_NE(frame, jpeg.end());
+    if (frame != jpeg.end()) {
+        const std::uint8_t size[] = {static_cast<std::uint8_t>(height >> 8),
+                                     static_cast<std::uint8_t>(height), static_cast<std::uint8_t>(width >> 8),
+                                     static_cast<std::uint8_t>(width)};
+        std::copy(std::begin(size), std::end(size), frame + 5);
+    }
+    return jpeg;
+}
+
 TEST_F(CacheTest, DamagedOrForeignBytesDecodeToNothing) {
     auto png = pictureBytes(30, 30);
+    const auto jpeg = pictureBytes(30, 30, ".jpg");
     const std::vector<std::uint8_t> text = chunkPastTheEnd();
     ASSERT_EQ(text.size(), 44u);
     struct Case {
@@ -79,6 +94,10 @@ TEST_F(CacheTest, DamagedOrForeignBytesDecodeToNothing) {
         {std::vector<std::uint8_t>(png.begin(), png.begin() + 4), "cannot decode the PNG data"},
         {text, "cannot decode the PNG data"},
         {hugeHeader(), "larger than 16384 on a side"},
+        {jpegClaiming(jpeg, 65535, 2), "a JPEG of 65535x2 is larger than 16384 on a side"},
+        {jpegClaiming(jpeg, 8192, 8192),
+         "a JPEG of 8192x8192 is larger than 16384 on a side or 16777216 pixels"},
+        {{0xFF, 0xD8, 0xFF, 0xDA, 0, 2}, "the JPEG data has no frame header"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.logFragment);
@@ -89,6 +108,10 @@ TEST_F(CacheTest, DamagedOrForeignBytesDecodeToNothing) {
         EXPECT_EQ(countLogged("Image: "), 1);
         EXPECT_TRUE(logged(c.logFragment));
     }
+    // The bound leaves long, thin pictures alone.
+    const auto wide = pictureBytes(8192, 2, ".jpg");
+    RefPtr<engine::Image> image(engine::Image::create());
+    EXPECT_TRUE(image->initWithImageData(wide.data(), wide.size()));
 }
 
 TEST_F(CacheTest, TextureCacheKeepsOneTexturePerFile) {

@@ -19,6 +19,7 @@ TEST_F(PropertyListTest, ReadsNestedValuesInFileOrder) {
   <key>on</key><true/>
   <key>items</key><array><string>x</string><dict/><false/></array>
   <key>empty</key><string/>
+  <key>pieces</key><string>&#x41;<![CDATA[<b>]]><!-- c -->z</string>
 </dict></plist>)",
                                                   "test");
     ASSERT_TRUE(list.isDictionary());
@@ -29,6 +30,7 @@ TEST_F(PropertyListTest, ReadsNestedValuesInFileOrder) {
     ASSERT_EQ(list["items"].asArray().size(), 3u);
     EXPECT_TRUE(list["items"].asArray()[1].isDictionary());
     EXPECT_EQ(list["empty"].asString(), "");
+    EXPECT_EQ(list["pieces"].asString(), "A<b>z");
     EXPECT_TRUE(list["absent"].isNull());
     EXPECT_EQ(list.asDictionary().front().first, "name");
 }

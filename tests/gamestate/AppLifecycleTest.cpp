@@ -22,16 +22,16 @@ protected:
 TEST_F(AppLifecycleTest, LeavingStampsSavesAndSchedulesTheRefillNotices) {
     changePlayer([](PlayerEntity& p) {
         p.talkCount = 2;
-        p.talkRecoverAt = now() + 3725;
+        p.talkRecoverAt = now() + 2345;
         p.tvCount = 1;
         p.tvRecoverAt = now() + 600;
     });
     goBackground();
     EXPECT_EQ(storedPlayer().lastPlayedAt, now());
     EXPECT_EQ(storedPlayer().talkCount, 2);
-    EXPECT_TRUE(logged("registerNotificationOnce[通知まで 残り01:02:05][トーク回復]"));
+    EXPECT_TRUE(logged("registerNotificationOnce[通知まで 残り00:39:05][トーク回復]"));
     ASSERT_EQ(scripted.state.notifications.size(), 2u);
-    EXPECT_FLOAT_EQ(scripted.state.notifications.at(1).delaySeconds, 3725);
+    EXPECT_FLOAT_EQ(scripted.state.notifications.at(1).delaySeconds, 2345);
     EXPECT_EQ(scripted.state.notifications.at(2).text, "動画回復");
 }
 

@@ -63,6 +63,55 @@ TEST_F(ChancesTest, ATalkWithNoneLeftStillPushesTheRecoveryAndIsWrittenAtOnce) {
     EXPECT_EQ(game().getTalkCountRecoverTimeLeft(now()), 0);
 }
 
+// A device clock that ran ahead and was set right: the stamps it left count down from the bounds
+// (talk: one interval past all three chances in use; video and share: the coming midnight).
+TEST_F(ChancesTest, StampsLeftFarAheadByTheClockCountDownFromTheirBounds) {
+    const long midnight = localTime(2027, 1, 2, 0, 0, 0);
+    changePlayer([&](PlayerEntity& p) {
+        p.talkCount = 3;
+        p.talkRecoverAt = now() + 86400;
+        p.tvCount = 5;
+        p.tvRecoverAt = now() + 90 * 86400;
+        p.isDailyShared = false;
+        p.dailyShareRecoverAt = now() + 90 * 86400;
+    });
+    EXPECT_EQ(game().getTalkCountRecoverTimeLeft(now()), 2400);
+    EXPECT_EQ(game().getTalkRemainCount(), 0);
+    EXPECT_EQ(game().getTvCountRecoverTimeLeft(now()), midnight - now());
+    EXPECT_EQ(game().getTvRemainCount(), 0);
+    EXPECT_FALSE(game().getDailyShareFlg());
+    game().updatePlayerInfo();
+    EXPECT_EQ(storedPlayer().talkRecoverAt, now() + 2400);
+    EXPECT_EQ(storedPlayer().tvRecoverAt, midnight);
+    EXPECT_EQ(storedPlayer().dailyShareRecoverAt, midnight);
+
+    const long start = now();
+    setClock(start + 1201);
+    EXPECT_EQ(game().getTalkRemainCount(), 1);
+    setClock(start + 2400);
+    EXPECT_EQ(game().getTalkRemainCount(), 3);
+    setClock(midnight);
+    EXPECT_EQ(game().getTvRemainCount(), 5);
+    EXPECT_TRUE(game().getDailyShareFlg());
+}
+
+TEST_F(ChancesTest, StampsThatPlaySetsStayAsTheyAre) {
+    const long start = now();
+    const long midnight = localTime(2027, 1, 2, 0, 0, 0);
+    setTalk(3, 2400);
+    game().decreaseTvCount();
+    game().setDailyShareFlg(false);
+    for (long t : {start, start + 1000, start + 2399}) {
+        setClock(t);
+        game().getTalkRemainCount();
+        game().getTvRemainCount();
+        EXPECT_FALSE(game().getDailyShareFlg());
+        EXPECT_EQ(game().getTalkRecoverDate(), start + 2400);
+        EXPECT_EQ(game().getTvRecoverDate(), midnight);
+        EXPECT_EQ(game().getPlayerInfo().dailyShareRecoverAt, midnight);
+    }
+}
+
 TEST_F(ChancesTest, AZeroTalkIntervalKeepsTheUsedCount) {
     ASSERT_TRUE(MasterTables::fill(sqliteDAO::kTableStage, {{{"stageId", "3"}, {"talk_max", "3"}}}));
     initGame();

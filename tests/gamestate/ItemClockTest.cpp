@@ -1,4 +1,5 @@
 #include "GameStateFixture.h"
+#include "Utils/RandomUtil.h"
 
 namespace {
 
@@ -163,6 +164,57 @@ TEST_P(ListenerShareTest, ListenersTakeTheirShareOfTheDraws) {
 INSTANTIATE_TEST_SUITE_P(OwnRates, ListenerShareTest,
                          ::testing::Values(ShareCase{"Hundred", 1}, ShareCase{"TenThousand", 100}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+ItemEntity candidate(int itemId, double baseRate, const char* rarity = "N") {
+    ItemEntity item;
+    item.itemId = itemId;
+    item.baseRate = baseRate;
+    item.rarity = rarity;
+    return item;
+}
+
+// The ends of the draw pinned: listeners ("E") take L = 20 of the 0..100, and a walk that stops
+// at c <= 0 would take a weightless item at r = 0.
+TEST_F(ItemClockTest, TheEndsOfTheDrawNeverReachAnItemWithoutWeight) {
+    struct Case {
+        const char* name;
+        std::vector<ItemEntity> list;
+        int r;
+        int drawn;  // -1: nothing
+    };
+    const std::vector<Case> cases = {
+        {"r = 0 passes over a first item of rate 0", {candidate(1, 0), candidate(2, 100)}, 0, 2},
+        {"r = 0 passes over own items whose rates sum to 0",
+         {candidate(1, 0), candidate(2, 0), candidate(5, 10, "E")},
+         0,
+         5},
+        {"r = 0 passes over listeners whose rates sum to 0", {candidate(5, 0, "E"), candidate(2, 100)}, 0, 2},
+        {"r = 0 takes the first weighted item", {candidate(1, 40), candidate(2, 60)}, 0, 1},
+        {"r = 100 takes the last item when the weights fill 100",
+         {candidate(1, 40), candidate(2, 35), candidate(7, 25)},
+         100,
+         7},
+        {"r = 100 stops before a last item of rate 0",
+         {candidate(1, 40), candidate(2, 60), candidate(7, 0)},
+         100,
+         2},
+        {"r = 20 is the listeners' last draw", {candidate(5, 10, "E"), candidate(1, 100)}, 20, 5},
+        {"r = 21 is the own items' first", {candidate(5, 10, "E"), candidate(1, 100)}, 21, 1},
+        {"r = 100 beyond the listeners' share of own items of rate 0",
+         {candidate(1, 0), candidate(5, 10, "E")},
+         100,
+         -1},
+        {"every rate 0", {candidate(1, 0), candidate(5, 0, "E")}, 0, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BKUtils::RandomUtil::setDrawPercentSource([r = c.r] { return r; });
+        ItemEntity out;
+        out.itemId = -1;
+        game().getNextItemEntity(c.list, out);
+        EXPECT_EQ(out.itemId, c.drawn);
+    }
+}
 
 TEST_F(ItemClockTest, TheChosenItemComesWithItsFullRow) {
     std::vector<ItemEntity> list(1);

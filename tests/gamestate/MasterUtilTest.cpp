@@ -13,6 +13,7 @@ std::tm base() {
 }
 
 struct TimeCase {
+    const char* name;
     const char* date;
     const char* time;
     int year, mon, mday, hour, min, sec;
@@ -34,11 +35,13 @@ TEST_P(ParseTimeTest, OverwritesOnlyTheGivenParts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ParseTimeTest,
-    ::testing::Values(TimeCase{"2016/01/02", "0", 116, 0, 2, 23, 59, 59},  // a date keeps the test's time
-                      TimeCase{"*/12/24", "", 126, 11, 24, 23, 59, 59},    // every year
-                      TimeCase{"0", "22:00", 126, 5, 15, 22, 0, 0},        // no seconds means second 0
-                      TimeCase{"0", "10:*:30", 126, 5, 15, 10, 59, 30},
-                      TimeCase{"2016/12", "10", 116, 11, 15, 10, 59, 0}));  // missing parts count as "*"
+    ::testing::Values(TimeCase{"Date", "2016/01/02", "0", 116, 0, 2, 23, 59,
+                               59},  // a date keeps the test's time
+                      TimeCase{"EveryYear", "*/12/24", "", 126, 11, 24, 23, 59, 59},
+                      TimeCase{"NoSeconds", "0", "22:00", 126, 5, 15, 22, 0, 0},  // second 0
+                      TimeCase{"EveryMinute", "0", "10:*:30", 126, 5, 15, 10, 59, 30},
+                      TimeCase{"MissingParts", "2016/12", "10", 116, 11, 15, 10, 59, 0}),  // count as "*"
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MasterUtilTest, WeekdaysVersionsAndFlags) {
     EXPECT_EQ(MasterUtil::parseDow("土,日"), (std::vector<int>{6, 0}));

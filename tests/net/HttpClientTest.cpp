@@ -97,6 +97,7 @@ TEST_F(HttpClientTest, ReplacingTheTransportDropsRequestsInFlight) {
 }
 
 struct SuccessCase {
+    const char* name;
     engine::HttpTableTransport::Answer answer;
     bool succeeded;
 };
@@ -112,9 +113,13 @@ TEST_P(HttpSuccessTest, SuccessMeansACompletedTransferWithA2xxStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Statuses, HttpSuccessTest,
-                         ::testing::Values(SuccessCase{{200, "a"}, true}, SuccessCase{{204, ""}, true},
-                                           SuccessCase{{299, "a"}, true}, SuccessCase{{300, "a"}, false},
-                                           SuccessCase{{404, "a"}, false}, SuccessCase{{500, "a"}, false},
-                                           SuccessCase{{200, "a", 0, true}, false}));
+                         ::testing::Values(SuccessCase{"Ok", {200, "a"}, true},
+                                           SuccessCase{"NoContent", {204, ""}, true},
+                                           SuccessCase{"Status299", {299, "a"}, true},
+                                           SuccessCase{"Status300", {300, "a"}, false},
+                                           SuccessCase{"NotFound", {404, "a"}, false},
+                                           SuccessCase{"ServerError", {500, "a"}, false},
+                                           SuccessCase{"BrokenTransfer", {200, "a", 0, true}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "DataModel/DAO/DatabaseKey.h"
 #include "DataModel/DAO/Player/PlayerDAO.h"
 #include "DataModel/DAO/SqliteConnection.h"
 #include "PersistenceFixture.h"
@@ -63,6 +64,26 @@ TEST_F(EncryptionTest, TheFileHoldsNoneOfTheTextsWrittenIntoIt) {
                              "SQLite format 3", "mainSceneItems", "word_message"}) {
         EXPECT_EQ(bytes.find(text), std::string::npos) << text;
     }
+}
+
+// The page size is part of the file format: a save written with 4 KiB pages reads with them only.
+TEST_F(EncryptionTest, TheSaveIsWrittenIn4KiBPages) {
+    createPlayerTables();
+    const std::string& key = DatabaseKey::sqlcipherKey();
+    auto readsWith = [&](const char* pageSize) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(dbPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_key(db, key.data(), static_cast<int>(key.size()));
+        if (pageSize)
+            sqlite3_exec(db, (std::string("PRAGMA cipher_page_size = ") + pageSize + ";").c_str(), nullptr,
+                         nullptr, nullptr);
+        const int result = sqlite3_exec(db, "SELECT count(*) FROM player;", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db);
+        return result == SQLITE_OK;
+    };
+    EXPECT_TRUE(readsWith("4096"));
+    EXPECT_FALSE(readsWith(nullptr));  // the codec's own 1 KiB
+    EXPECT_EQ(fileBytes().size() % 4096, 0u);
 }
 
 TEST_F(EncryptionTest, AWrongKeyFailsEveryOperationAndOverwritesNothing) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "DataModel/DAO/ColumnClause.h"
 #include "DataModel/DAO/SqliteConnection.h"
 #include "PersistenceFixture.h"
@@ -79,6 +82,21 @@ struct TypeClauseCase {
     bool plain;
 };
 
+// The clause's words and numbers joined by underscores.
+std::string clauseName(const std::string& clause) {
+    std::string name;
+    bool inWord = false;
+    for (const char c : clause) {
+        const bool wordChar = std::isalnum(static_cast<unsigned char>(c)) != 0;
+        if (wordChar && !inWord && !name.empty())
+            name += '_';
+        if (wordChar)
+            name += c;
+        inWord = wordChar;
+    }
+    return name.empty() ? "Empty" : name;
+}
+
 class TypeClauseTest : public ::testing::TestWithParam<TypeClauseCase> {};
 
 TEST_P(TypeClauseTest, OnlyPlainClausesAreAccepted) {
@@ -98,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
         TypeClauseCase{"TEXT -- comment", false}, TypeClauseCase{"TEXT\nNOT NULL", false},
         TypeClauseCase{"TEXT ", false}, TypeClauseCase{"DEFAULT -1", false},
         TypeClauseCase{"INTEGER DEFAULT 0 NOT NULL", true}, TypeClauseCase{"REAL DEFAULT 1.", false},
-        TypeClauseCase{"REAL DEFAULT 1.5 NOT NULL", false}, TypeClauseCase{"TEXT default 'a b'", true}));
+        TypeClauseCase{"REAL DEFAULT 1.5 NOT NULL", false}, TypeClauseCase{"TEXT default 'a b'", true}),
+    [](const auto& info) { return clauseName(info.param.type); });
 
 // A clause as long as a package likes once exhausted the stack of a backtracking matcher.
 TEST(TypeClauseLengthTest, LongClausesAreRefusedWithoutExhaustingTheStack) {

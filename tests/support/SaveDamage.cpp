@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "DataModel/DAO/DatabaseKey.h"
+#include "DataModel/DAO/SqliteConnection.h"
 
 namespace {
 
@@ -15,6 +16,8 @@ sqlite3* openKeyed(const std::string& path, const std::string& key) {
     sqlite3* db = nullptr;
     EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     EXPECT_EQ(sqlite3_key(db, key.data(), static_cast<int>(key.size())), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, SqliteConnection::cipherPageSizePragma().c_str(), nullptr, nullptr, nullptr),
+              SQLITE_OK);
     return db;
 }
 

@@ -6,6 +6,7 @@
 #include "Data/GameData.h"
 #include "Data/TalkData.h"
 #include "TalkFixture.h"
+#include "Utils/RandomUtil.h"
 
 namespace {
 
@@ -100,6 +101,34 @@ TEST_F(RouteDrawTest, TalksAreDrawnInProportionToTheirShares) {
         }
     }
     EXPECT_TRUE(logged("event ratio 150 is not a percentage"));
+}
+
+// The ends of the draw and the edge between the groups, pinned.
+TEST_F(RouteDrawTest, TheEndsOfTheDrawNeverReachATalkWithoutShare) {
+    struct Case {
+        const char* name;
+        std::vector<TalkEntity> talks;
+        float eventRatio;
+        int r;
+        const char* drawn;
+    };
+    const std::vector<Case> cases = {
+        {"r = 0 passes over a first talk of rarity 0", {talk("1", 0), talk("2", 1)}, 0, 0, "2"},
+        {"r = 0 passes over event talks at ratio 0", {talk("1", 1, "E"), talk("2", 1)}, 0, 0, "2"},
+        {"r = 0 takes the first talk", {talk("1", 1), talk("2", 3)}, 0, 0, "1"},
+        {"r = 100 takes the last talk", {talk("1", 1), talk("2", 3)}, 0, 100, "2"},
+        {"r = 100 takes the last talk despite rounding", {talk("1", 0.1f), talk("2", 1.1f)}, 0, 100, "2"},
+        {"r = 100 beyond the event talks' ratio", {talk("1", 2, "E")}, 50, 100, "0"},
+        {"r = 50 is the event talks' last draw", {talk("1", 2, "E")}, 50, 50, "1"},
+        {"r = 70 is the ordinary talks' last draw", {talk("1", 1), talk("2", 1, "E")}, 30, 70, "1"},
+        {"r = 71 is the event talks' first draw", {talk("1", 1), talk("2", 1, "E")}, 30, 71, "2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BKUtils::RandomUtil::setDrawPercentSource([r = c.r] { return r; });
+        EXPECT_EQ(TalkData::getInstance()->getRouteIdFromTalkEntityList(c.talks, kAllUnlocked, c.eventRatio),
+                  c.drawn);
+    }
 }
 
 TEST_F(RouteDrawTest, NothingDrawableYieldsNoTalk) {

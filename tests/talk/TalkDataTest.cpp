@@ -52,6 +52,13 @@ TEST_F(TalkDataTest, HonorIsTheGradeReachedByThePlayCount) {
         EXPECT_EQ(TalkData::getHonor(count, 1, grades), title) << count;
     EXPECT_EQ(TalkData::getHonor(3, 2, grades), "");  // no grade of that type
 
+    // Grades out of order: the walk takes list order, and only a count below the lowest is empty.
+    const std::vector<ItemGradeEntity> unordered = {grade(1, 5, "five"), grade(1, 1, "one"),
+                                                    grade(1, 10, "ten")};
+    for (const auto& [count, title] :
+         std::vector<std::pair<int, std::string>>{{0, ""}, {1, "one"}, {3, "one"}, {12, "ten"}})
+        EXPECT_EQ(TalkData::getHonor(count, 1, unordered), title) << count;
+
     fill("itemGrade", {{{"id", "1"}, {"type", "1"}, {"count", "1"}, {"title", "beginner"}},
                        {{"id", "2"}, {"type", "1"}, {"count", "3"}, {"title", "fan"}}});
     EXPECT_EQ(TalkData::getInstance()->getHonor(4, 1), "fan");

@@ -37,6 +37,7 @@ protected:
 };
 
 struct SwitchCase {
+    const char* name;
     bool bgm, se, voice;
     bool effectSounds, voiceSounds;
 };
@@ -57,10 +58,11 @@ TEST_P(SoundSwitchTest, EachSoundObeysItsSwitchesAtTheCall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, SoundSwitchTest,
-                         ::testing::Values(SwitchCase{true, true, true, true, true},
-                                           SwitchCase{false, true, false, true, false},
-                                           SwitchCase{true, false, true, false, false},
-                                           SwitchCase{false, false, false, false, false}));
+                         ::testing::Values(SwitchCase{"AllOn", true, true, true, true, true},
+                                           SwitchCase{"OnlyEffects", false, true, false, true, false},
+                                           SwitchCase{"VoiceWithoutEffects", true, false, true, false, false},
+                                           SwitchCase{"AllOff", false, false, false, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SoundManagerTest, MusicSwitchedOffKeepsTheCurrentTrackName) {
     setSwitches(true, true, true);

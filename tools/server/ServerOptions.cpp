@@ -30,6 +30,12 @@ void ServerOptions::describe(CLI::App& app) {
     app.add_option("--port", port, "port on 127.0.0.1; 0 or none picks a free one")
         ->type_name("N")
         ->check(CLI::Range(0, 65535));
+    app.add_option("--timeout", timeoutSeconds,
+                   "a request must arrive whole within this long, and each write\nof an answer waits at most "
+                   "this long (default 5)")
+        ->type_name("SECONDS")
+        ->check(seconds(false))
+        ->check(CLI::PositiveNumber);
     app.add_option("--time-offset", timeOffsetSeconds, "shift the time that api/st answers")
         ->type_name("SECONDS")
         ->check(seconds(true));

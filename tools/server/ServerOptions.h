@@ -12,6 +12,7 @@ struct ServerOptions {
     int port = 0;              // 0: a free port
     double timeOffsetSeconds = 0;
     double timeDelaySeconds = 0;
+    double timeoutSeconds = 5;  // for a whole request to arrive, and for each write of an answer
     bool timeFail = false;
     std::optional<std::string> timeBody;
     std::string timeFile;  // api/st answers the seconds written in this file, not the system clock

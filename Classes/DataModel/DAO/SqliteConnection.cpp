@@ -29,6 +29,11 @@ std::string immutableUri(const std::string& path) {
 
 }  // namespace
 
+const std::string& SqliteConnection::cipherPageSizePragma() {
+    static const std::string pragma = "PRAGMA cipher_page_size = " + std::to_string(kCipherPageSize) + ";";
+    return pragma;
+}
+
 int SqliteConnection::open(const std::string& path, bool readOnly) {
     const int result =
         openKeyed(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
@@ -64,6 +69,11 @@ int SqliteConnection::openKeyed(const std::string& name, int flags) {
         return result;
     }
     result = sqlite3_key(_db, key.data(), static_cast<int>(key.size()));
+    // The codec's 1 KiB default page authenticates four times as many pages as the library's own
+    // 4 KiB: imports and table scans take about twice as long, and small reads and saves gain
+    // nothing from it. Larger pages speed bulk work a little more but make every save dearer.
+    if (result == SQLITE_OK)
+        result = sqlite3_exec(_db, cipherPageSizePragma().c_str(), nullptr, nullptr, nullptr);
     // The codec reads the first page only when the schema is needed: read it now so that a key
     // that does not fit fails here, before any statement could touch the file.
     if (result == SQLITE_OK)

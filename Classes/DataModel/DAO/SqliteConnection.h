@@ -7,6 +7,11 @@ struct sqlite3;
 // One keyed connection to the encrypted database, closed when the object goes.
 class SqliteConnection {
 public:
+    // The codec's page size, part of the file format like the key: a file reads only with both.
+    static constexpr int kCipherPageSize = 4096;
+    // The statement that sets it, run on a keyed connection before its first read.
+    static const std::string& cipherPageSizePragma();
+
     SqliteConnection() = default;
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;

@@ -1,0 +1,37 @@
+#include "GuardedServer.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+GuardedServer::GuardedServer(RequestStream::Clock::duration timeout) : limits{timeout, kMaxRequestBytes} {
+    new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+        if (request.method != "GET" && request.method != "HEAD") {
+            response.status = 405;
+            response.set_header("Allow", "GET, HEAD");
+            return HandlerResponse::Handled;
+        }
+        if (request.headers.size() > kMaxHeaderFields) {
+            response.status = 431;
+            return HandlerResponse::Handled;
+        }
+        return HandlerResponse::Unhandled;
+    });
+}
+
+int GuardedServer::bindTo(const std::string& host, int port) {
+    const int bound = port == 0 ? bind_to_any_port(host) : (bind_to_port(host, port) ? port : -1);
+    // httplib listens with a backlog of 5: a burst of clients would wait out SYN retries.
+    if (bound > 0 && ::listen(svr_sock_, kBacklog) != 0)
+        return -1;
+    return bound;
+}
+
+bool GuardedServer::process_and_close_socket(socket_t socket) {
+    RequestStream stream(socket, limits, [this] { return svr_sock_ == INVALID_SOCKET; });
+    bool closed = false;
+    const bool answered = process_request(stream, true, closed, nullptr);
+    ::shutdown(socket, SHUT_RDWR);
+    ::close(socket);
+    return answered;
+}
