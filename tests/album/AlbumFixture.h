@@ -9,10 +9,14 @@
 #include <string>
 #include <vector>
 
+#include <fstream>
+
 #include "Data/GameData.h"
 #include "DataModel/DAO/Player/PlayerDAO.h"
 #include "GameFixture.h"
 #include "MasterTables.h"
+#include "Utils/BuildSettings.h"
+#include "Utils/PackageMask.h"
 
 // The app launched on a scripted host in Tokyo time with the packaged assets, a small world in
 // the master tables and a player past the tutorial at stage 3. Tests fill the album's tables,
@@ -56,6 +60,16 @@ protected:
     }
     static void setClock(long time) {
         engine::Clock::getInstance().useVirtualTime(static_cast<double>(time));
+    }
+    // A file in the writable folder stored as packaged assets are, scrambled; its absolute path,
+    // which the game's reader accepts as a name.
+    std::string writeAsset(const std::string& name, const std::string& contents) const {
+        std::vector<std::uint8_t> bytes(contents.begin(), contents.end());
+        PackageMask::apply(bytes, BuildSettings::get().packageMask);
+        const std::string path = writableDir + name;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return path;
     }
 
     host::ScriptedHost scripted;
