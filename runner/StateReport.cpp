@@ -5,6 +5,11 @@
 
 #include "Data/GameData.h"
 #include "Data/MainSceneItemData.h"
+#include "Element/PopupAlbumChance.h"
+#include "Element/PopupAlbumHistory.h"
+#include "Element/PopupAlbumStory.h"
+#include "Element/PopupSettings.h"
+#include "Scene/AlbumScene.h"
 #include "SceneKell.h"
 #include "SceneTypeNames.h"
 #include "Utils/TimeUtil.h"
@@ -88,6 +93,31 @@ picojson::value flags(const GameData& g) {
     return picojson::value(record);
 }
 
+// The album's tab and the popup open over it: the wall over the settings, else the open popup.
+picojson::value albumState(const AlbumScene& album) {
+    static const char* const kTabs[] = {"chance", "history", "story"};
+    picojson::object record;
+    const int tab = album.getSelectTab();
+    record["tab"] =
+        tab >= 0 && tab < 3 ? picojson::value(kTabs[tab]) : picojson::value(static_cast<double>(tab));
+    picojson::value popup;
+    const PopupSettings* settings = album.getPopupSettings();
+    const engine::Node* wall = settings ? settings->getChildByName("wallScene") : nullptr;
+    if (wall && wall->isVisible()) {
+        popup = picojson::value("wall");
+    } else if (settings && settings->isShown()) {
+        popup = picojson::value("settings");
+    } else if (album.getPopupChance() && album.getPopupChance()->isShown()) {
+        popup = picojson::value("chance");
+    } else if (album.getPopupHistory() && album.getPopupHistory()->isShown()) {
+        popup = picojson::value("history");
+    } else if (album.getPopupStory() && album.getPopupStory()->isShown()) {
+        popup = picojson::value("story");
+    }
+    record["popup"] = popup;
+    return picojson::value(record);
+}
+
 }  // namespace
 
 std::string StateReport::line() {
@@ -95,6 +125,8 @@ std::string StateReport::line() {
     if (const SceneKell* scene = SceneKell::getRunningSceneKell()) {
         state["scene"] = picojson::value(SceneTypeNames::name(scene->getSceneType()));
         state["sceneType"] = picojson::value(static_cast<double>(scene->getSceneType()));
+        if (const auto* album = dynamic_cast<const AlbumScene*>(scene))
+            state["album"] = albumState(*album);
     } else {
         state["scene"] = picojson::value();
     }

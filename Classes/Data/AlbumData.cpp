@@ -33,6 +33,17 @@ AlbumStoryDTO AlbumData::openingEntry() {
     return opening;
 }
 
+std::map<int, int> AlbumData::countsById(const RecordList& rows, const std::string& idColumn) {
+    std::map<int, int> counts;
+    for (const auto& row : rows) {
+        const auto id = row.find(idColumn);
+        const auto count = row.find("count");
+        if (id != row.end() && count != row.end())
+            counts[std::atoi(id->second.c_str())] = std::atoi(count->second.c_str());
+    }
+    return counts;
+}
+
 std::vector<AlbumStoryDTO> AlbumData::storyList() {
     std::vector<StoryEntity> stories = StoryDAO::getInstance()->getAllEntityDataList();
     std::erase_if(stories, [](const StoryEntity& story) { return story.storyId == kPrologueStoryId; });
@@ -118,13 +129,7 @@ std::vector<AlbumItemDTO> AlbumData::itemList(long now) {
     }
     GameData* game = GameData::getInstance();
     const std::vector<ItemGradeEntity> grades = game->getHonorNameListByType(GameData::kHonorTypeItem);
-    std::map<int, int> removals;
-    for (const auto& row : PlayerItemDAO::getInstance()->getAllData()) {
-        const auto id = row.find("itemId");
-        const auto count = row.find("count");
-        if (id != row.end() && count != row.end())
-            removals[std::atoi(id->second.c_str())] = std::atoi(count->second.c_str());
-    }
+    const std::map<int, int> removals = countsById(PlayerItemDAO::getInstance()->getAllData(), "itemId");
     std::stable_sort(items.begin(), items.end(),
                      [](const ItemEntity& a, const ItemEntity& b) { return a.albumOrder < b.albumOrder; });
 

@@ -54,15 +54,9 @@ void PopupAlbumChance::show(const AlbumChanceDTO& record, std::function<void()>)
         return;
     dto = record;
     BKUtils::Util::setPicture(commentChild("BGimg"), "material/album_sparvo/" + dto.thumbnail);
-    if (auto* title = dynamic_cast<engine::Text*>(commentChild("Text_01")))
-        title->setString(dto.title);
-    if (auto* points = dynamic_cast<engine::Text*>(commentChild("Text_02"))) {
-        char text[64];
-        std::snprintf(text, sizeof text, "スパルヴォポイント+%lld", static_cast<long long>(dto.earnedCount));
-        points->setString(text);
-    }
-    if (auto* description = dynamic_cast<engine::Text*>(commentChild("Text_03")))
-        description->setString(dto.description);
+    setCommentText("Text_01", dto.title);
+    setCommentText("Text_02", pointsText(dto.earnedCount));
+    setCommentText("Text_03", dto.description);
     if (engine::Node* holder = getCsbNode()->getChildByName("comment_0"))
         BKUtils::Util::setPicture(holder->getChildByName("story_img"), "material/story/" + dto.sparvo_image);
     reveal();

@@ -1,6 +1,9 @@
 #include "Element/PopupAlbumDetail.h"
 
 #include <engine/CSLoader.h>
+#include <engine/Widget.h>
+
+#include <cstdio>
 
 #include "Utils/Util.h"
 
@@ -53,6 +56,17 @@ void PopupAlbumDetail::hide() {
 engine::Node* PopupAlbumDetail::commentChild(const std::string& name) const {
     engine::Node* comment = csbNode->getChildByName("comment");
     return comment ? comment->getChildByName(name) : nullptr;
+}
+
+void PopupAlbumDetail::setCommentText(const std::string& name, const std::string& text) const {
+    if (auto* label = dynamic_cast<engine::Text*>(commentChild(name)))
+        label->setString(text);
+}
+
+std::string PopupAlbumDetail::pointsText(long long points) {
+    char text[64];
+    std::snprintf(text, sizeof text, "スパルヴォポイント+%lld", points);
+    return text;
 }
 
 void PopupAlbumDetail::playAnimation(const std::string& animation, std::function<void()> done) {

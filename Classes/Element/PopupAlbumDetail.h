@@ -35,6 +35,9 @@ protected:
     bool beginShow();
     void reveal();
     engine::Node* commentChild(const std::string& name) const;
+    void setCommentText(const std::string& name, const std::string& text) const;
+    // "スパルヴォポイント+N", as both detail popups write the points.
+    static std::string pointsText(long long points);
     void playAnimation(const std::string& animation, std::function<void()> done);
     void bindButtons();
 

@@ -69,15 +69,9 @@ void PopupAlbumHistory::show(const AlbumHistoryDTO& record, std::function<void()
         initializeDisplay();
     }
     BKUtils::Util::setPicture(commentChild("BGimg"), "material/album_history/" + dto.image_historyBG);
-    if (auto* name = dynamic_cast<engine::Text*>(commentChild("Text_01")))
-        name->setString(dto.skill_name);
-    if (auto* points = dynamic_cast<engine::Text*>(commentChild("Text_02"))) {
-        char text[64];
-        std::snprintf(text, sizeof text, "スパルヴォポイント+%lld", static_cast<long long>(dto.carePoint));
-        points->setString(text);
-    }
-    if (auto* story = dynamic_cast<engine::Text*>(commentChild("Text_03")))
-        story->setString(dto.storyDescription);
+    setCommentText("Text_01", dto.skill_name);
+    setCommentText("Text_02", pointsText(dto.carePoint));
+    setCommentText("Text_03", dto.storyDescription);
     reveal();
 }
 

@@ -2,9 +2,15 @@
 
 #include <engine/Log.h>
 
+#include "Scene/AlbumScene.h"
 #include "Scene/PlaceholderScene.h"
 
 SceneKell* SceneFactory::create(SceneKell::kSceneType type) {
     engine::logInfo("SceneFactory: scene type %d", static_cast<int>(type));
-    return PlaceholderScene::create(type);
+    switch (type) {
+        case SceneKell::kSceneAlbum:
+            return AlbumScene::create();
+        default:
+            return PlaceholderScene::create(type);
+    }
 }

@@ -13,9 +13,7 @@ class AlbumCellTest : public AlbumFixture {
 protected:
     void SetUp() override {
         AlbumFixture::SetUp();
-        scene = engine::Scene::create();
-        director()->replaceScene(scene);
-        tick();
+        scene = runPlainScene();
     }
     // Shows the cell and lets its lock animation play out.
     void shown(engine::Node* cell) {

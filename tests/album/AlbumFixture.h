@@ -2,6 +2,7 @@
 
 #include <engine/AssetManager.h>
 #include <engine/Clock.h>
+#include <engine/Scene.h>
 #include <host/ScriptedHost.h>
 
 #include <cstdlib>
@@ -46,6 +47,13 @@ protected:
         ASSERT_TRUE(MasterTables::fill(kind, rows)) << sqliteDAO::tableNameOf(kind);
     }
     void initGame() { ASSERT_TRUE(game().init()); }
+    // A plain scene of the engine's own, running in place of the boot scene.
+    engine::Scene* runPlainScene() {
+        engine::Scene* scene = engine::Scene::create();
+        director()->replaceScene(scene);
+        tick();
+        return scene;
+    }
     GameData& game() const { return *GameData::getInstance(); }
 
     // Seconds since the epoch of a local date at noon.

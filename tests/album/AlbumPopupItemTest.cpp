@@ -15,9 +15,7 @@ protected:
     void SetUp() override {
         AlbumFixture::SetUp();
         initGame();
-        scene = engine::Scene::create();
-        director()->replaceScene(scene);
-        tick();
+        scene = runPlainScene();
         popup = AlbumPopupItem::create();
         ASSERT_NE(popup, nullptr);
         scene->addChild(popup);

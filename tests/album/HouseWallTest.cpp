@@ -13,9 +13,7 @@ class HouseWallTest : public AlbumFixture {
 protected:
     void SetUp() override {
         AlbumFixture::SetUp();
-        scene = engine::Scene::create();
-        director()->replaceScene(scene);
-        tick();
+        scene = runPlainScene();
     }
     HouseWall* makeWall(HouseWall::kCategory category = HouseWall::kCategoryAction) {
         HouseWall* wall = HouseWall::create(scene, category);

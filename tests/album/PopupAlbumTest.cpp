@@ -21,9 +21,7 @@ protected:
     void SetUp() override {
         AlbumFixture::SetUp();
         initGame();
-        scene = engine::Scene::create();
-        director()->replaceScene(scene);
-        tick();
+        scene = runPlainScene();
     }
     template <class Popup>
     Popup* add(Popup* popup) {
@@ -127,9 +125,7 @@ protected:
         const std::string part = writeAsset("part.csb", kPartFile);
         fill(sqliteDAO::kTableItem, {{{"itemId", "2"}, {"image", part}, {"baseCarePoint", "15"}}});
         initGame();
-        scene = engine::Scene::create();
-        director()->replaceScene(scene);
-        tick();
+        scene = runPlainScene();
         chara.charaId = 2;
         chara.skill_name = "Sora";
         chara.carePoint = 15;

@@ -33,9 +33,7 @@ protected:
     // The game loaded, a scene of its own running, and the popup built on it.
     PopupSettings* open() {
         initGame();
-        scene = engine::Scene::create();
-        director()->replaceScene(scene);
-        tick();
+        scene = runPlainScene();
         PopupSettings* popup = PopupSettings::create();
         EXPECT_NE(popup, nullptr);
         scene->addChild(popup);
@@ -87,9 +85,7 @@ TEST_F(PopupSettingsTest, BuiltWithTheStoredSwitchesShownAtOnceAndTheRoomMusicSt
     storeSetting(true, false, true, false);
     GameData::getInstance()->currentBgmFile = kStoryMusic;
     initGame();
-    scene = engine::Scene::create();
-    director()->replaceScene(scene);
-    tick();
+    scene = runPlainScene();
     PopupSettings* popup = PopupSettings::create();
     scene->addChild(popup);
     tick();
