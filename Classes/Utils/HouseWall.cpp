@@ -74,6 +74,8 @@ bool HouseWall::init() {
     wallInner->setName("wallInner");
     addChild(wallInner);
     setContentSize(base);
+    // Its origin is the screen's corner: at (0, 0) the wall covers the whole screen.
+    setAnchorPoint(Vec2(0, 0));
     setTouchEnabled(true);
     setSwallowTouches(true);
 

@@ -72,6 +72,7 @@ TEST_F(HouseWallTest, SlidesInAndOutAndKeepsItsPageAcrossShows) {
     EXPECT_LT(wall->getPositionY(), 0);
     advance(0.5);
     EXPECT_EQ(wall->getPosition(), engine::Vec2(0, 0));
+    EXPECT_EQ(wall->getBoundingBox(), engine::Rect(0, 0, 640, 1133));
     EXPECT_EQ(loads(wall), std::vector<std::string>{BuildSettings::get().wallUrl});
 
     wall->getWebView()->fireDidFinishLoading(BuildSettings::get().wallUrl);
