@@ -86,7 +86,7 @@ std::string ScriptRunner::execute(const ScriptCommand& command) {
             out.flush();
             return "";
         case Kind::State:
-            out << StateReport::line() << std::endl;
+            out << StateReport::line(game.host) << std::endl;
             return "";
         case Kind::Quit:
             return "";

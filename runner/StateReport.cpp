@@ -3,12 +3,17 @@
 #include <engine/Json.h>
 #include <engine/UserDefault.h>
 
+#include <host/DesktopHost.h>
+
+#include <functional>
+
 #include "Data/GameData.h"
 #include "Data/MainSceneItemData.h"
 #include "Element/PopupAlbumChance.h"
 #include "Element/PopupAlbumHistory.h"
 #include "Element/PopupAlbumStory.h"
 #include "Element/PopupSettings.h"
+#include "Element/PopupShare.h"
 #include "Scene/AlbumScene.h"
 #include "SceneKell.h"
 #include "SceneTypeNames.h"
@@ -118,9 +123,44 @@ picojson::value albumState(const AlbumScene& album) {
     return picojson::value(record);
 }
 
+const char* serviceName(PopupShareAlert::kShareType type) {
+    switch (type) {
+        case PopupShareAlert::kShareTypeFacebook:
+            return "facebook";
+        case PopupShareAlert::kShareTypeLine:
+            return "line";
+        case PopupShareAlert::kShareTypeTwitter:
+            break;
+    }
+    return "twitter";
+}
+
+// The open share popup by the kind of screen that opened it, the service of its open sheet, the
+// host's answer still to come and the shares in the outbox.
+picojson::value share(const engine::Node* scene, const host::DesktopHost& host) {
+    const PopupShare* popup = nullptr;
+    const PopupShareAlert* sheet = nullptr;
+    const std::function<void(const engine::Node&)> visit = [&](const engine::Node& node) {
+        if (auto* found = dynamic_cast<const PopupShare*>(&node); found && found->isShown() && !popup)
+            popup = found;
+        if (auto* found = dynamic_cast<const PopupShareAlert*>(&node); found && found->isShown() && !sheet)
+            sheet = found;
+        for (const engine::Node* child : node.getChildren())
+            visit(*child);
+    };
+    if (scene)
+        visit(*scene);
+    picojson::object record;
+    record["popup"] = popup ? number(popup->getKind()) : picojson::value();
+    record["service"] = sheet ? picojson::value(serviceName(sheet->getShareType())) : picojson::value();
+    record["answerPending"] = picojson::value(host.isShareOpen());
+    record["outbox"] = number(host.outboxCount());
+    return picojson::value(record);
+}
+
 }  // namespace
 
-std::string StateReport::line() {
+std::string StateReport::line(const host::DesktopHost& host) {
     picojson::object state;
     if (const SceneKell* scene = SceneKell::getRunningSceneKell()) {
         state["scene"] = picojson::value(SceneTypeNames::name(scene->getSceneType()));
@@ -150,6 +190,7 @@ std::string StateReport::line() {
     state["serverTimeDiff"] = number(BKUtils::TimeUtil::getDiffTimeFromServer());
     state["serverTimeFailed"] = picojson::value(game->serverTimeFailed);
     state["flags"] = flags(*game);
+    state["share"] = share(SceneKell::getRunningSceneKell(), host);
     state["ready"] = picojson::value(game->getReady());
     if (game->getReady()) {
         state["player"] = playerRecord(game->getPlayerInfo());

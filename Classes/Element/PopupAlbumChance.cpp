@@ -20,6 +20,7 @@ engine::Widget::TouchCallback onTap(std::function<void()> action) {
 }  // namespace
 
 void PopupAlbumChance::setUp() {
+    addSharePopup();
     for (size_t i = 0; i < particles.size(); ++i) {
         particles[i] = getCsbNode()->getChildByName(kParticleNames[i]);
         if (particles[i])
@@ -102,5 +103,5 @@ void PopupAlbumChance::setParticlesVisible(bool visible) {
 }
 
 void PopupAlbumChance::onPressedButtonShare() {
-    engine::logInfo("PopupAlbumChance: no share popup to open yet");
+    openShare();
 }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "Element/PopupShare.h"
 #include "Utils/Util.h"
 
 bool PopupAlbumDetail::init() {
@@ -27,6 +28,17 @@ void PopupAlbumDetail::bindButtons() {
     registerBtnFuncEnded(kButtonClose, [this](engine::Ref*, ButtonKell::TouchEventType) { hide(); });
     registerBtnFuncEnded(kButtonAction,
                          [this](engine::Ref*, ButtonKell::TouchEventType) { onPressedButtonAction(); });
+}
+
+void PopupAlbumDetail::addSharePopup() {
+    sharePopup = PopupShare::create();
+    if (sharePopup)
+        addChild(sharePopup);
+}
+
+void PopupAlbumDetail::openShare() {
+    if (sharePopup)
+        sharePopup->show(SceneKell::kSceneAlbum, nullptr);
 }
 
 bool PopupAlbumDetail::beginShow() {

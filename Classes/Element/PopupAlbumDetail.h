@@ -10,6 +10,8 @@
 // What the album's detail popups share: their scene file, opened with "in_01" and closed with
 // "out_01", a close button and one action button, and a close callback that runs once after the
 // popup has hidden. The album makes each popup once and shows it again and again.
+class PopupShare;
+
 class PopupAlbumDetail : public engine::Node, public ButtonKellAdapter<int> {
 public:
     enum kButton : int { kButtonClose = 0, kButtonAction = 2 };
@@ -21,6 +23,8 @@ public:
     const std::function<void()>& getOnClosePopup() const { return onClosePopup; }
     engine::Node* getCsbNode() const { return csbNode; }
     const std::string& getCsbFile() const { return csbFile; }
+    // The share popup of the talk and character details; none on a story's.
+    PopupShare* getSharePopup() const { return sharePopup; }
 
 protected:
     explicit PopupAlbumDetail(std::string csbFile) : csbFile(std::move(csbFile)) {}
@@ -40,10 +44,14 @@ protected:
     static std::string pointsText(long long points);
     void playAnimation(const std::string& animation, std::function<void()> done);
     void bindButtons();
+    void addSharePopup();
+    // Opens the owned share popup as the album's.
+    void openShare();
 
 private:
     std::string csbFile;
     engine::Node* csbNode = nullptr;  // a child
     bool shown = false;
     std::function<void()> onClosePopup;
+    PopupShare* sharePopup = nullptr;  // a child
 };

@@ -6,6 +6,7 @@
 #include <engine/Widget.h>
 
 #include "Data/GameData.h"
+#include "Element/PopupShare.h"
 #include "Utils/SoundManager.h"
 #include "Utils/Util.h"
 
@@ -29,6 +30,7 @@ void freezeOnFrame(engine::Node* node, const std::string& file, const std::strin
 }  // namespace
 
 void PopupAlbumHistory::setUp() {
+    addSharePopup();
     for (const char* name : {"btn_next", "btn_next2"}) {
         if (engine::Node* arrow = commentChild(name))
             arrow->setVisible(false);
@@ -116,5 +118,8 @@ void PopupAlbumHistory::onHidden() {
 }
 
 void PopupAlbumHistory::onPressedButtonShare() {
-    engine::logInfo("PopupAlbumHistory: no share popup to open yet");
+    // The share text is the character's own word.
+    if (PopupShare* share = getSharePopup())
+        share->setShareWord(dto.charaId);
+    openShare();
 }

@@ -4,6 +4,8 @@
 #include <engine/FileUtils.h>
 #include <engine/Log.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -82,12 +84,27 @@ std::string DesktopHost::outboxPath() const {
     return engine::FileUtils::getInstance()->getWritablePath() + "outbox/";
 }
 
+int DesktopHost::outboxCount() const {
+    namespace fs = std::filesystem;
+    int highest = 0;
+    std::error_code error;
+    for (fs::directory_iterator entry(outboxPath(), error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        const size_t dash = name.find('-');
+        if (dash == 0 || dash == std::string::npos || name.find_first_not_of("0123456789") != dash)
+            continue;
+        highest = std::max(highest, std::atoi(name.substr(0, dash).c_str()));
+    }
+    return highest;
+}
+
 std::string DesktopHost::writeToOutbox(const std::string& stem, const std::string& text,
                                        const std::string& image) {
     namespace fs = std::filesystem;
     std::error_code error;
     fs::create_directories(outboxPath(), error);
-    const std::string base = outboxPath() + std::to_string(++outboxCount) + "-" + stem;
+    const std::string base = outboxPath() + std::to_string(outboxCount() + 1) + "-" + stem;
     if (!text.empty())
         std::ofstream(base + ".txt", std::ios::binary) << text;
     if (!image.empty()) {
@@ -101,7 +118,7 @@ std::string DesktopHost::writeToOutbox(const std::string& stem, const std::strin
 }
 
 void DesktopHost::onShare(const std::string& target, const std::string& text, const std::string& image) {
-    const std::string base = writeToOutbox(target, text, image);
+    const std::string base = writeToOutbox(target, "service: " + target + "\n\n" + text, image);
     engine::logInfo("host: shared to %s as %s", target.c_str(), base.c_str());
     shareOpen = true;
     shareAnswerKey = answerLater(0, [this] {

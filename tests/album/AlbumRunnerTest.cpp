@@ -1,5 +1,6 @@
 #include <engine/Json.h>
 #include <engine/WebView.h>
+#include <host/DesktopHost.h>
 
 #include <filesystem>
 
@@ -20,7 +21,8 @@ class AlbumRunnerTest : public AlbumFixture {
 protected:
     picojson::object albumState() const {
         picojson::value state;
-        EXPECT_EQ(engine::parseJson(state, StateReport::line()), "");
+        const host::DesktopHost desktop{host::DesktopHost::Settings{}};
+        EXPECT_EQ(engine::parseJson(state, StateReport::line(desktop)), "");
         const picojson::value& album = state.get("album");
         EXPECT_TRUE(album.is<picojson::object>()) << state.serialize();
         return album.is<picojson::object>() ? album.get<picojson::object>() : picojson::object{};

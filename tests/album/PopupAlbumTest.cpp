@@ -7,6 +7,7 @@
 #include "Element/PopupAlbumChance.h"
 #include "Element/PopupAlbumHistory.h"
 #include "Element/PopupAlbumStory.h"
+#include "Element/PopupShare.h"
 
 namespace {
 
@@ -73,6 +74,13 @@ TEST_F(PopupAlbumTest, AChanceDetailShowsOnceAndHidesWithItsCloseCallbackOnce) {
     EXPECT_EQ(picture(popup, "story_img"), "material/story/chance_03.jpg");
     EXPECT_FALSE(popup->findChild("//btn_next")->isVisible());
     EXPECT_FALSE(popup->findChild("//btn_next2")->isVisible());
+
+    press(popup, "btn_01");
+    ASSERT_NE(popup->getSharePopup(), nullptr);
+    EXPECT_TRUE(popup->getSharePopup()->isShown());
+    EXPECT_EQ(popup->getSharePopup()->getKind(), SceneKell::kSceneAlbum);
+    popup->getSharePopup()->hide();
+    advance(1);
 
     int closed = 0;
     popup->setOnClosePopup([&closed] { ++closed; });
@@ -182,6 +190,11 @@ TEST_F(PopupAlbumHistoryTest, TheCharacterStandsBetweenItsGimmicksFrozenUntilThe
     advance(0.5);
     EXPECT_FLOAT_EQ(frameShown(popup->getCharaNode()), 50);
     EXPECT_FLOAT_EQ(frameShown(popup->getBackGimmick()), 15);
+    advance(0.6);
+    press(popup, "btn_01");
+    EXPECT_TRUE(popup->getSharePopup()->isShown());
+    EXPECT_EQ(popup->getSharePopup()->getKind(), SceneKell::kSceneAlbum);
+    EXPECT_EQ(popup->getSharePopup()->getShareWord(), 2);  // the character's share text
 }
 
 TEST_F(PopupAlbumHistoryTest, MissingPartFilesLeaveTheirPlaceEmpty) {

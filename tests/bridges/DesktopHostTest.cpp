@@ -128,7 +128,7 @@ TEST_F(DesktopHostTest, ASharePutsTextAndImageInTheOutboxThenAnswers) {
     EXPECT_EQ(answers, 1);
     std::ifstream text(desktop->outboxPath() + "1-line.txt");
     std::ifstream image(desktop->outboxPath() + "1-line.png");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(text), {}), "look at this");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(text), {}), "service: line\n\nlook at this");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(image), {}), "PNGDATA");
 }
 

@@ -214,6 +214,7 @@ TEST_F(ScriptRunnerTest, AnswersGoToTheOpenDialogOrShareAndFailWhenNoneIsOpen) {
     EXPECT_EQ(play("answer share 3\nanswer share 3\n"), Result::Failed);
     EXPECT_EQ(shares, std::vector<int>{3});
     EXPECT_EQ(runner->failure().rfind("line 2: answer share 3: no share is open", 0), 0u);
+    EXPECT_EQ(desktop.outboxCount(), 1);
 }
 
 TEST_F(ScriptRunnerTest, ScreenshotWritesAPngOfTheWindowAndStateIsOneJsonLine) {
@@ -257,6 +258,8 @@ TEST_F(ScriptRunnerTest, ScreenshotWritesAPngOfTheWindowAndStateIsOneJsonLine) {
     EXPECT_FALSE(flags.get("isFever").get<bool>());
     EXPECT_EQ(flags.get("feverRequested").get<double>(), 2);
     EXPECT_EQ(flags.get("eventChanceRouteId").to_str(), "3.1");
+    EXPECT_EQ(state.get("share").serialize(),
+              R"({"answerPending":false,"outbox":0,"popup":null,"service":null})");
     for (const char* handOver : {"returnWithCurtain", "openAlbumOnReturn", "storyFromAlbum", "isEventChance",
                                  "afterStageUp", "versionUpdated", "afterStoryPart"})
         EXPECT_TRUE(flags.get(handOver).is<bool>()) << handOver;

@@ -12,7 +12,8 @@ namespace host {
 
 // The host for the desktop runner. Its rewarded-video service answers on the engine clock the way
 // the real one does; dialogs go to the log and wait for the runner to answer them; shares are
-// written to an outbox folder in the writable directory.
+// written to an outbox folder in the writable directory, each as "<n>-<service>" with the picture
+// and a text file: "service: <service>", an empty line, then the text.
 class DesktopHost : public StandInHost {
 public:
     enum class VideoOutcome { Reward, Fail, Cancel };
@@ -41,6 +42,8 @@ public:
     // One line per pending notification: "#<id> in <seconds> s: <text>".
     std::vector<std::string> notificationLines() const;
     std::string outboxPath() const;
+    // Entries in the outbox, also those of earlier runs on the same data; numbering goes on from them.
+    int outboxCount() const;
 
 protected:
     void onVideoLoadRequested() override;
@@ -63,7 +66,6 @@ private:
     bool shareOpen = false;
     std::string shareAnswerKey;
     unsigned long nextAnswerKey = 0;
-    int outboxCount = 0;
 };
 
 }  // namespace host
