@@ -35,6 +35,7 @@ public:
         kWordInfeedLine = 31,
         kWordQuizRightAgain = 34,
         kWordQuizRightFirst = 35,
+        kWordEventChanceInvite = 36,
         kWordDownloadFailed = 37,
         kWordHistoryShareBase = 39,  // + the character id
     };

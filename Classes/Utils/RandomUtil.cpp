@@ -35,6 +35,16 @@ int RandomUtil::lrandPercent() {
     return static_cast<int>(lrandUnit() * 100.0f) % 100;
 }
 
+engine::Vec2 RandomUtil::lrandPointIn(const engine::Rect& area) {
+    const auto coordinate = [](float min, float max) {
+        const int span = static_cast<int>(max - min + 1);
+        const int step = static_cast<int>(lrandUnit() * (max - min));
+        return min + static_cast<float>(span > 0 ? step % span : 0);
+    };
+    const float x = coordinate(area.getMinX(), area.getMaxX());
+    return {x, coordinate(area.getMinY(), area.getMaxY())};
+}
+
 int RandomUtil::drawPercent() {
     if (drawPercentSource())
         return drawPercentSource()();

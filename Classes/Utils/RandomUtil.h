@@ -1,5 +1,7 @@
 #pragma once
 
+#include <engine/Geometry.h>
+
 #include <functional>
 
 namespace BKUtils {
@@ -11,6 +13,9 @@ public:
     static float lrandUnit();
     // ⌊lrandUnit() × 100⌋ mod 100: the draw the advertising rates are compared with.
     static int lrandPercent();
+    // A point of the area for placing and moving room items: per axis, from a fresh lrandUnit() u,
+    // min + ⌊u × (max − min)⌋ mod (int)(max − min + 1).
+    static engine::Vec2 lrandPointIn(const engine::Rect& area);
     // An integer from 0 to 100 inclusive, from a Mersenne Twister freshly seeded from the system's
     // random device: the weighted choices of the next room item and the next quiz talk.
     static int drawPercent();
