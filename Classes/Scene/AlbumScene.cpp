@@ -18,6 +18,7 @@
 #include "Element/PopupAlbumHistory.h"
 #include "Element/PopupAlbumStory.h"
 #include "Element/PopupSettings.h"
+#include "Element/Talk/TalkCurtain.h"
 #include "Scene/SceneFactory.h"
 #include "Utils/SoundManager.h"
 #include "Utils/Util.h"
@@ -354,16 +355,31 @@ void AlbumScene::pushBack() {
     whiteInCurtain([this] { moveScene(kSceneMain); });
 }
 
+TalkCurtain* AlbumScene::addCurtain(int tag) {
+    TalkCurtain* curtain = TalkCurtain::create(TalkCurtain::kCurtainWhite);
+    if (!curtain)
+        return nullptr;
+    setTalkCurtain(curtain);
+    curtain->setAnchorPoint(engine::Vec2(0, 1));
+    curtain->setPosition(getBaseNode()->getPosTopLeft());
+    getBaseNode()->addChild(curtain, kZCurtain, tag);
+    return curtain;
+}
+
 void AlbumScene::whiteInCurtain(std::function<void()> callback) {
-    engine::logInfo("AlbumScene: no curtain yet; the scene changes uncovered");
-    if (callback)
+    if (TalkCurtain* curtain = addCurtain(-1)) {
+        curtain->whiteIn(std::move(callback));
+    } else if (callback) {
         callback();
+    }
 }
 
 void AlbumScene::whiteOutCurtain(std::function<void()> callback) {
-    engine::logInfo("AlbumScene: no curtain yet; the scene changes uncovered");
-    if (callback)
+    if (TalkCurtain* curtain = addCurtain(kTagCurtain)) {
+        curtain->whiteOut(std::move(callback));
+    } else if (callback) {
         callback();
+    }
 }
 
 void AlbumScene::onMoveScene(long destination) {

@@ -15,6 +15,7 @@ class PopupAlbumChance;
 class PopupAlbumHistory;
 class PopupAlbumStory;
 class PopupSettings;
+class TalkCurtain;
 
 // The collection screen: the quiz talks played or playable now, the characters and the stories,
 // behind three tabs; each unlocked entry opens its detail, and a story's detail replays it, after
@@ -59,8 +60,8 @@ public:
     void setBG(engine::Node* node) { background = node; }
     engine::ListView* getListView() const { return listView; }
     void setListView(engine::ListView* list) { listView = list; }
-    engine::Node* getTalkCurtain() const { return talkCurtain; }
-    void setTalkCurtain(engine::Node* curtain) { talkCurtain = curtain; }
+    TalkCurtain* getTalkCurtain() const { return talkCurtain; }
+    void setTalkCurtain(TalkCurtain* curtain) { talkCurtain = curtain; }
     PopupAlbumHistory* getPopupHistory() const { return historyPopup; }
     PopupAlbumChance* getPopupChance() const { return chancePopup; }
     PopupAlbumStory* getPopupStory() const { return storyPopup; }
@@ -72,6 +73,8 @@ private:
     void pushGridRows(const std::vector<Dto>& list, size_t first);
     void pushStoryRow(const AlbumStoryDTO& story);
     void pushSpacer(float height);
+    // A new white curtain over the whole screen, a child of the base node.
+    TalkCurtain* addCurtain(int tag);
     void playTabAnimation(int tab, const char* animation);
 
     kSelectTab selectTab = kSelectTabChance;
@@ -82,7 +85,7 @@ private:
     engine::Node* buttonStory = nullptr;
     engine::ListView* listView = nullptr;
     bool listListening = false;
-    engine::Node* talkCurtain = nullptr;
+    TalkCurtain* talkCurtain = nullptr;  // the last one made, a child of the base node
     std::vector<AlbumHistoryDTO> historyList;
     std::vector<AlbumStoryDTO> storyList;  // the opening entry last
     std::vector<AlbumChanceDTO> chanceList;

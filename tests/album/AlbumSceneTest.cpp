@@ -7,10 +7,12 @@
 #include "DataModel/DAO/Player/PlayerTalkDAO.h"
 #include "Element/AlbumElementBase.h"
 #include "Element/AlbumItemBase.h"
+#include "Element/BaseNode.h"
 #include "Element/PopupAlbumChance.h"
 #include "Element/PopupAlbumHistory.h"
 #include "Element/PopupAlbumStory.h"
 #include "Element/PopupSettings.h"
+#include "Element/Talk/TalkCurtain.h"
 #include "Scene/AlbumScene.h"
 #include "Scene/SceneFactory.h"
 
@@ -232,6 +234,13 @@ TEST_F(AlbumSceneTest, AReplayedStoryLeavesForTheStoryAndComesBackToTheStoryTab)
     tick();
     album = dynamic_cast<AlbumScene*>(SceneKell::getRunningSceneKell());
     ASSERT_NE(album, nullptr);
+    // The white curtain uncovers the album once, and goes.
+    engine::Node* curtain = album->getBaseNode()->getChildByTag(9);
+    ASSERT_NE(curtain, nullptr);
+    EXPECT_EQ(curtain, static_cast<engine::Node*>(album->getTalkCurtain()));
+    EXPECT_EQ(curtain->getLocalZOrder(), 8);
+    advance(1);
+    EXPECT_EQ(album->getBaseNode()->getChildByTag(9), nullptr);
     EXPECT_EQ(album->getSelectTab(), AlbumScene::kSelectTabStory);
     EXPECT_TRUE(tabLooksOn("btn_03_node"));
     EXPECT_FALSE(tabLooksOn("btn_02_node"));
@@ -249,11 +258,16 @@ TEST_F(AlbumSceneTest, TheOpeningReplaysThePrologue) {
     EXPECT_EQ(runningType(), SceneKell::kScenePrologue);
 }
 
-TEST_F(AlbumSceneTest, TheBackButtonReturnsToTheRoom) {
+TEST_F(AlbumSceneTest, TheBackButtonReturnsToTheRoomBehindTheCurtain) {
     fillAlbum(1, 1, 0);
     enter();
-    press("btn_back");
+    EXPECT_EQ(album->getTalkCurtain(), nullptr);  // entered from the room: no curtain to lift
+    tap(album->getBG()->findChild("//btn_back"));
     EXPECT_TRUE(game().returnWithCurtain);
+    ASSERT_NE(album->getTalkCurtain(), nullptr);
+    EXPECT_TRUE(album->getTalkCurtain()->getChildren()[0]->isVisible());
+    EXPECT_EQ(runningType(), SceneKell::kSceneAlbum);  // until the curtain has closed
+    advance(1);
     EXPECT_EQ(runningType(), SceneKell::kSceneMain);
 }
 

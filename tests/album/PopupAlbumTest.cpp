@@ -154,8 +154,8 @@ TEST_F(PopupAlbumHistoryTest, TheCharacterStandsBetweenItsGimmicksFrozenUntilThe
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->getName(), "charaRoot");
     EXPECT_EQ(popup->findChild("//korvant"), nullptr);
-    EXPECT_FLOAT_EQ(root->getScale(), 0.8f);
-    EXPECT_FLOAT_EQ(root->getPositionY(), 216 - 0.8f * 320);
+    EXPECT_FLOAT_EQ(root->getScale(), 0.6f);
+    EXPECT_FLOAT_EQ(root->getPositionY(), 271 - 0.6f * 320);
 
     popup->show(chara, nullptr);
     advance(0.5);
