@@ -8,6 +8,8 @@
 #include <cstdlib>
 
 #include "Data/GameData.h"
+#include "Element/IconArrow.h"
+#include "Element/MainCharacter.h"
 #include "Utils/RandomUtil.h"
 #include "Utils/SoundManager.h"
 #include "Utils/Util.h"
@@ -109,6 +111,8 @@ void Item::onTouchItem(engine::Ref*, engine::Widget::TouchEventType type) {
         return;
     touched = true;
     stopRandomMove();
+    if (character)
+        character->onTouchGimmick(this);
     SoundManager::getInstance()->playSE(kTouchSE);
 }
 
@@ -138,4 +142,15 @@ void Item::removeItem() {
         const bool leftHalf = startX < engine::Director::getInstance()->getWinSize().width / 2;
         removedCallback(itemEntity, getTag(), rId, leftHalf);
     }
+}
+
+void Item::showSwipeIcon() {
+    IconArrow* arrow = IconArrow::create();
+    if (!arrow)
+        return;
+    setIconArrow(arrow);
+    arrow->show();
+    // Undoes the scale of the item's scene file.
+    arrow->setScale(1 / kCsbScale);
+    getCsb()->addChild(arrow);
 }

@@ -61,6 +61,8 @@ public:
     void cancelGimmickAction() { touched = false; }
     // Plays "out", then hides the item and reports the end; reports the removal at once.
     void removeItem();
+    // The tutorial's swipe hint: a pointing hand on the item, at its full size.
+    void showSwipeIcon();
     void hideSwipeIcon() {}
     float getActionSpeedRate() const;
 

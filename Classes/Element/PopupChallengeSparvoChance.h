@@ -1,32 +1,20 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
-#include "Element/PopupChanceBase.h"
+#include "Element/PopupChallengeOffer.h"
 
 // The room's offer to start a quiz talk, with the talk chances left and the time until all are
 // refilled. Its challenge button leaves it open: the room moves on.
-class PopupChallengeSparvoChance : public PopupChanceBase {
+class PopupChallengeSparvoChance : public PopupChallengeOffer {
 public:
     enum kButton : int { kButtonClose = 2, kButtonChallenge = 3 };
 
     ENGINE_CREATE_FUNC(PopupChallengeSparvoChance)
-    PopupChallengeSparvoChance() : PopupChanceBase("pop_SparvoChanse.csb") {}
-    bool init() override;
+    PopupChallengeSparvoChance()
+        : PopupChallengeOffer("pop_SparvoChanse.csb", kButtonChallenge, kButtonClose) {}
 
-    // The first callback is not kept; the challenge callback stays until the next two-callback show.
-    void show(const std::function<void()>& first, std::function<void()> challenge);
-    void show(const std::function<void()>& first);
-    void hide();
-    void setTalkCount(int count);
+    void setTalkCount(int count) { setText("comment/Text_02", std::to_string(count)); }
     // The footer's countdown ("%ld:%02ld:%02ld").
-    void setCountDown(const std::string& text);
-    void setOnClosePopup(std::function<void()> callback) { onClosePopup = std::move(callback); }
-
-    void onPressedButtonChallenge();
-
-private:
-    std::function<void()> challengeCallback;
-    std::function<void()> onClosePopup;
+    void setCountDown(const std::string& text) { setText("comment/Text_03", "全回復まで " + text); }
 };

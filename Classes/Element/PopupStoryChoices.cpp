@@ -2,6 +2,8 @@
 
 #include <engine/Widget.h>
 
+#include "Element/IconArrow.h"
+
 PopupStoryChoices::PopupStoryChoices(std::string file, int closeKey, std::vector<int> answerKeys)
     : PopupChanceBase(std::move(file)), closeKey(closeKey), answerKeys(std::move(answerKeys)) {}
 
@@ -48,7 +50,19 @@ void PopupStoryChoices::show(const std::function<void()>& first, std::function<v
 }
 
 void PopupStoryChoices::show(const std::function<void()>&) {
-    openBlocked();
+    if (openBlocked() && tutorialMode)
+        showTutorialArrow();
+}
+
+void PopupStoryChoices::showTutorialArrow() {
+    engine::Node* answer = answerNode(correctIndex);
+    engine::Node* button = answer ? answer->findChild("//btn_challenge_1") : nullptr;
+    IconArrow* arrow = IconArrow::create();
+    if (!button || !arrow)
+        return;
+    arrow->show();
+    arrow->setPosition(arrow->getPosition() + engine::Vec2(320, 50));
+    button->addChild(arrow);
 }
 
 void PopupStoryChoices::onSelect(int index) {

@@ -8,7 +8,7 @@
 #include "Element/PopupChanceBase.h"
 
 // The answers of a quiz talk's question line, one button each, and a close button. In tutorial
-// mode only the correct answer is taken.
+// mode only the correct answer is taken, and a pointing hand marks it.
 class PopupStoryChoices : public PopupChanceBase {
 public:
     bool init() override;
@@ -34,6 +34,7 @@ protected:
 private:
     // The answer button's container under "comment": "btn_Q1_node_1" for answer 0.
     engine::Node* answerNode(int index) const;
+    void showTutorialArrow();
 
     int closeKey;
     std::vector<int> answerKeys;  // answer index to button key

@@ -1,12 +1,16 @@
 #pragma once
 
-#include "Element/PopupVideoOffer.h"
+#include <string>
+
+#include "Element/PopupChallengeOffer.h"
 
 // The bird button's offer: a video refills every talk chance. Shows the day's remaining videos.
-class PopupWatchCM : public PopupVideoOffer {
+class PopupWatchCM : public PopupChallengeOffer {
 public:
-    ENGINE_CREATE_FUNC(PopupWatchCM)
-    bool init() override { return initWithFile("pop_reward.csb"); }
+    enum kButton : int { kButtonClose = 0, kButtonChallenge = 1 };
 
-    void setRemainCount(int count);
+    ENGINE_CREATE_FUNC(PopupWatchCM)
+    PopupWatchCM() : PopupChallengeOffer("pop_reward.csb", kButtonChallenge, kButtonClose) {}
+
+    void setRemainCount(int count) { setText("comment/Text_02", std::to_string(count)); }
 };

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Element/IconArrow.h"
 #include "Element/PopupChallengeEventSparvoChance.h"
 #include "Element/PopupChallengeEventSparvoChanceByWatchCM.h"
 #include "Element/PopupChallengeSparvoChance.h"
@@ -138,6 +139,24 @@ TEST_F(ChancePopupsTest, InTutorialModeOnlyTheCorrectAnswerCloses) {
     tap(popup->getButton(9));
     advance(kAnimation);
     EXPECT_EQ(events, Events{"select 2"});
+}
+
+TEST_F(ChancePopupsTest, InTutorialModeAPointingHandMarksTheCorrectAnswer) {
+    PopupStoryChoices* popup = add(PopupStoryTwoChoices::create());
+    popup->setTutorialMode(1);
+    popup->show(nullptr);
+    auto handOn = [popup](int key) -> IconArrow* {
+        for (engine::Node* child : popup->getButton(key)->getChildren()) {
+            if (auto* arrow = dynamic_cast<IconArrow*>(child))
+                return arrow;
+        }
+        return nullptr;
+    };
+    EXPECT_EQ(handOn(5), nullptr);
+    IconArrow* hand = handOn(6);
+    ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(hand->getPosition(), engine::Vec2(320, 50));
+    EXPECT_TRUE(hand->getChildren().front()->isVisible());
 }
 
 TEST_F(ChancePopupsTest, TheQuestionLineFillsTheAnswerPopup) {

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "Element/IconArrow.h"
 #include "Element/Item.h"
 #include "RoomItemFixture.h"
 
@@ -184,6 +185,17 @@ TEST_F(ItemTest, RemovalReportsAtOnceAndFinishesAfterOut) {
         EXPECT_FALSE(item->isVisible());
         item->removeFromParent();
     }
+}
+
+TEST_F(ItemTest, TheSwipeHintIsAPointingHandOnTheItemAtItsFullSize) {
+    Item* item = place(kPlain);
+    ASSERT_NE(item, nullptr);
+    item->showSwipeIcon();
+    IconArrow* arrow = item->getIconArrow();
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->getParent(), item->getCsb());
+    EXPECT_FLOAT_EQ(arrow->getScale() * item->getCsb()->getScale(), 1.0f);
+    EXPECT_TRUE(arrow->getChildren().front()->isVisible());
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace {
 
 struct Offer {
     const char* file;
-    std::function<PopupVideoOffer*()> create;
+    std::function<PopupChallengeOffer*()> create;
 };
 
 class VideoOfferPopupTest : public RoomElementFixture, public ::testing::WithParamInterface<Offer> {
@@ -33,7 +33,7 @@ protected:
         advance(0.5);  // the opening animation
     }
 
-    PopupVideoOffer* popup = nullptr;
+    PopupChallengeOffer* popup = nullptr;
     std::vector<std::string> calls;
 };
 
@@ -84,9 +84,9 @@ TEST_P(VideoOfferPopupTest, TheWatchCallbackStaysUntilTheNextTwoCallbackShow) {
 
 INSTANTIATE_TEST_SUITE_P(
     BothOffers, VideoOfferPopupTest,
-    ::testing::Values(Offer{"pop_reward", []() -> PopupVideoOffer* { return PopupWatchCM::create(); }},
+    ::testing::Values(Offer{"pop_reward", []() -> PopupChallengeOffer* { return PopupWatchCM::create(); }},
                       Offer{"pop_almighty",
-                            []() -> PopupVideoOffer* { return PopupSuggestWatchCM::create(); }}),
+                            []() -> PopupChallengeOffer* { return PopupSuggestWatchCM::create(); }}),
     [](const ::testing::TestParamInfo<Offer>& info) { return std::string(info.param.file); });
 
 class PopupTextsTest : public RoomElementFixture {};
