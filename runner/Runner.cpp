@@ -24,12 +24,15 @@
 #include "AppDelegate.h"
 #include "ClockPublishingTransport.h"
 #include "ContentServer.h"
+#include "DataModel/DAO/Player/PlayerDAO.h"
+#include "DataModel/DAO/sqliteDAO.h"
 #include "DesktopPageLoader.h"
 #include "DesktopUrlOpener.h"
 #include "FrameLoop.h"
 #include "GameWindow.h"
 #include "HostCallLog.h"
 #include "RunLog.h"
+#include "SaveFolderLock.h"
 #include "Scene/LogoScene.h"
 #include "SceneKell.h"
 #include "SceneShots.h"
@@ -89,14 +92,42 @@ Runner::~Runner() = default;
 
 std::string Runner::demoScript(bool virtualClock) {
     std::string script =
-        "# The boot downloads and imports the sample game and hands over; then a spell away, and back.\n"
+        "# The boot downloads and imports the sample game and hands the new player over to the room.\n"
         "until scene logo within 5s\n"
         "screenshot boot.png\n"
-        "until scene prologue within 60s\n"
-        "state\n";
+        "until scene main within 60s\n"
+        "until visible garbage_3 within 40s\n"
+        "screenshot room.png\n"
+        "# A spell away, and back: items have piled up meanwhile.\n";
     script += virtualClock ? "away 2h\n" : "background\nwait 1s\nforeground\n";
-    script += "wait 2s\nstate\n";
+    script +=
+        "wait 3s\n"
+        "screenshot back.png\n"
+        "# Taps send the character to the items, one after the other; each earns points.\n"
+        "tap garbage_1\n"
+        "wait 1s\n"
+        "tap garbage_2\n"
+        "wait 1s\n"
+        "tap garbage_3\n"
+        "wait 4s\n"
+        "screenshot tending.png\n"
+        "wait 20s\n"
+        "screenshot points.png\n"
+        "state\n";
     return script;
+}
+
+bool Runner::playsTheDemo() const {
+    return options.headless && options.scriptFile.empty();
+}
+
+void Runner::startDemoPlayerInRoom() {
+    // Past the prologue, the tutorial and the first character's first story, as a save edited with
+    // sparvo-db set would be.
+    PlayerDAO* player = PlayerDAO::getInstance();
+    player->updateData("stageId", "3");
+    player->updateData("tutorialPhase", "6");
+    player->updateData("part", "1");
 }
 
 int Runner::fail(int status, const std::string& message) {
@@ -134,7 +165,7 @@ bool Runner::loadScript(std::vector<ScriptCommand>& commands) {
 
 bool Runner::prepareDataFolder() {
     bool temporary = false;
-    if (options.dataDir.empty() && options.headless && options.scriptFile.empty()) {
+    if (options.dataDir.empty() && playsTheDemo()) {
         // The demo goes away for hours; the player's own save stays as it is.
         std::string pattern = (std::filesystem::temp_directory_path() / "sparvo-demo-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
@@ -225,7 +256,17 @@ int Runner::run() {
         return fail(kExitUsage, "cannot write the host log " + options.hostLogFile);
     if (!prepareDataFolder())
         return kExitUsage;
-    if (options.headless && options.scriptFile.empty() && options.screenshotsDir.empty())
+    // Held until the run ends, so that the save editor never writes under it.
+    SaveFolderLock saveLock;
+    switch (saveLock.acquire(options.dataDir)) {
+        case SaveFolderLock::Outcome::Acquired:
+            break;
+        case SaveFolderLock::Outcome::HeldElsewhere:
+            return fail(kExitUsage, "another run plays the save in " + options.dataDir);
+        case SaveFolderLock::Outcome::Failed:
+            return fail(kExitUsage, "cannot lock the save in " + options.dataDir);
+    }
+    if (playsTheDemo() && options.screenshotsDir.empty())
         options.screenshotsDir = options.dataDir + "screenshots";
     if (!options.screenshotsDir.empty()) {
         std::error_code error;
@@ -272,11 +313,15 @@ int Runner::run() {
     if (!options.hostLogFile.empty())
         hostLog.attach(desktopHost);
     host::HostActivity::install(&desktopHost);
+    // Only a save that this run makes is moved to the room for the demo; a player's own stays as it is.
+    const bool newSave = !std::filesystem::exists(options.dataDir + sqliteDAO::databaseFileName());
     AppDelegate app;
     if (!app.launch()) {
         host::HostActivity::install(nullptr);
         return fail(kExitFailed, "the game did not launch");
     }
+    if (playsTheDemo() && newSave)
+        startDemoPlayerInRoom();
 
     GameWindow window;
     const bool windowed = !options.headless && window.open();

@@ -30,10 +30,13 @@ public:
 
     // The exit status.
     int run();
-    // The script played when none is given: what the game can show today.
+    // The script played headless when none is given: the room, a spell away, and a minute of play.
     static std::string demoScript(bool virtualClock);
 
 private:
+    bool playsTheDemo() const;
+    // The demo's new player starts in the room, past the prologue and the tutorial.
+    static void startDemoPlayerInRoom();
     bool loadScript(std::vector<ScriptCommand>& commands);
     // The folder given, else a new temporary one for the headless demo, else the user's own.
     bool prepareDataFolder();

@@ -4,6 +4,7 @@
 #include <engine/Director.h>
 #include <engine/Node.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -39,6 +40,24 @@ void listShown(const engine::Node& parent, const std::string& parentPath, std::v
     }
 }
 
+// Grows the box [low, high] by the world rectangles of the shown descendants that have a size.
+void extendByShown(const engine::Node& parent, bool& any, engine::Vec2& low, engine::Vec2& high) {
+    for (const engine::Node* child : parent.getChildren()) {
+        if (!child->isVisible())
+            continue;
+        const engine::Size& size = child->getContentSize();
+        if (size.width > 0 && size.height > 0) {
+            for (const engine::Vec2& corner : {engine::Vec2(), engine::Vec2(size.width, size.height)}) {
+                const engine::Vec2 at = child->convertToWorldSpace(corner);
+                low = any ? engine::Vec2(std::min(low.x, at.x), std::min(low.y, at.y)) : at;
+                high = any ? engine::Vec2(std::max(high.x, at.x), std::max(high.y, at.y)) : at;
+                any = true;
+            }
+        }
+        extendByShown(*child, any, low, high);
+    }
+}
+
 // The game's scene, below the engine scene that carries it; else the engine scene itself.
 engine::Node* runningRoot() {
     if (SceneKell* scene = SceneKell::getRunningSceneKell())
@@ -52,10 +71,19 @@ engine::Node* SceneNodes::find(const std::string& target) {
     engine::Node* node = runningRoot();
     if (!node)
         return nullptr;
-    if (target.starts_with("//"))
-        return node->findChild(target);
-    if (target.find('/') == std::string::npos)
-        return node->findChild("//" + target);
+    if (target.starts_with("//") || target.find('/') == std::string::npos) {
+        // Several popups carry the same button names; the one on screen is the one meant.
+        engine::Node* first = nullptr;
+        engine::Node* shown = nullptr;
+        node->enumerateChildren(target.starts_with("//") ? target : "//" + target, [&](engine::Node* match) {
+            if (!first)
+                first = match;
+            if (isShown(match))
+                shown = match;
+            return shown != nullptr;
+        });
+        return shown ? shown : first;
+    }
     for (size_t start = 0; node && start <= target.size();) {
         const size_t slash = std::min(target.find('/', start), target.size());
         node = node->getChildByName(target.substr(start, slash - start));
@@ -76,7 +104,15 @@ bool SceneNodes::isShown(const engine::Node* node) {
 
 engine::Vec2 SceneNodes::centre(const engine::Node* node) {
     const engine::Size& size = node->getContentSize();
-    return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+    if (size.width > 0 || size.height > 0 || node->getChildren().empty())
+        return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+    // A holder without a size of its own (a room item) is tapped where what it shows lies.
+    bool any = false;
+    engine::Vec2 low, high;
+    extendByShown(*node, any, low, high);
+    if (!any)
+        return node->convertToWorldSpace(engine::Vec2());
+    return engine::Vec2((low.x + high.x) / 2, (low.y + high.y) / 2);
 }
 
 std::vector<std::string> SceneNodes::shownLines() {

@@ -14,7 +14,9 @@
 #include "Element/PopupAlbumStory.h"
 #include "Element/PopupSettings.h"
 #include "Element/PopupShare.h"
+#include "RoomReport.h"
 #include "Scene/AlbumScene.h"
+#include "Scene/MainScene.h"
 #include "SceneKell.h"
 #include "SceneTypeNames.h"
 #include "Utils/TimeUtil.h"
@@ -198,5 +200,7 @@ std::string StateReport::line(const host::DesktopHost& host) {
         engine::parseJson(room, MainSceneItemData::getInstance()->serializeMainSceneItemList());
         state["room"] = room;
     }
+    if (const auto* room = dynamic_cast<const MainScene*>(SceneKell::getRunningSceneKell()))
+        state["roomScene"] = RoomReport::of(*room);
     return picojson::value(state).serialize();
 }

@@ -3,11 +3,14 @@
 #include <engine/Log.h>
 
 #include "Scene/AlbumScene.h"
+#include "Scene/MainScene.h"
 #include "Scene/PlaceholderScene.h"
 
 SceneKell* SceneFactory::create(SceneKell::kSceneType type) {
     engine::logInfo("SceneFactory: scene type %d", static_cast<int>(type));
     switch (type) {
+        case SceneKell::kSceneMain:
+            return MainScene::create();
         case SceneKell::kSceneAlbum:
             return AlbumScene::create();
         default:

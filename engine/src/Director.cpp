@@ -18,6 +18,11 @@ Director* Director::getInstance() {
     if (!instance) {
         instance = new Director();
         ProcessState::onReset(&Director::destroy);
+        // Scenes leave the stage while the game's singletons, which their exits use, still exist.
+        ProcessState::onResetFirst([] {
+            if (instance)
+                instance->endStage();
+        });
     }
     return instance;
 }
@@ -32,6 +37,14 @@ void Director::destroy() {
 }
 
 Director::~Director() {
+    endStage();
+    _eventDispatcher.removeAllEventListeners();
+    _actionManager.clear();
+    _scheduler.clear();
+    AutoreleasePool::getInstance().drain();
+}
+
+void Director::endStage() {
     // Tear the stage down while the director still exists: nodes unregister from it as they go.
     auto tearDown = [](RefPtr<Scene>& scene, bool running) {
         if (!scene)
@@ -44,10 +57,6 @@ Director::~Director() {
     tearDown(_nextScene, false);
     tearDown(_outgoingScene, true);
     tearDown(_runningScene, true);
-    AutoreleasePool::getInstance().drain();
-    _eventDispatcher.removeAllEventListeners();
-    _actionManager.clear();
-    _scheduler.clear();
     AutoreleasePool::getInstance().drain();
 }
 

@@ -23,7 +23,7 @@ expect() {
 }
 ((status == 0)) || { echo "FAIL: sparvo-play exits $status"; failed=1; }
 expect "the embedded server serves the installed content" "serving $prefix/share/sparvo/content" "$work/out"
-expect "the demo boots through to the hand-over" "scene reached: prologue; errors logged: 0;" "$work/out"
+expect "the demo boots through to the room" "scene reached: main; errors logged: 0;" "$work/out"
 if [[ -d $prefix/share/sparvo/fonts ]]; then
   expect "texts are drawn in the bundled font" "texts in $prefix/share/sparvo/fonts/" "$work/engine.log"
 fi

@@ -227,7 +227,8 @@ TEST_P(HandOverTest, TheStageChoosesTheSceneAndAFullGaugeMovesOn) {
     gameData = GameData::getInstance();
     EXPECT_EQ(gameData->getPlayerInfo().charaId, c.charaIdAfter);
     EXPECT_EQ(gameData->gameCleared, c.gameCleared);
-    EXPECT_TRUE(gameData->returnWithCurtain);
+    // The room takes the curtain down as it enters; the scenes not built yet leave the flag set.
+    EXPECT_EQ(gameData->returnWithCurtain, c.scene != SceneKell::kSceneMain);
     const bool movedOn = c.charaIdAfter != c.charaId;
     EXPECT_EQ(gameData->getPlayerInfo().carePoint, movedOn ? 0 : c.carePoint);
     const auto reached = PlayerCharaDAO::getInstance()->getAllEntityDataList();

@@ -141,22 +141,27 @@ TEST_F(ChancePopupsTest, InTutorialModeOnlyTheCorrectAnswerCloses) {
     EXPECT_EQ(events, Events{"select 2"});
 }
 
-TEST_F(ChancePopupsTest, InTutorialModeAPointingHandMarksTheCorrectAnswer) {
-    PopupStoryChoices* popup = add(PopupStoryTwoChoices::create());
-    popup->setTutorialMode(1);
-    popup->show(nullptr);
-    auto handOn = [popup](int key) -> IconArrow* {
-        for (engine::Node* child : popup->getButton(key)->getChildren()) {
-            if (auto* arrow = dynamic_cast<IconArrow*>(child))
-                return arrow;
+TEST_F(ChancePopupsTest, InTutorialModeAHandMarksTheCorrectAnswer) {
+    for (const AnswerPopup& kind : kAnswerPopups) {
+        SCOPED_TRACE(kind.name);
+        PopupStoryChoices* popup = add(kind.create());
+        popup->setTutorialMode(1);
+        popup->show(nullptr, nullptr);
+        for (size_t answer = 0; answer < kind.answerKeys.size(); ++answer) {
+            engine::Widget* button = popup->getButton(kind.answerKeys[answer]);
+            std::vector<IconArrow*> hands;
+            for (engine::Node* child : button->getChildren()) {
+                if (auto* hand = dynamic_cast<IconArrow*>(child))
+                    hands.push_back(hand);
+            }
+            ASSERT_EQ(hands.size(), answer == 1 ? 1u : 0u);
+            if (!hands.empty()) {
+                EXPECT_EQ(hands[0]->getPosition(), engine::Vec2(320, 50));
+                EXPECT_TRUE(hands[0]->getChildren()[0]->isVisible());
+            }
         }
-        return nullptr;
-    };
-    EXPECT_EQ(handOn(5), nullptr);
-    IconArrow* hand = handOn(6);
-    ASSERT_NE(hand, nullptr);
-    EXPECT_EQ(hand->getPosition(), engine::Vec2(320, 50));
-    EXPECT_TRUE(hand->getChildren().front()->isVisible());
+        popup->removeFromParent();
+    }
 }
 
 TEST_F(ChancePopupsTest, TheQuestionLineFillsTheAnswerPopup) {

@@ -150,6 +150,19 @@ TEST_F(ItemTest, TendingPlaysInThenMotionAndStopsTheIdleLoop) {
     EXPECT_EQ(timelineOf(item, Item::kActionTagGimmick), nullptr);
 }
 
+TEST_F(ItemTest, TheSwipeHintPointsAtTheItemAtItsOwnSize) {
+    Item* item = place(kPlain);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->getIconArrow(), nullptr);
+    item->showSwipeIcon();
+    IconArrow* arrow = item->getIconArrow();
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->getParent(), item->getCsb());
+    EXPECT_FLOAT_EQ(arrow->getScale() * item->getCsb()->getScale(), 1.0f);
+    ASSERT_EQ(arrow->getChildrenCount(), 1u);
+    EXPECT_TRUE(arrow->getChildren()[0]->isVisible());
+}
+
 TEST_F(ItemTest, RemovalReportsAtOnceAndFinishesAfterOut) {
     struct Case {
         float x;
@@ -185,17 +198,6 @@ TEST_F(ItemTest, RemovalReportsAtOnceAndFinishesAfterOut) {
         EXPECT_FALSE(item->isVisible());
         item->removeFromParent();
     }
-}
-
-TEST_F(ItemTest, TheSwipeHintIsAPointingHandOnTheItemAtItsFullSize) {
-    Item* item = place(kPlain);
-    ASSERT_NE(item, nullptr);
-    item->showSwipeIcon();
-    IconArrow* arrow = item->getIconArrow();
-    ASSERT_NE(arrow, nullptr);
-    EXPECT_EQ(arrow->getParent(), item->getCsb());
-    EXPECT_FLOAT_EQ(arrow->getScale() * item->getCsb()->getScale(), 1.0f);
-    EXPECT_TRUE(arrow->getChildren().front()->isVisible());
 }
 
 }  // namespace

@@ -164,13 +164,17 @@ TEST_F(RunnerTest, WithoutAScriptTheDemoPlaysInANewFolderAndEndsByItself) {
               std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(userData));
     EXPECT_NE(said.find("] away 2h\n"), std::string::npos) << said;
-    EXPECT_NE(said.find("packages imported: 6; scene reached: prologue"), std::string::npos) << said;
-    EXPECT_NE(said.find("device clock at 2027-01-01T02:00:0"), std::string::npos) << said;
-    // Two scene changes and the script's boot screenshot.
-    EXPECT_NE(said.find("sparvo-play: 3 screenshots written to " + folder + "screenshots\n"),
+    // The new player starts in the room, and the demo taps what has appeared there.
+    EXPECT_NE(said.find("packages imported: 6; scene reached: main; errors logged: 0"), std::string::npos)
+        << said;
+    EXPECT_NE(said.find("] tap garbage_3\n"), std::string::npos) << said;
+    EXPECT_NE(said.find("device clock at 2027-01-01T02:00:5"), std::string::npos) << said;
+    // Two scene changes and the script's five screenshots.
+    EXPECT_NE(said.find("sparvo-play: 7 screenshots written to " + folder + "screenshots\n"),
               std::string::npos)
         << said;
-    EXPECT_TRUE(std::filesystem::exists(folder + "screenshots/boot.png"));
+    for (const char* shot : {"boot.png", "room.png", "back.png", "tending.png", "points.png"})
+        EXPECT_TRUE(std::filesystem::exists(folder + "screenshots/" + shot)) << shot;
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     std::string error;

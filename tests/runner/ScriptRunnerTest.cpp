@@ -115,7 +115,8 @@ TEST_F(ScriptRunnerTest, NodesListsTheShownNodesWithPathsKindsAndCentresThatTapT
 
     EXPECT_EQ(play("nodes\n"), Result::Finished);
     const std::string listed = out.str();
-    EXPECT_NE(listed.find("\n  [Node] Node (100, 0)\n  [Node]/startButton Button (320, 300)\n"),
+    // A holder without a size is listed, and tapped, where what it shows lies.
+    EXPECT_NE(listed.find("\n  [Node] Node (320, 300)\n  [Node]/startButton Button (320, 300)\n"),
               std::string::npos)
         << listed;
     EXPECT_EQ(listed.find("panel"), std::string::npos) << "hidden nodes and their children are left out";
@@ -125,6 +126,27 @@ TEST_F(ScriptRunnerTest, NodesListsTheShownNodesWithPathsKindsAndCentresThatTapT
         [&](engine::Ref*, engine::Widget::TouchEventType type) { events.push_back(type); });
     EXPECT_EQ(play("tap startButton\n"), Result::Finished) << runner->failure();
     EXPECT_EQ(events.size(), 2u);
+}
+
+// Popups share their button names; the one a tap means is the one on screen.
+TEST_F(ScriptRunnerTest, ANameTapsTheMatchOnScreen) {
+    std::vector<int> tapped;
+    for (int i = 0; i < 3; ++i) {
+        auto* popup = engine::Node::create();
+        popup->setVisible(i == 1);
+        auto* button = engine::Button::create();
+        button->setName("btn_challenge");
+        button->setContentSize(engine::Size(100, 50));
+        button->setPosition(270, 300);
+        button->addTouchEventListener([&tapped, i](engine::Ref*, engine::Widget::TouchEventType type) {
+            if (type == engine::Widget::TouchEventType::ENDED)
+                tapped.push_back(i);
+        });
+        popup->addChild(button);
+        SceneKell::getRunningSceneKell()->addChild(popup);
+    }
+    EXPECT_EQ(play("tap btn_challenge\n"), Result::Finished) << runner->failure();
+    EXPECT_EQ(tapped, std::vector<int>{1});
 }
 
 TEST_F(ScriptRunnerTest, AwayMovesTheVirtualClockAndRunsTheForegroundSequence) {

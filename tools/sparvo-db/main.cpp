@@ -1,5 +1,5 @@
 // sparvo-db: prints the tables and the key/value store of a save folder, decrypting the database
-// with the pass phrase of a settings file.
+// with the pass phrase of a settings file, and writes columns of player rows.
 #include <engine/FileUtils.h>
 #include <engine/Json.h>
 #include <engine/Log.h>
@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "CommandLine.h"
 #include "DataModel/DAO/ColumnClause.h"
@@ -17,6 +18,8 @@
 #include "DataModel/DAO/SqliteConnection.h"
 #include "DataModel/DAO/SqliteStatement.h"
 #include "DataModel/DAO/sqliteDAO.h"
+#include "PlayerRowEditor.h"
+#include "SaveFolderLock.h"
 #include "Utils/BuildSettings.h"
 
 namespace {
@@ -76,9 +79,11 @@ int printKeyValueStore(const std::string& dataDir) {
     return 0;
 }
 
-// Opens the save read-only; a save that cannot be read is told apart: another key, damage, or a
-// transaction a killed process left behind, which only the game's next launch may roll back.
-int openSave(const std::string& database, const std::string& settings, SqliteConnection& connection) {
+// Opens the save, read-only unless it is to be written; a save that cannot be read is told apart:
+// another key, damage, or a transaction a killed process left behind, which only the game's next
+// launch may roll back.
+int openSave(const std::string& database, const std::string& settings, bool readOnly,
+             SqliteConnection& connection) {
     const SaveFile::kState state = SaveFile::inspect(database);
     switch (state) {
         case SaveFile::kStateNew:
@@ -90,8 +95,33 @@ int openSave(const std::string& database, const std::string& settings, SqliteCon
         default:
             return fail(database + ": " + SaveFile::describe(state));
     }
-    if (connection.open(database, true) != SQLITE_OK)
+    if (connection.open(database, readOnly) != SQLITE_OK)
         return fail(database + " cannot be read");
+    return 0;
+}
+
+int setColumns(SqliteConnection& connection, const std::string& dataDir, const std::string& table,
+               long long id, const std::vector<std::string>& assignmentTexts) {
+    SaveFolderLock lock;
+    switch (lock.acquire(dataDir)) {
+        case SaveFolderLock::Outcome::Acquired:
+            break;
+        case SaveFolderLock::Outcome::HeldElsewhere:
+            return fail("a running game holds the save in " + dataDir + "; set it once the game has ended");
+        case SaveFolderLock::Outcome::Failed:
+            return fail("cannot lock the save in " + dataDir);
+    }
+    PlayerRowEditor::Assignments assignments;
+    for (const std::string& text : assignmentTexts) {
+        std::pair<std::string, std::string> assignment;
+        PlayerRowEditor::parseAssignment(text, assignment);
+        assignments.push_back(assignment);
+    }
+    const std::string refused = PlayerRowEditor(connection).set(table, id, assignments);
+    if (!refused.empty())
+        return fail(refused);
+    std::printf("%s %lld: %zu column%s set\n", table.c_str(), id, assignments.size(),
+                assignments.size() == 1 ? "" : "s");
     return 0;
 }
 
@@ -114,6 +144,23 @@ int main(int argc, char** argv) {
         app.add_subcommand("dump", "the rows of a table, one JSON object a line, values as text");
     dump->add_option("TABLE", table, "the table")->required();
     CLI::App* kv = app.add_subcommand("kv", "the key/value store as one JSON object");
+    long long rowId = 0;
+    std::vector<std::string> assignments;
+    CLI::App* set = app.add_subcommand(
+        "set",
+        "writes columns of a player table row (the row is made when missing); refused for master "
+        "tables, unknown columns and while a game plays the save");
+    set->add_option("TABLE", table, "the player table")->required();
+    set->add_option("ID", rowId, "the value of the row's key column")->required();
+    set->add_option("COLUMN=VALUE", assignments, "the columns to write")
+        ->required()
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                std::pair<std::string, std::string> parsed;
+                return PlayerRowEditor::parseAssignment(text, parsed) ? std::string()
+                                                                      : "expected COLUMN=VALUE, got " + text;
+            },
+            "COLUMN=VALUE"));
     if (const auto status = CommandLine::parse(app, argc, argv))
         return *status;
     // The library logs its own lines; this tool reports in its own words.
@@ -133,7 +180,9 @@ int main(int argc, char** argv) {
     if (!std::filesystem::is_regular_file(database, error))
         return fail("no database in " + dataDir);
     SqliteConnection connection;
-    if (const int failed = openSave(database, settings, connection))
+    if (const int failed = openSave(database, settings, !set->parsed(), connection))
         return failed;
+    if (set->parsed())
+        return setColumns(connection, dataDir, table, rowId, assignments);
     return tables->parsed() ? printTables(connection) : dumpTable(connection, table);
 }

@@ -37,6 +37,8 @@ public:
     Size getWinSize() const;  // design units
 
     void runWithScene(Scene* scene);
+    // Every scene on the stage exits and is cleaned up; the director stays.
+    void endStage();
     void replaceScene(Scene* scene, float fadeSeconds = 0);
     Scene* getRunningScene() const { return _runningScene.get(); }
     bool isInTransition() const { return static_cast<bool>(_outgoingScene); }

@@ -9,7 +9,9 @@ namespace engine {
 class ProcessState {
 public:
     static void onReset(std::function<void()> forget);
-    static void reset();  // runs the registered functions, newest first, then clears the list
+    // Runs before any singleton is forgotten, so that what it winds down still finds them all.
+    static void onResetFirst(std::function<void()> windDown);
+    static void reset();  // runs the wind-downs, then the registered functions, newest first
 };
 
 }  // namespace engine

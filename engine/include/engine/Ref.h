@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <new>
 #include <utility>
 
@@ -11,18 +12,21 @@ class Ref {
 public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
-    virtual ~Ref() = default;
+    virtual ~Ref() { --_liveObjects; }
 
     void retain() { ++_referenceCount; }
     void release();
     Ref* autorelease();
     unsigned getReferenceCount() const { return _referenceCount; }
+    // Engine objects alive in the process, for leak checks; objects of the network thread count too.
+    static long getLiveObjectCount() { return _liveObjects; }
 
 protected:
-    Ref() = default;
+    Ref() { ++_liveObjects; }
 
 private:
     unsigned _referenceCount = 1;
+    static inline std::atomic<long> _liveObjects{0};
 };
 
 // Construct + init() + autorelease; null (and the object deleted) when init fails.

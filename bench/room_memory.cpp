@@ -1,0 +1,121 @@
+// Peak memory of sparvo-play headless in the room after ten minutes of play with fevers (goal:
+// under 64 MiB). A new save is booted once, put in the room at stage 3 with sparvo-db set (the
+// first character's stories watched, so that the gauge can fill without leaving the room), then
+// played by a script: five rounds of a daily share from the camera, which starts a fever, two
+// minutes of taps over the room, and a day away, after which the share bonus is back. The figure
+// is the largest resident size of the run's process (status 1 above the goal).
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr double kGoalMiB = 64;
+constexpr int kRounds = 5;
+constexpr int kTouchesPerRound = 60;  // one every two seconds
+constexpr const char* kStart = "2027-01-01T09:00:00+09:00";
+
+struct Run {
+    int status = -1;
+    long peakKiB = 0;
+};
+
+// Runs a program with its output thrown away; its exit status and its largest resident size.
+Run run(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    Run result;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        rusage usage{};
+        if (wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status)) {
+            result.status = WEXITSTATUS(status);
+            result.peakKiB = usage.ru_maxrss;
+        }
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return result;
+}
+
+// The close button of an event quiz offer a tended listener leaves open; the bare wall otherwise.
+constexpr const char* kCloseOffer = "touch 568 858\nwait 1s\n";
+
+std::string playScript() {
+    std::ostringstream script;
+    script << "until scene main within 60s\n";
+    for (int round = 0; round < kRounds; ++round) {
+        script << kCloseOffer
+               << "tap btn_camera\nuntil visible btn_twitter within 5s\nwait 1s\ntap btn_twitter\n"
+                  "until visible alert_button_send within 5s\nwait 1s\ntap alert_button_send\nwait 2s\n";
+        // Points over the items, above the offers' own buttons.
+        for (int touch = 0; touch < kTouchesPerRound; ++touch) {
+            if (touch % 10 == 9)
+                script << kCloseOffer;
+            script << "touch " << 150 + (touch * 67) % 340 << ' ' << 410 + (touch * 41) % 270
+                   << "\nwait 2s\n";
+        }
+        script << "away 1d\n";
+    }
+    script << "state\n";
+    return script.str();
+}
+
+}  // namespace
+
+int main() {
+    char pattern[] = "/tmp/sparvo-bench-memory-XXXXXX";
+    if (!mkdtemp(pattern))
+        return 2;
+    const std::string folder = std::string(pattern) + "/";
+    const std::string data = folder + "save";
+    std::ofstream(folder + "boot.play") << "until scene prologue within 60s\n";
+    std::ofstream(folder + "room.play") << playScript();
+    const std::string play = SPARVO_PLAY_PATH;
+    const std::string db = SPARVO_DB_PATH;
+
+    bool ready =
+        run({play, "--headless", "--data", data, "--start", kStart, "--script", folder + "boot.play"})
+                .status == 0 &&
+        run({db, "--data", data, "set", "player", "1", "stageId=3", "tutorialPhase=6", "part=1"}).status == 0;
+    // The first character's stories of parts 2 to 4.
+    for (const char* story : {"6", "9", "12"}) {
+        ready =
+            ready &&
+            run({db, "--data", data, "set", "playerStory", story, std::string("storyId=") + story}).status ==
+                0;
+    }
+    const Run played =
+        ready ? run({play, "--headless", "--data", data, "--start", kStart, "--script", folder + "room.play"})
+              : Run{};
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    if (played.status != 0) {
+        std::printf("the room's script did not play through (status %d)\n", played.status);
+        return 2;
+    }
+    const double peakMiB = static_cast<double>(played.peakKiB) / 1024.0;
+    std::printf(
+        "sparvo-play, headless, 10 minutes in the room with %d fevers: peak resident size %.1f MiB "
+        "(goal < %.0f MiB: %s)\n",
+        kRounds, peakMiB, kGoalMiB, peakMiB < kGoalMiB ? "met" : "missed");
+    return peakMiB < kGoalMiB ? 0 : 1;
+}

@@ -1,0 +1,182 @@
+#include "SampleRoom.h"
+
+#include <engine/AssetManager.h>
+#include <engine/Clock.h>
+#include <engine/Director.h>
+#include <engine/FileUtils.h>
+#include <engine/HttpClient.h>
+#include <engine/HttpResponse.h>
+#include <engine/HttpTableTransport.h>
+#include <engine/Log.h>
+#include <engine/ProcessState.h>
+#include <engine/Widget.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "AppDelegate.h"
+#include "Data/GameData.h"
+#include "Data/MainSceneItemData.h"
+#include "Data/StoryData.h"
+#include "DataModel/DAO/Player/PlayerDAO.h"
+#include "DataModel/DAO/StoryDAO.h"
+#include "Element/Item.h"
+#include "Element/PopupChallengeEventSparvoChance.h"
+#include "Element/PopupChallengeEventSparvoChanceByWatchCM.h"
+#include "PackageCatalog.h"
+#include "PackageEncoder.h"
+#include "Packer.h"
+#include "Scene/LogoScene.h"
+#include "Scene/MainScene.h"
+#include "Utils/BuildSettings.h"
+
+namespace {
+
+constexpr double kStart = 1798761600;  // 2027-01-01T00:00:00Z
+
+bool importSampleGame() {
+    const auto packages = Packer::readPackages(SPARVO_CONTENT_DIR);
+    if (!packages)
+        return false;
+    for (const MasterPackage& package : *packages) {
+        const PackageInfo* info = PackageCatalog::find(package.name);
+        const auto archive = PackageEncoder::seal(package.name + ".json", PackageEncoder::json(package),
+                                                  BuildSettings::get().packageMask);
+        if (!info || !archive)
+            return false;
+        engine::HttpTransferResult result;
+        result.completed = true;
+        result.status = 200;
+        result.body.assign(archive->begin(), archive->end());
+        engine::HttpResponse response(nullptr, std::move(result));
+        if (!LogoScene::onParse(&response, static_cast<kMasterType>(info->type)))
+            return false;
+    }
+    return true;
+}
+
+bool underRoomButton(const MainScene& room, const engine::Vec2& point) {
+    for (const char* name : {"btn_album", "btn_camera"}) {
+        const engine::Node* button = room.getRoomCsb()->getChildByName(name);
+        if (!button || !button->isVisible())
+            continue;
+        const engine::Size& size = button->getContentSize();
+        const engine::Vec2 low = button->convertToWorldSpace(engine::Vec2());
+        const engine::Vec2 high = button->convertToWorldSpace(engine::Vec2(size.width, size.height));
+        if (point.x >= low.x && point.x <= high.x && point.y >= low.y && point.y <= high.y)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+SampleRoom::SampleRoom() = default;
+
+SampleRoom::~SampleRoom() {
+    app.reset();
+    engine::ProcessState::reset();
+    engine::FileUtils::setInstance(nullptr);
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+}
+
+bool SampleRoom::start(int feverSeconds) {
+    char pattern[] = "/tmp/sparvo-bench-room-XXXXXX";
+    if (!mkdtemp(pattern))
+        return false;
+    folder = std::string(pattern) + "/";
+    // The boot scene, offline here, reports what it cannot download; a benchmark prints figures only.
+    engine::setLogSink([](engine::LogLevel, const std::string&) {});
+    engine::Clock::getInstance().useVirtualTime(kStart);
+    engine::AssetManager::getInstance().setRoot(SPARVO_ASSET_DIR);
+    engine::FileUtils::getInstance()->setWritablePath(folder);
+    engine::GLView::setDefaultFrameSize(engine::Size(640, 1133));
+    // Offline: every address answers 404, so the boot scene stays where it is until replaced.
+    engine::HttpClient::getInstance()->setTransport(std::make_unique<engine::HttpTableTransport>());
+    host::HostActivity::install(&host);
+    srand48(2027);
+    app = std::make_unique<AppDelegate>();
+    if (!app->launch() || !importSampleGame()) {
+        std::cerr << "the sample game does not import" << std::endl;
+        return false;
+    }
+    if (feverSeconds > 0)
+        sqliteDAO::getInstance(sqliteDAO::kTableSetting)
+            ->updateBySentence({{"fever_time", std::to_string(feverSeconds)}}, {});
+    PlayerDAO* player = PlayerDAO::getInstance();
+    player->updateData("stageId", "3");
+    player->updateData("tutorialPhase", "6");
+    PlayerEntity record;
+    player->getEntityData(record);
+    for (const auto& story : StoryDAO::getInstance()->getAllData()) {
+        if (story.at("charaId") == std::to_string(record.charaId))
+            StoryData::getInstance()->saveWatchedStory(std::stoi(story.at("storyId")));
+    }
+    GameData* game = GameData::getInstance();
+    if (!game->init())
+        return false;
+    game->setReady(true);
+    return true;
+}
+
+MainScene* SampleRoom::enter() {
+    engine::Director::getInstance()->replaceScene(MainScene::createScene(), 0);
+    advance(1.0 / 60);
+    return room();
+}
+
+MainScene* SampleRoom::room() const {
+    return dynamic_cast<MainScene*>(SceneKell::getRunningSceneKell());
+}
+
+void SampleRoom::fillRoom() {
+    GameData* game = GameData::getInstance();
+    while (game->canAddMainSceneItem()) {
+        ItemEntity item;
+        game->getNextItemEntity(game->getAvailableItemEntityList(true), item);
+        MainSceneItemData::getInstance()->addMainSceneItem({-1, 0, 0, item.itemId, 0, 0, 0});
+    }
+    if (MainScene* scene = room())
+        scene->deployAllItem(true);
+}
+
+void SampleRoom::requestFever() {
+    GameData::getInstance()->feverRequested = 1;
+}
+
+void SampleRoom::tapAnItem() {
+    MainScene* scene = room();
+    if (!scene)
+        return;
+    for (engine::Node* child : scene->getRoomCsb()->getChildren()) {
+        auto* item = dynamic_cast<Item*>(child);
+        if (!item || item->isTouched() || !item->getTouchArea())
+            continue;
+        const engine::Vec2 centre = item->getTouchArea()->convertToWorldSpace(
+            engine::Vec2(item->getTouchArea()->getContentSize().width / 2,
+                         item->getTouchArea()->getContentSize().height / 2));
+        // An item the fever left under the album or camera button is tapped where it shows.
+        if (underRoomButton(*scene, centre))
+            continue;
+        auto* director = engine::Director::getInstance();
+        director->handleTouch(engine::TouchPhase::Began, 0, centre);
+        director->handleTouch(engine::TouchPhase::Ended, 0, centre);
+        return;
+    }
+}
+
+void SampleRoom::closePopups() {
+    MainScene* scene = room();
+    if (!scene)
+        return;
+    if (scene->getPopupChallengeEvent()->isShown())
+        scene->getPopupChallengeEvent()->hide();
+    if (scene->getPopupChallengeEventByWatchCM()->isShown())
+        scene->getPopupChallengeEventByWatchCM()->hide();
+}
+
+void SampleRoom::advance(double seconds) {
+    engine::Director::getInstance()->advance(seconds);
+}

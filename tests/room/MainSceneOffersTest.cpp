@@ -1,0 +1,238 @@
+#include <engine/Director.h>
+
+#include "Element/MainCharacter.h"
+#include "Element/PopupChallengeEventSparvoChance.h"
+#include "Element/PopupChallengeEventSparvoChanceByWatchCM.h"
+#include "Element/PopupChallengeSparvoChance.h"
+#include "Element/PopupShare.h"
+#include "Element/PopupSuggestWatchCM.h"
+#include "Element/PopupWatchCM.h"
+#include "MainSceneFixture.h"
+
+namespace {
+
+class MainSceneOffersTest : public MainSceneFixture {
+protected:
+    bool birdVisible() const { return room()->getRoomCsb()->getChildByName("btn_bard")->isVisible(); }
+    // Removes a listener item as the character would, which opens its event quiz offer.
+    void removeListener() {
+        addWaitingItem(kListener);
+        room()->deployAllItem(true);
+        Item* listener = itemNodes().back();
+        room()->onRemoveNormalItem(listener->getItemEntity(), listener->getTag(), 0, true);
+        advance(1.0);  // past the popup's opening and its touch block
+    }
+    int messages(const std::string& text) const {
+        int shown = 0;
+        for (const host::HostArgs& args : host.argsOf("showMsg"))
+            shown += args == host::HostArgs{text};
+        return shown;
+    }
+    void useAllTalks() {
+        changePlayer([](PlayerEntity& p) {
+            p.talkCount = 3;
+            p.talkRecoverAt = now() + 1800;
+        });
+    }
+};
+
+TEST_F(MainSceneOffersTest, TheBirdShowsWhileATalkIsUsedAndAVideoIsLeft) {
+    struct Case {
+        int talkCount;
+        int tvCount;
+        bool visible;
+    };
+    for (const Case& c : {Case{0, 0, false}, Case{1, 0, true}, Case{3, 4, true}, Case{1, 5, false}}) {
+        changePlayer([&](PlayerEntity& p) {
+            p.talkCount = c.talkCount;
+            p.talkRecoverAt = now() + 600 * c.talkCount;
+            p.tvCount = c.tvCount;
+            p.tvRecoverAt = now() + 3600;
+        });
+        enterRoom();
+        EXPECT_EQ(birdVisible(), c.visible) << c.talkCount << " talks used, " << c.tvCount << " videos";
+    }
+}
+
+TEST_F(MainSceneOffersTest, TheBirdsVideoRefillsTheTalksOnlyWhenItRewards) {
+    useAllTalks();
+    MainScene* scene = enterRoom();
+    ASSERT_TRUE(birdVisible());
+    struct Case {
+        Video ending;
+        bool refilled;
+    };
+    for (const Case& c : {Case{Video::Cancel, false}, Case{Video::Fail, false}, Case{Video::Ok, true}}) {
+        tap(scene->getButton(MainScene::kButtonBird));
+        advance(1.0);
+        ASSERT_TRUE(scene->getPopupWatchCM()->isShown());
+        tap(scene->getPopupWatchCM()->getButton(PopupWatchCM::kButtonChallenge));
+        playVideo(c.ending);
+        advance(1.0);
+        EXPECT_EQ(game().getTalkRemainCount(), c.refilled ? 3 : 0);
+        EXPECT_EQ(game().getPlayerInfo().tvCount, c.refilled ? 1 : 0);
+        EXPECT_EQ(scene->getPopupWatchCM()->isShown(), !c.refilled);
+        EXPECT_FALSE(game().isVideoFinishedWithoutReward);
+        if (!c.refilled)
+            scene->getPopupWatchCM()->hide();
+        advance(1.0);
+    }
+    EXPECT_EQ(messages(kNoVideo), 1);  // the video that did not start
+    EXPECT_EQ(messages(MainScene::kVideoRefilledMessage), 1);
+    EXPECT_FALSE(birdVisible());
+}
+
+TEST_F(MainSceneOffersTest, AfterAStoryTheSpeedUpVideoIsOfferedOnceAndStartsAFever) {
+    game().offerSpeedUpVideo = 1;
+    MainScene* scene = enterRoom();
+    PopupSuggestWatchCM* offer = scene->getPopupSuggestWatchCM();
+    ASSERT_TRUE(offer->isShown());
+    EXPECT_EQ(game().offerSpeedUpVideo, 0);
+    offer->hide();
+    advance(1.0);
+    enterRoom();
+    EXPECT_FALSE(room()->getPopupSuggestWatchCM()->isShown());
+
+    game().offerSpeedUpVideo = 1;
+    scene = enterRoom();
+    offer = scene->getPopupSuggestWatchCM();
+    tap(offer->getButton(PopupSuggestWatchCM::kButtonChallenge));
+    playVideo(Video::Ok);
+    EXPECT_EQ(game().feverRequested, 1);
+    EXPECT_EQ(game().getPlayerInfo().tvCount, 0);  // the offer's video uses no chance
+    advance(1.5);
+    EXPECT_TRUE(game().isFever);
+    EXPECT_FALSE(offer->isShown());
+}
+
+TEST_F(MainSceneOffersTest, AnUnrewardedSpeedUpVideoLeavesTheNextVideoCounted) {
+    game().offerSpeedUpVideo = 1;
+    MainScene* scene = enterRoom();
+    tap(scene->getPopupSuggestWatchCM()->getButton(PopupSuggestWatchCM::kButtonChallenge));
+    playVideo(Video::Cancel);
+    EXPECT_FALSE(game().videoSkipsTvCount);
+    EXPECT_EQ(game().feverRequested, 0);
+}
+
+TEST_F(MainSceneOffersTest, AListenersQuizIsOfferedWithAChanceLeftAndForAVideoWithNone) {
+    MainScene* scene = enterRoom();
+    removeListener();
+    ASSERT_TRUE(scene->getPopupChallengeEvent()->isShown());
+    EXPECT_FALSE(scene->getPopupChallengeEventByWatchCM()->isShown());
+    scene->getPopupChallengeEvent()->hide();
+    advance(1.0);
+
+    useAllTalks();
+    removeListener();
+    PopupChallengeEventSparvoChanceByWatchCM* byVideo = scene->getPopupChallengeEventByWatchCM();
+    ASSERT_TRUE(byVideo->isShown());
+    EXPECT_FALSE(scene->getPopupChallengeEvent()->isShown());
+    tap(byVideo->getButton(PopupEventChance::kButtonChallenge));
+    playVideo(Video::Cancel);
+    EXPECT_FALSE(game().isEventChance);
+    EXPECT_EQ(runningType(), SceneKell::kSceneMain);
+
+    byVideo->hide();
+    advance(1.0);
+    removeListener();
+    tap(byVideo->getButton(PopupEventChance::kButtonChallenge));
+    playVideo(Video::Ok);
+    EXPECT_TRUE(game().isEventChance);
+    EXPECT_EQ(game().eventChanceRouteId, "901");
+    EXPECT_EQ(game().getTalkRemainCount(), 3);
+    ASSERT_TRUE(runUntil([&] { return runningType() == SceneKell::kSceneSparvoChance; }, 60));
+}
+
+TEST_F(MainSceneOffersTest, TheFootersTalkButtonOffersTheQuizAndMovesToIt) {
+    MainScene* scene = enterRoom();
+    PopupChallengeSparvoChance* offer = scene->getPopupChallengeSparvoChance();
+    tap(find("//btn_sparvo"));
+    advance(1.0);
+    ASSERT_TRUE(offer->isShown());
+    tap(offer->getButton(PopupChallengeSparvoChance::kButtonChallenge));
+    ASSERT_TRUE(runUntil([&] { return runningType() == SceneKell::kSceneSparvoChance; }, 60));
+    const auto& record = engine::AudioEngine::getInstance()->getRecord();
+    EXPECT_EQ(record.music, MainScene::kQuizMusic);
+    EXPECT_FALSE(game().isEventChance);
+}
+
+TEST_F(MainSceneOffersTest, ADailyShareFromTheCameraStartsAFeverAndTakesTheNoticeAway) {
+    MainScene* scene = enterRoom();
+    engine::Node* notice = scene->getRoomCsb()->getChildByName("btn_camera_02");
+    ASSERT_TRUE(notice->isVisible());
+    tap(scene->getButton(MainScene::kButtonShare));
+    PopupShare* share = scene->getPopupShare();
+    ASSERT_TRUE(runUntil([&] { return share->isVisible(); }, 30));
+    EXPECT_FALSE(host.state.nativeAdVisible);
+    advance(0.6);
+    tap(share->getButton(PopupShare::kButtonTwitter));
+    PopupShareAlert* sheet = nullptr;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            for (engine::Node* child : share->getChildren())
+                sheet = sheet ? sheet : dynamic_cast<PopupShareAlert*>(child);
+            return sheet && host.state.textField.visible;
+        },
+        60));
+    advance(0.6);
+    tap(sheet->getButton(PopupShareAlert::kButtonSend));
+    host.answerShare(0);
+    advance(1.5);
+    EXPECT_FALSE(share->isVisible());
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_TRUE(game().isFever);
+}
+
+// The fixture's in-feed wait is 5 seconds and its interval 120.
+TEST_F(MainSceneOffersTest, AfterARemovalTheCharacterMentionsTheInfeedOnceAnInterval) {
+    MainScene* scene = enterRoom();
+    for (int i = 0; i < 3; ++i)
+        addWaitingItem(kCharaItem);
+    scene->deployAllItem(true);
+    const std::vector<Item*> placed = itemNodes();
+    const auto remove = [&](Item* item) {
+        scene->onRemoveNormalItem(item->getItemEntity(), item->getTag(), 0, true);
+    };
+    remove(placed[0]);
+    advance(4.0);
+    EXPECT_FALSE(scene->getMainCharacter()->isBalloonShown());
+    advance(1.5);
+    EXPECT_TRUE(scene->getMainCharacter()->isBalloonShown());
+    const long mentioned = game().getLastInfeedDisplayedAt();
+    EXPECT_NEAR(mentioned, now(), 1);
+
+    advance(10);
+    remove(placed[1]);
+    advance(10);
+    EXPECT_EQ(game().getLastInfeedDisplayedAt(), mentioned);
+    advance(120);
+    remove(placed[2]);
+    advance(6);
+    EXPECT_GT(game().getLastInfeedDisplayedAt(), mentioned);
+}
+
+TEST_F(MainSceneOffersTest, TheReviewAnswerDecidesWhetherTheStoreOpens) {
+    struct Case {
+        int answer;
+        bool reviewed;
+        bool storeOpened;
+    };
+    for (const Case& c : {Case{0, false, false}, Case{1, true, true}, Case{2, true, false}}) {
+        SCOPED_TRACE(c.answer);
+        setPlayerColumn("isReview", "0");
+        loadGame();
+        openedUrls.clear();
+        game().afterStageUp = true;
+        enterRoom();
+        ASSERT_EQ(host.argsOf("showMsgReview").back(),
+                  (host::HostArgs{std::string(), std::string("レビューしてね"), std::string("あとで"),
+                                  std::string("レビューする"), std::string("今後表示しない")}));
+        EXPECT_FALSE(game().afterStageUp);
+        host.answerReview(c.answer);
+        EXPECT_EQ(game().getPlayerInfo().isReview, c.reviewed);
+        EXPECT_EQ(!openedUrls.empty() && openedUrls.back() == kStoreUrl, c.storeOpened);
+        EXPECT_FALSE(game().getPlayerInfo().notReview);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+#include <engine/Json.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ToolRun.h"
+
+namespace {
+
+constexpr const char* kStart = "2027-01-01T09:00:00+09:00";
+constexpr long kStartEpoch = 1798761600;
+
+// The sample game as the scenario plays it: the first character's gauge span and what each item
+// earns when tended (a listener's baseCarePoint is a percentage of the span).
+struct SampleGame {
+    double span = 0;
+    int itemMax = 0;
+    std::map<int, double> points;
+};
+
+SampleGame readSampleGame() {
+    std::ifstream in(std::string(SPARVO_CONTENT_DIR) + "/master/setting.json");
+    picojson::value root;
+    EXPECT_TRUE(engine::parseJson(root, in).empty());
+    const auto& tables = root.get("tables");
+    auto rows = [&](const char* table) {
+        std::vector<std::map<std::string, picojson::value>> list;
+        const auto& columns = tables.get(table).get("columns").get<picojson::array>();
+        for (const auto& row : tables.get(table).get("rows").get<picojson::array>()) {
+            std::map<std::string, picojson::value> named;
+            for (size_t i = 0; i < columns.size(); ++i)
+                named[columns[i].get<picojson::array>()[0].get<std::string>()] =
+                    row.get<picojson::array>()[i];
+            list.push_back(named);
+        }
+        return list;
+    };
+    SampleGame game;
+    game.span = rows("chara").at(0).at("unlockCounts").get<double>();
+    for (const auto& stage : rows("stage")) {
+        if (stage.at("stageId").get<double>() == 3)
+            game.itemMax = static_cast<int>(stage.at("item_max").get<double>());
+    }
+    for (const auto& item : rows("item")) {
+        const double base = item.at("baseCarePoint").get<double>();
+        const bool listener = item.at("rarity").get<std::string>().find('E') != std::string::npos;
+        game.points[static_cast<int>(item.at("itemId").get<double>())] =
+            listener ? std::floor(static_cast<float>(game.span) * (static_cast<float>(base) / 100.0f)) : base;
+    }
+    return game;
+}
+
+class RoomScenarioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/sparvo-scenario-XXXXXX";
+        data = std::string(mkdtemp(pattern)) + "/";
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(data, ignored);
+    }
+    ToolRun play(const std::string& script) const {
+        return ToolRun::of(std::string(SPARVO_PLAY_PATH) + " --headless --data " + data + " --start " +
+                           kStart + " --script " + script);
+    }
+    // The state lines a run printed, in order.
+    static std::vector<picojson::value> states(const std::string& output) {
+        std::vector<picojson::value> lines;
+        std::istringstream in(output);
+        for (std::string line; std::getline(in, line);) {
+            picojson::value state;
+            if (line.starts_with("{") && engine::parseJson(state, line).empty())
+                lines.push_back(state);
+        }
+        return lines;
+    }
+    static const picojson::value* itemNamed(const picojson::value& room, const std::string& name) {
+        for (const auto& item : room.get("items").get<picojson::array>()) {
+            if (item.get("name").get<std::string>() == name)
+                return &item;
+        }
+        return nullptr;
+    }
+
+    std::string data;
+};
+
+TEST_F(RoomScenarioTest, APlayerAtStageThreePlaysTheRoom) {
+    const SampleGame game = readSampleGame();
+    const std::string boot = data + "boot.play";
+    std::ofstream(boot) << "until scene prologue within 60s\n";
+    const ToolRun first = play(boot);
+    ASSERT_EQ(first.status, 0) << first.output;
+
+    // Every talk chance used, the last one back in 45 minutes.
+    const ToolRun set =
+        ToolRun::of(std::string(SPARVO_DB_TOOL) + " --data " + data +
+                    " set player 1 stageId=3 tutorialPhase=6 part=1 talkCount=3 talkRecoverAt=" +
+                    std::to_string(kStartEpoch + 2700));
+    ASSERT_EQ(set.status, 0) << set.output;
+
+    const ToolRun run = play(std::string(SPARVO_SCENARIO_DIR) + "/room.play");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto lines = states(run.output);
+    ASSERT_EQ(lines.size(), 5u) << run.output;
+    for (const auto& state : lines)
+        ASSERT_TRUE(state.contains("roomScene")) << state.serialize();
+    auto room = [&](size_t i) -> const picojson::value& { return lines[i].get("roomScene"); };
+
+    EXPECT_EQ(room(0).get("stageId").get<double>(), 3);
+    EXPECT_EQ(room(0).get("charaId").get<double>(), 1);
+    EXPECT_EQ(room(0).get("carePoint").get<double>(), 0);
+    EXPECT_EQ(room(0).get("talk").get("remaining").get<double>(), 0);
+    EXPECT_EQ(room(0).get("talk").get("refillAt").get<double>(), kStartEpoch + 2700);
+    EXPECT_EQ(room(0).get("talk").get("refillIn").get<double>(),
+              kStartEpoch + 2700 - lines[0].get("now").get<double>());
+
+    // The video refilled every talk chance and used one video chance.
+    EXPECT_EQ(room(1).get("talk").get("remaining").get<double>(), 3) << room(1).serialize();
+    EXPECT_EQ(room(1).get("talk").get("refillIn").get<double>(), 0);
+    EXPECT_EQ(room(1).get("video").get("remaining").get<double>(),
+              room(1).get("video").get("max").get<double>() - 1);
+    EXPECT_GT(room(1).get("video").get("refillIn").get<double>(), 0);  // the coming midnight
+
+    const picojson::value* appeared = itemNamed(room(2), "garbage_1");
+    ASSERT_NE(appeared, nullptr) << room(2).serialize();
+    const int itemId = static_cast<int>(appeared->get("id").get<double>());
+    ASSERT_TRUE(game.points.count(itemId)) << itemId;
+
+    const double points = game.points.at(itemId);
+    EXPECT_EQ(itemNamed(room(3), "garbage_1"), nullptr) << room(3).serialize();
+    EXPECT_EQ(room(3).get("carePoint").get<double>(), points);
+    EXPECT_EQ(room(3).get("totalCarePoint").get<double>(), points);
+    EXPECT_NEAR(room(3).get("gaugePercent").get<double>(), points * 100 / game.span, 1e-4);
+    EXPECT_EQ(lines[3].get("player").get("totalCareCount").get<double>(), 1);
+
+    EXPECT_EQ(room(4).get("items").get<picojson::array>().size(), static_cast<size_t>(game.itemMax))
+        << room(4).serialize();
+    EXPECT_EQ(room(4).get("carePoint").get<double>(), points);
+}
+
+}  // namespace
