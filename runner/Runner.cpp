@@ -184,6 +184,8 @@ bool Runner::prepareDataFolder() {
             << (error ? error.message() : "not a folder") << std::endl;
         return false;
     }
+    // The game reads a relative name as a packaged asset, so the writable folder must be absolute.
+    options.dataDir = std::filesystem::absolute(options.dataDir).lexically_normal().string();
     if (!options.dataDir.ends_with('/'))
         options.dataDir += '/';
     out << "sparvo-play: data folder " << options.dataDir

@@ -8,6 +8,7 @@
 #include "Element/PopupSuggestWatchCM.h"
 #include "Element/PopupWatchCM.h"
 #include "MainSceneFixture.h"
+#include "Utils/LocalTime.h"
 
 namespace {
 
@@ -27,6 +28,31 @@ protected:
         for (const host::HostArgs& args : host.argsOf("showMsg"))
             shown += args == host::HostArgs{text};
         return shown;
+    }
+    // Taps the camera and waits for the share popup to open; null when it did not.
+    PopupShare* openShareFromCamera(MainScene* scene) {
+        tap(scene->getButton(MainScene::kButtonShare));
+        PopupShare* share = scene->getPopupShare();
+        return runUntil([&] { return share->isVisible(); }, 30) ? share : nullptr;
+    }
+    // Chooses a service, waits for its sheet and the host's text field, and sends; false when the
+    // sheet did not open.
+    bool sendOn(PopupShare* share, PopupShare::kButton service) {
+        advance(0.6);  // past the popup's opening and the tap guard
+        tap(share->getButton(service));
+        PopupShareAlert* sheet = nullptr;
+        const bool open = runUntil(
+            [&] {
+                for (engine::Node* child : share->getChildren())
+                    sheet = sheet ? sheet : dynamic_cast<PopupShareAlert*>(child);
+                return sheet && host.state.textField.visible;
+            },
+            60);
+        if (!open)
+            return false;
+        advance(0.6);
+        tap(sheet->getButton(PopupShareAlert::kButtonSend));
+        return true;
     }
     void useAllTalks() {
         changePlayer([](PlayerEntity& p) {
@@ -160,27 +186,63 @@ TEST_F(MainSceneOffersTest, ADailyShareFromTheCameraStartsAFeverAndTakesTheNotic
     MainScene* scene = enterRoom();
     engine::Node* notice = scene->getRoomCsb()->getChildByName("btn_camera_02");
     ASSERT_TRUE(notice->isVisible());
-    tap(scene->getButton(MainScene::kButtonShare));
-    PopupShare* share = scene->getPopupShare();
-    ASSERT_TRUE(runUntil([&] { return share->isVisible(); }, 30));
+    PopupShare* share = openShareFromCamera(scene);
+    ASSERT_NE(share, nullptr);
     EXPECT_FALSE(host.state.nativeAdVisible);
-    advance(0.6);
-    tap(share->getButton(PopupShare::kButtonTwitter));
-    PopupShareAlert* sheet = nullptr;
-    ASSERT_TRUE(runUntil(
-        [&] {
-            for (engine::Node* child : share->getChildren())
-                sheet = sheet ? sheet : dynamic_cast<PopupShareAlert*>(child);
-            return sheet && host.state.textField.visible;
-        },
-        60));
-    advance(0.6);
-    tap(sheet->getButton(PopupShareAlert::kButtonSend));
+    ASSERT_TRUE(sendOn(share, PopupShare::kButtonTwitter));
     host.answerShare(0);
     advance(1.5);
     EXPECT_FALSE(share->isVisible());
     EXPECT_FALSE(notice->isVisible());
     EXPECT_TRUE(game().isFever);
+}
+
+TEST_F(MainSceneOffersTest, TheCamerasBonusStartsOneFeverADayAndAgainAfterMidnight) {
+    const long fever = game().getSettingInfo().fever_time;
+    engine::Clock::getInstance().useVirtualTime(
+        static_cast<double>(BKUtils::LocalTime::nextMidnight(now()) + 60));
+    MainScene* scene = enterRoom();
+    engine::Node* notice = scene->getRoomCsb()->getChildByName("btn_camera_02");
+    struct Case {
+        const char* share;
+        bool nextDay;
+        bool fever;
+    };
+    for (const Case& c :
+         {Case{"the first of the day", false, true}, Case{"a second the same day", false, false},
+          Case{"the next day's first", true, true}}) {
+        SCOPED_TRACE(c.share);
+        if (c.nextDay)
+            engine::Clock::getInstance().useVirtualTime(
+                static_cast<double>(BKUtils::LocalTime::nextMidnight(now()) + 60));
+        advance(1.5);
+        EXPECT_EQ(notice->isVisible(), c.fever);
+        PopupShare* share = openShareFromCamera(scene);
+        ASSERT_NE(share, nullptr);
+        ASSERT_TRUE(sendOn(share, PopupShare::kButtonLine));
+        host.answerShare(0);
+        advance(1.5);
+        EXPECT_FALSE(share->isShown());
+        EXPECT_EQ(game().isFever, c.fever);
+        EXPECT_FALSE(game().getPlayerInfo().isDailyShared);
+        EXPECT_FALSE(notice->isVisible());
+        advance(static_cast<double>(fever) + 5);  // the fever and its banner are over
+        ASSERT_FALSE(game().isFever);
+    }
+}
+
+TEST_F(MainSceneOffersTest, AShareAnsweredAfterTheRoomWasLeftTakesNoBonus) {
+    PopupShare* share = openShareFromCamera(enterRoom());
+    ASSERT_NE(share, nullptr);
+    ASSERT_TRUE(sendOn(share, PopupShare::kButtonFacebook));
+    MainScene* next = enterRoom();
+    advance(1.0);
+    host.answerShare(0);
+    advance(1.5);
+    EXPECT_EQ(game().feverRequested, 0);
+    EXPECT_FALSE(game().isFever);
+    EXPECT_TRUE(game().getDailyShareFlg());
+    EXPECT_TRUE(next->getRoomCsb()->getChildByName("btn_camera_02")->isVisible());
 }
 
 // The fixture's in-feed wait is 5 seconds and its interval 120.

@@ -287,3 +287,16 @@ TEST_F(RunnerSmokeTest, BootsAgainstTheEmbeddedServerAndTheNextRunDownloadsOnlyT
 }
 
 }  // namespace
+
+// The game takes a relative name for a packaged asset, so a relative save folder is made absolute.
+TEST_F(RunnerSmokeTest, ARelativeDataFolderIsUsedAsAnAbsoluteOne) {
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(writableDir);
+    const int status = run("relative-save", "until scene prologue within 60s\n");
+    std::filesystem::current_path(before);
+    ASSERT_EQ(status, Runner::kExitDone) << err.str() << out.str();
+    const std::string folder =
+        std::filesystem::path(writableDir + "relative-save/").lexically_normal().string();
+    EXPECT_NE(out.str().find("sparvo-play: data folder " + folder + "\n"), std::string::npos) << out.str();
+    EXPECT_TRUE(std::filesystem::exists(folder + "sparvo.db"));
+}

@@ -71,6 +71,17 @@ protected:
         return ToolRun::of(std::string(SPARVO_PLAY_PATH) + " --headless --data " + data + " --start " +
                            kStart + " --script " + script);
     }
+    // A first run to the prologue makes the save; then the player is set past the tutorial at
+    // stage 3, with the first story seen and the given columns.
+    void setUpPlayer(const std::string& columns = "") const {
+        const std::string boot = data + "boot.play";
+        std::ofstream(boot) << "until scene prologue within 60s\n";
+        const ToolRun first = play(boot);
+        ASSERT_EQ(first.status, 0) << first.output;
+        const ToolRun set = ToolRun::of(std::string(SPARVO_DB_TOOL) + " --data " + data +
+                                        " set player 1 stageId=3 tutorialPhase=6 part=1 " + columns);
+        ASSERT_EQ(set.status, 0) << set.output;
+    }
     // The state lines a run printed, in order.
     static std::vector<picojson::value> states(const std::string& output) {
         std::vector<picojson::value> lines;
@@ -95,17 +106,8 @@ protected:
 
 TEST_F(RoomScenarioTest, APlayerAtStageThreePlaysTheRoom) {
     const SampleGame game = readSampleGame();
-    const std::string boot = data + "boot.play";
-    std::ofstream(boot) << "until scene prologue within 60s\n";
-    const ToolRun first = play(boot);
-    ASSERT_EQ(first.status, 0) << first.output;
-
     // Every talk chance used, the last one back in 45 minutes.
-    const ToolRun set =
-        ToolRun::of(std::string(SPARVO_DB_TOOL) + " --data " + data +
-                    " set player 1 stageId=3 tutorialPhase=6 part=1 talkCount=3 talkRecoverAt=" +
-                    std::to_string(kStartEpoch + 2700));
-    ASSERT_EQ(set.status, 0) << set.output;
+    ASSERT_NO_FATAL_FAILURE(setUpPlayer("talkCount=3 talkRecoverAt=" + std::to_string(kStartEpoch + 2700)));
 
     const ToolRun run = play(std::string(SPARVO_SCENARIO_DIR) + "/room.play");
     ASSERT_EQ(run.status, 0) << run.output;
@@ -145,6 +147,26 @@ TEST_F(RoomScenarioTest, APlayerAtStageThreePlaysTheRoom) {
     EXPECT_EQ(room(4).get("items").get<picojson::array>().size(), static_cast<size_t>(game.itemMax))
         << room(4).serialize();
     EXPECT_EQ(room(4).get("carePoint").get<double>(), points);
+}
+
+TEST_F(RoomScenarioTest, AShareFromTheCameraStartsTheDaysFever) {
+    ASSERT_NO_FATAL_FAILURE(setUpPlayer());
+    const ToolRun run = play(std::string(SPARVO_SCENARIO_DIR) + "/share.play");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto lines = states(run.output);
+    ASSERT_EQ(lines.size(), 2u) << run.output;
+
+    const picojson::value& sheet = lines[0];
+    EXPECT_EQ(sheet.get("share").get("service").get<std::string>(), "line") << sheet.serialize();
+    EXPECT_EQ(sheet.get("share").get("outbox").get<double>(), 0);
+    EXPECT_TRUE(sheet.get("player").get("isDailyShared").get<bool>());
+
+    const picojson::value& shared = lines[1];
+    EXPECT_TRUE(shared.get("flags").get("isFever").get<bool>()) << shared.serialize();
+    EXPECT_TRUE(shared.get("share").get("popup").is<picojson::null>());
+    EXPECT_FALSE(shared.get("share").get("answerPending").get<bool>());
+    EXPECT_EQ(shared.get("share").get("outbox").get<double>(), 1);
+    EXPECT_FALSE(shared.get("player").get("isDailyShared").get<bool>());
 }
 
 }  // namespace
