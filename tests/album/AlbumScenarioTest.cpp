@@ -74,8 +74,8 @@ TEST_F(AlbumScenarioTest, FromTheRoomThroughEveryTabTheSettingsAndTheWallAndBack
     };
     // The second character's cell is locked and opens nothing.
     const Expected expected[] = {
-        {"album", "chance", "null"},  {"album", "chance", "chance"}, {"album", "history", "null"},
-        {"album", "story", "story"},  {"album", "story", "wall"},    {"album", "story", "settings"},
+        {"album", "chance", "null"},      {"album", "chance", "chance"}, {"album", "history", "null"},
+        {"album", "story", "story"},      {"album", "story", "wall"},    {"album", "story", "settings"},
         {"main", "no album", "no album"},
     };
     for (size_t i = 0; i < std::size(expected); ++i) {
