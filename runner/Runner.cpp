@@ -363,7 +363,7 @@ int Runner::run() {
     if (result == ScriptRunner::Result::Interrupted && !windowClosed)
         err << "sparvo-play: interrupted" << std::endl;
     const SceneKell* scene = SceneKell::getRunningSceneKell();
-    const std::string sceneReached = scene ? SceneTypeNames::name(scene->getSceneType()) : "none";
+    const std::string sceneReached = scene ? SceneTypeNames::name(*scene) : "none";
     // As a phone does when the app is closed: the game saves on its way to the background.
     if (!script.isInBackground())
         app.applicationDidEnterBackground();

@@ -18,7 +18,7 @@ void SceneShots::afterFrame() {
     const SceneKell* game = SceneKell::getRunningSceneKell();
     char name[64];
     std::snprintf(name, sizeof name, "%03d-%s.png", taken + 1,
-                  game ? SceneTypeNames::name(game->getSceneType()).c_str() : "scene");
+                  game ? SceneTypeNames::name(*game).c_str() : "scene");
     const std::string path = (std::filesystem::path(folder) / name).string();
     if (const std::string why = capture.capture(path); !why.empty()) {
         engine::logError("runner: no screenshot %s: %s", path.c_str(), why.c_str());

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <utility>
 
+#include "Scene/SparvoChanceScene.h"
 #include "SceneKell.h"
 
 namespace {
@@ -43,6 +44,12 @@ std::string SceneTypeNames::name(long sceneType) {
             return name;
     }
     return "type " + std::to_string(sceneType);
+}
+
+long SceneTypeNames::typeOf(const SceneKell& scene) {
+    if (dynamic_cast<const SparvoChanceScene*>(&scene))
+        return SceneKell::kSceneSparvoChance;
+    return scene.getSceneType();
 }
 
 std::string SceneTypeNames::known() {

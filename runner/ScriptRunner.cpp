@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "Scene/TalkScene.h"
 #include "SceneKell.h"
 #include "SceneNodes.h"
 #include "SceneTypeNames.h"
@@ -24,7 +25,7 @@ std::string secondsText(double seconds) {
 
 std::string runningSceneName() {
     const SceneKell* scene = SceneKell::getRunningSceneKell();
-    return scene ? SceneTypeNames::name(scene->getSceneType()) : "none";
+    return scene ? SceneTypeNames::name(*scene) : "none";
 }
 
 }  // namespace
@@ -102,7 +103,7 @@ std::string ScriptRunner::fromLoop(FrameLoop::Outcome outcome, const std::string
 std::string ScriptRunner::untilScene(const ScriptCommand& command) {
     const auto reached = [&] {
         const SceneKell* scene = SceneKell::getRunningSceneKell();
-        return scene && scene->getSceneType() == command.sceneType &&
+        return scene && SceneTypeNames::typeOf(*scene) == command.sceneType &&
                !engine::Director::getInstance()->isInTransition();
     };
     return untilTrue(reached, command.seconds, "not reached");
@@ -128,9 +129,21 @@ std::string ScriptRunner::tap(const std::string& target) {
     engine::Node* node = SceneNodes::find(target);
     if (!node)
         return "no node " + target + " in the running scene";
+    if (const std::string why = waitForTalkTap(node); !why.empty())
+        return why;
     if (!SceneNodes::isShown(node))
         return "node " + target + " is not visible";
     return touchAt(SceneNodes::centre(node));
+}
+
+std::string ScriptRunner::waitForTalkTap(const engine::Node* node) {
+    engine::RefPtr<TalkScene> talk(dynamic_cast<TalkScene*>(SceneKell::getRunningSceneKell()));
+    if (!talk || talk->getTalkBox() != node)
+        return "";
+    const auto ready = [&] { return talk->isTapAccepted() || talk->isFinished() || !talk->isRunning(); };
+    if (const std::string why = untilTrue(ready, kTalkTapSeconds, "the line takes no tap"); !why.empty())
+        return why;
+    return talk->isFinished() || !talk->isRunning() ? "the talk has ended; its box takes no more taps" : "";
 }
 
 std::string ScriptRunner::touchAt(const engine::Vec2& point) {

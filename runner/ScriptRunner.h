@@ -12,10 +12,15 @@
 #include "ScreenCapture.h"
 #include "ScriptCommand.h"
 
+namespace engine {
+class Node;
+}
+
 // Plays a parsed script against the launched game, one command after the other, stopping at the
 // first command that fails.
 class ScriptRunner {
 public:
+    static constexpr double kTalkTapSeconds = 30;
     enum class Result { Finished, Quit, Failed, Interrupted };
 
     struct Game {
@@ -42,6 +47,9 @@ private:
     // Runs frames until the condition holds, at most `seconds`; else "<notYet> within ...".
     std::string untilTrue(const std::function<bool()>& condition, double seconds, const std::string& notYet);
     std::string tap(const std::string& target);
+    // On a talk scene's box, a tap waits until the line takes it; empty when it does, or when the
+    // node is no talk box.
+    std::string waitForTalkTap(const engine::Node* node);
     std::string touchAt(const engine::Vec2& point);
     std::string background();
     std::string foreground();

@@ -17,6 +17,8 @@
 #include "RoomReport.h"
 #include "Scene/AlbumScene.h"
 #include "Scene/MainScene.h"
+#include "Scene/SparvoChanceScene.h"
+#include "Scene/StoryScene.h"
 #include "SceneKell.h"
 #include "SceneTypeNames.h"
 #include "Utils/TimeUtil.h"
@@ -125,6 +127,28 @@ picojson::value albumState(const AlbumScene& album) {
     return picojson::value(record);
 }
 
+// The talk screen: the line shown, whether a tap is taken now, and what is being played.
+picojson::value talkScreen(const TalkScene& talk) {
+    picojson::object record;
+    record["line"] = picojson::value(talk.getCurrentRouteId());
+    record["tapAccepted"] = picojson::value(talk.isTapAccepted());
+    record["finished"] = picojson::value(talk.isFinished());
+    if (const auto* story = dynamic_cast<const StoryScene*>(&talk)) {
+        record["storyId"] = number(story->getStory().storyId);
+        record["part"] = number(story->getStory().part);
+        record["routeId"] = picojson::value(story->getStory().talkRouteId);
+    }
+    if (const auto* quiz = dynamic_cast<const SparvoChanceScene*>(&talk)) {
+        record["talkId"] = number(quiz->getTalk().talkId);
+        record["routeId"] = picojson::value(quiz->getRouteId());
+        picojson::array choices;
+        for (const std::string& choice : quiz->getOfferedChoices())
+            choices.emplace_back(choice);
+        record["choices"] = picojson::value(choices);
+    }
+    return picojson::value(record);
+}
+
 const char* serviceName(PopupShareAlert::kShareType type) {
     switch (type) {
         case PopupShareAlert::kShareTypeFacebook:
@@ -165,10 +189,12 @@ picojson::value share(const engine::Node* scene, const host::DesktopHost& host) 
 std::string StateReport::line(const host::DesktopHost& host) {
     picojson::object state;
     if (const SceneKell* scene = SceneKell::getRunningSceneKell()) {
-        state["scene"] = picojson::value(SceneTypeNames::name(scene->getSceneType()));
+        state["scene"] = picojson::value(SceneTypeNames::name(*scene));
         state["sceneType"] = picojson::value(static_cast<double>(scene->getSceneType()));
         if (const auto* album = dynamic_cast<const AlbumScene*>(scene))
             state["album"] = albumState(*album);
+        if (const auto* talk = dynamic_cast<const TalkScene*>(scene))
+            state["talk"] = talkScreen(*talk);
     } else {
         state["scene"] = picojson::value();
     }

@@ -326,24 +326,35 @@ void MainScene::moveToSparvoChanceScene() {
 void MainScene::onMoveScene(long destination) {
     switch (destination) {
         case kSceneSparvoChance:
+            // A draw that finds no talk is an ordinary outcome: the quiz says so and is not built,
+            // and the room stays as it was, with its chances, back on its own music.
+            if (!replaceWith(kSceneSparvoChance, 0.25f))
+                soundManager->playBackgroundMusic(kRoomMusic, true);
+            return;
         case kSceneAlbum:
-            return replaceWith(static_cast<kSceneType>(destination), 0.25f);
+            if (!replaceWith(kSceneAlbum, 0.25f))
+                ENGINE_ASSERT_LOG();
+            return;
         case kSceneStory:
-            return whiteInCurtain([this] { replaceWith(kSceneStory, 0); });
+            return whiteInCurtain([this] {
+                if (!replaceWith(kSceneStory, 0))
+                    ENGINE_ASSERT_LOG();
+            });
         default:
             engine::logAssertion(__FILE__, "onMoveScene", 318);
     }
 }
 
-void MainScene::replaceWith(kSceneType type, float fadeSeconds) {
+bool MainScene::replaceWith(kSceneType type, float fadeSeconds) {
     SceneKell* next = SceneFactory::create(type);
     if (!next) {
         cancelMoveScene();
-        return ENGINE_ASSERT_LOG();
+        return false;
     }
     engine::Scene* wrapper = engine::Scene::create();
     wrapper->addChild(next);
     Director::getInstance()->replaceScene(wrapper, fadeSeconds);
+    return true;
 }
 
 void MainScene::onPressedButtonAlbum(engine::Ref*, TouchEventType) {

@@ -179,7 +179,8 @@ private:
     void setTalkCountViews();
     void setShareNoticeVisible();
     void setChildVisible(const char* name, bool visible) const;
-    void replaceWith(kSceneType type, float fadeSeconds);
+    // False, and the move cancelled, when the scene could not be built.
+    bool replaceWith(kSceneType type, float fadeSeconds);
     // A white curtain over the whole screen, hidden until it plays.
     TalkCurtain* addCurtain(int tag);
     void onReviewAnswer(int answer);

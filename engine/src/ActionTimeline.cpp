@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -66,7 +67,7 @@ void ActionTimeline::gotoFrameAndPlay(int startIndex, int endIndex, bool loop) {
     _loop = loop;
     _playing = true;
     _finished = false;
-    applyFrame(_currentFrame);
+    applyFrame(_currentFrame, true);
 }
 
 void ActionTimeline::play(const std::string& animationName, bool loop) {
@@ -83,7 +84,7 @@ void ActionTimeline::gotoFrameAndPause(int frame) {
     _currentFrame = _startFrame;
     _playing = false;
     _finished = false;
-    applyFrame(_currentFrame);
+    applyFrame(_currentFrame, true);
 }
 
 bool ActionTimeline::IsAnimationInfoExists(const std::string& name) const {
@@ -105,17 +106,23 @@ int ActionTimeline::getCurrentFrame() const {
 
 void ActionTimeline::startWithTarget(Node* target) {
     Action::startWithTarget(target);
-    applyFrame(_currentFrame);
+    applyFrame(_currentFrame, true);
 }
 
-void ActionTimeline::applyFrame(double frame) const {
+void ActionTimeline::applyFrame(double frame, bool everyTrack) {
     if (!_target)
         return;
-    for (const auto& track : _data->tracks) {
+    _applied.resize(_data->tracks.size());
+    for (size_t i = 0; i < _data->tracks.size(); ++i) {
+        const Track& track = _data->tracks[i];
         Node* node = resolve(_target, track.path);
         if (!node || track.keys.empty())
             continue;
         const Keyframe value = sample(track, frame);
+        std::optional<Keyframe>& applied = _applied[i];
+        if (!everyTrack && applied && applied->x == value.x && applied->y == value.y)
+            continue;
+        applied = value;
         switch (track.property) {
             case Property::Position:
                 node->setPosition(value.x, value.y);

@@ -15,6 +15,7 @@
 #include "Element/Talk/TalkCurtain.h"
 #include "Scene/AlbumScene.h"
 #include "Scene/SceneFactory.h"
+#include "Scene/StoryScene.h"
 
 namespace {
 
@@ -212,28 +213,50 @@ TEST_F(AlbumSceneTest, AReachedCharacterOpensItsHistory) {
 
 TEST_F(AlbumSceneTest, AReplayedStoryLeavesForTheStoryAndComesBackToTheStoryTab) {
     fillAlbum(1, 1, 2);
+    fill(sqliteDAO::kTableStory,
+         {{{"storyId", "1"}},
+          {{"storyId", "3"}, {"albumOrder", "1"}, {"charaId", "1"}, {"stageId", "3"}, {"part", "1"}},
+          {{"storyId", "4"},
+           {"albumOrder", "2"},
+           {"charaId", "1"},
+           {"stageId", "3"},
+           {"part", "2"},
+           {"talkRouteId", "1004"}}});
+    auto line = [](const char* id, const char* route) {
+        return MasterTables::Row{{"talkDetailId", id},   {"routeId", route},        {"word", "line"},
+                                 {"gender", "1"},        {"bg_effect", "none"},     {"in_effect", "none"},
+                                 {"out_effect", "none"}, {"screen_effect", "none"}, {"textbox_anim", "none"},
+                                 {"skip_tap", "off"},    {"image_talkBG", ""},      {"voice", ""}};
+    };
+    fill(sqliteDAO::kTableStoryTalkDetail, {line("1", "1004"), line("2", "1004.1")});
     PlayerStoryDAO::getInstance()->add(4, "0", false, false, false);
     enter();
     pressTab("btn_03_node");
-    tapCell(2, 4);  // story 4
+    tapCell(2, 4);  // story 4, the character's second part
     ASSERT_TRUE(album->getPopupStory()->isShown());
     tap(album->getPopupStory()->findChild("//btn_01"));
-    advance(0.6);
     GameData& g = game();
     EXPECT_TRUE(g.storyFromAlbum);
     EXPECT_EQ(g.storyToReplay.storyId, 4);
-    EXPECT_EQ(runningType(), SceneKell::kSceneStory);
 
-    // The story scene ends a replay like this.
-    g.openAlbumOnReturn = true;
-    g.storyFromAlbum = false;
-    SceneKell* back = SceneFactory::create(SceneKell::kSceneAlbum);
-    engine::Scene* wrapper = engine::Scene::create();
-    wrapper->addChild(back);
-    director()->replaceScene(wrapper);
-    tick();
+    // The story scene plays the album's story, whatever part the player is at, and ends the
+    // replay by coming back.
+    ASSERT_TRUE(runUntil([] { return runningType() == SceneKell::kSceneStory; }));
+    const auto* story = dynamic_cast<StoryScene*>(SceneKell::getRunningSceneKell());
+    ASSERT_NE(story, nullptr);
+    EXPECT_EQ(story->getStory().storyId, 4);
+    for (int taps = 0; taps < 10 && runningType() == SceneKell::kSceneStory; ++taps) {
+        runUntil([] {
+            auto* talk = dynamic_cast<TalkScene*>(SceneKell::getRunningSceneKell());
+            return !talk || talk->isTapAccepted();
+        });
+        tapAt({320, 700});
+        advance(0.5);
+    }
+    ASSERT_TRUE(runUntil([] { return runningType() == SceneKell::kSceneAlbum; }, 60 * 5));
     album = dynamic_cast<AlbumScene*>(SceneKell::getRunningSceneKell());
     ASSERT_NE(album, nullptr);
+    EXPECT_FALSE(g.storyFromAlbum);
     // The white curtain uncovers the album once, and goes.
     engine::Node* curtain = album->getBaseNode()->getChildByTag(9);
     ASSERT_NE(curtain, nullptr);
@@ -245,6 +268,7 @@ TEST_F(AlbumSceneTest, AReplayedStoryLeavesForTheStoryAndComesBackToTheStoryTab)
     EXPECT_TRUE(tabLooksOn("btn_03_node"));
     EXPECT_FALSE(tabLooksOn("btn_02_node"));
     EXPECT_FALSE(g.openAlbumOnReturn);
+    EXPECT_EQ(g.getPlayerInfo().part, 0);  // a replay moves nothing on
 }
 
 TEST_F(AlbumSceneTest, TheOpeningReplaysThePrologue) {

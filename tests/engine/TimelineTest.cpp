@@ -56,6 +56,24 @@ TEST_F(TimelineTest, LoopingPlaybackCallsBackAtEveryLoop) {
     EXPECT_EQ(root->getNumberOfRunningActions(), 1u);
 }
 
+TEST_F(TimelineTest, LoopLeavesAloneWhatItHoldsStill) {
+    root->runAction(timeline);
+    timeline->play("wait", true);
+    engine::ActionTimeline* out = engine::CSLoader::createTimeline("demo/demo_timeline.csb");
+    root->runAction(out);
+    out->play("out", false);
+    EXPECT_EQ(root->getOpacity(), 255);
+    root->setOpacity(80);
+    advance(2.5);
+    EXPECT_EQ(lastFrames, 2);
+    EXPECT_EQ(root->getOpacity(), 80);
+    EXPECT_EQ(mover()->getPosition(), engine::Vec2(0, 0));
+    EXPECT_FALSE(mover()->isVisible());
+    timeline->play("wait", true);  // a new start sets every track again
+    EXPECT_EQ(root->getOpacity(), 255);
+    EXPECT_TRUE(mover()->isVisible());
+}
+
 TEST_F(TimelineTest, CallbackMayPlayTheSameTimelineAgain) {
     std::vector<std::string> ends;
     timeline->setLastFrameCallFunc([&] {

@@ -19,6 +19,7 @@
 #include "GameFixture.h"
 #include "MasterTables.h"
 #include "Scene/MainScene.h"
+#include "Scene/SparvoChanceScene.h"
 #include "Utils/TimeUtil.h"
 
 // The app launched on the built assets and a scripted host, with a small world in the master
@@ -101,6 +102,26 @@ protected:
             }
         }
         ASSERT_TRUE(MasterTables::fill(sqliteDAO::kTableStory, stories));
+        // A quiz talk for the footer's draw and the listener's event talk, one line each.
+        ASSERT_TRUE(MasterTables::fill(sqliteDAO::kTableTalk, {{{"talkId", "1"},
+                                                                {"stageId", "3"},
+                                                                {"charaId", "1"},
+                                                                {"routeId", "101"},
+                                                                {"correctAnswer", "A"},
+                                                                {"rarity", "1"},
+                                                                {"earnedCount", "30"},
+                                                                {"type", "N"}},
+                                                               {{"talkId", "2"},
+                                                                {"stageId", "3"},
+                                                                {"charaId", "1"},
+                                                                {"routeId", "901"},
+                                                                {"correctAnswer", "A"},
+                                                                {"rarity", "1"},
+                                                                {"earnedCount", "10"},
+                                                                {"type", "E"}}}));
+        ASSERT_TRUE(MasterTables::fill(sqliteDAO::kTableTalkDetail,
+                                       {{{"routeId", "101"}, {"word", "クイズ"}, {"skip_tap", "off"}},
+                                        {{"routeId", "901"}, {"word", "イベント"}, {"skip_tap", "off"}}}));
         ASSERT_TRUE(
             MasterTables::fill(sqliteDAO::kTableWordMessage, {{{"id", "16"}, {"message", kStoreUrl}},
                                                               {{"id", "17"}, {"message", "レビューしてね"}},
@@ -153,6 +174,9 @@ protected:
         return room();
     }
     MainScene* room() const { return dynamic_cast<MainScene*>(SceneKell::getRunningSceneKell()); }
+    SparvoChanceScene* quiz() const {
+        return dynamic_cast<SparvoChanceScene*>(SceneKell::getRunningSceneKell());
+    }
     long runningType() const {
         SceneKell* scene = SceneKell::getRunningSceneKell();
         return scene ? scene->getSceneType() : -1;

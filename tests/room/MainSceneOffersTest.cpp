@@ -163,10 +163,10 @@ TEST_F(MainSceneOffersTest, AListenersQuizIsOfferedWithAChanceLeftAndForAVideoWi
     removeListener();
     tap(byVideo->getButton(PopupEventChance::kButtonChallenge));
     playVideo(Video::Ok);
-    EXPECT_TRUE(game().isEventChance);
-    EXPECT_EQ(game().eventChanceRouteId, "901");
     EXPECT_EQ(game().getTalkRemainCount(), 3);
-    ASSERT_TRUE(runUntil([&] { return runningType() == SceneKell::kSceneSparvoChance; }, 60));
+    ASSERT_TRUE(runUntil([&] { return quiz() != nullptr; }, 60));
+    EXPECT_EQ(quiz()->getRouteId(), "901");  // the listener's talk, not a draw
+    EXPECT_FALSE(game().isEventChance);
 }
 
 TEST_F(MainSceneOffersTest, TheFootersTalkButtonOffersTheQuizAndMovesToIt) {
@@ -176,7 +176,8 @@ TEST_F(MainSceneOffersTest, TheFootersTalkButtonOffersTheQuizAndMovesToIt) {
     advance(1.0);
     ASSERT_TRUE(offer->isShown());
     tap(offer->getButton(PopupChallengeSparvoChance::kButtonChallenge));
-    ASSERT_TRUE(runUntil([&] { return runningType() == SceneKell::kSceneSparvoChance; }, 60));
+    ASSERT_TRUE(runUntil([&] { return quiz() != nullptr; }, 60));
+    EXPECT_EQ(quiz()->getRouteId(), "101");
     const auto& record = engine::AudioEngine::getInstance()->getRecord();
     EXPECT_EQ(record.music, MainScene::kQuizMusic);
     EXPECT_FALSE(game().isEventChance);

@@ -10,12 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "ToolRun.h"
+#include "ScenarioFixture.h"
 
 namespace {
-
-constexpr const char* kStart = "2027-01-01T09:00:00+09:00";
-constexpr long kStartEpoch = 1798761600;
 
 // The sample game as the scenario plays it: the first character's gauge span and what each item
 // earns when tended (a listener's baseCarePoint is a percentage of the span).
@@ -26,22 +23,7 @@ struct SampleGame {
 };
 
 SampleGame readSampleGame() {
-    std::ifstream in(std::string(SPARVO_CONTENT_DIR) + "/master/setting.json");
-    picojson::value root;
-    EXPECT_TRUE(engine::parseJson(root, in).empty());
-    const auto& tables = root.get("tables");
-    auto rows = [&](const char* table) {
-        std::vector<std::map<std::string, picojson::value>> list;
-        const auto& columns = tables.get(table).get("columns").get<picojson::array>();
-        for (const auto& row : tables.get(table).get("rows").get<picojson::array>()) {
-            std::map<std::string, picojson::value> named;
-            for (size_t i = 0; i < columns.size(); ++i)
-                named[columns[i].get<picojson::array>()[0].get<std::string>()] =
-                    row.get<picojson::array>()[i];
-            list.push_back(named);
-        }
-        return list;
-    };
+    auto rows = [](const char* table) { return ScenarioFixture::contentRows("setting", table); };
     SampleGame game;
     game.span = rows("chara").at(0).at("unlockCounts").get<double>();
     for (const auto& stage : rows("stage")) {
@@ -57,42 +39,8 @@ SampleGame readSampleGame() {
     return game;
 }
 
-class RoomScenarioTest : public ::testing::Test {
+class RoomScenarioTest : public ScenarioFixture {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/sparvo-scenario-XXXXXX";
-        data = std::string(mkdtemp(pattern)) + "/";
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(data, ignored);
-    }
-    ToolRun play(const std::string& script) const {
-        return ToolRun::of(std::string(SPARVO_PLAY_PATH) + " --headless --data " + data + " --start " +
-                           kStart + " --script " + script);
-    }
-    // A first run to the prologue makes the save; then the player is set past the tutorial at
-    // stage 3, with the first story seen and the given columns.
-    void setUpPlayer(const std::string& columns = "") const {
-        const std::string boot = data + "boot.play";
-        std::ofstream(boot) << "until scene prologue within 60s\n";
-        const ToolRun first = play(boot);
-        ASSERT_EQ(first.status, 0) << first.output;
-        const ToolRun set = ToolRun::of(std::string(SPARVO_DB_TOOL) + " --data " + data +
-                                        " set player 1 stageId=3 tutorialPhase=6 part=1 " + columns);
-        ASSERT_EQ(set.status, 0) << set.output;
-    }
-    // The state lines a run printed, in order.
-    static std::vector<picojson::value> states(const std::string& output) {
-        std::vector<picojson::value> lines;
-        std::istringstream in(output);
-        for (std::string line; std::getline(in, line);) {
-            picojson::value state;
-            if (line.starts_with("{") && engine::parseJson(state, line).empty())
-                lines.push_back(state);
-        }
-        return lines;
-    }
     static const picojson::value* itemNamed(const picojson::value& room, const std::string& name) {
         for (const auto& item : room.get("items").get<picojson::array>()) {
             if (item.get("name").get<std::string>() == name)
@@ -100,8 +48,6 @@ protected:
         }
         return nullptr;
     }
-
-    std::string data;
 };
 
 TEST_F(RoomScenarioTest, APlayerAtStageThreePlaysTheRoom) {
@@ -109,7 +55,7 @@ TEST_F(RoomScenarioTest, APlayerAtStageThreePlaysTheRoom) {
     // Every talk chance used, the last one back in 45 minutes.
     ASSERT_NO_FATAL_FAILURE(setUpPlayer("talkCount=3 talkRecoverAt=" + std::to_string(kStartEpoch + 2700)));
 
-    const ToolRun run = play(std::string(SPARVO_SCENARIO_DIR) + "/room.play");
+    const ToolRun run = play(scenario("room.play"));
     ASSERT_EQ(run.status, 0) << run.output;
     const auto lines = states(run.output);
     ASSERT_EQ(lines.size(), 5u) << run.output;
@@ -151,7 +97,7 @@ TEST_F(RoomScenarioTest, APlayerAtStageThreePlaysTheRoom) {
 
 TEST_F(RoomScenarioTest, AShareFromTheCameraStartsTheDaysFever) {
     ASSERT_NO_FATAL_FAILURE(setUpPlayer());
-    const ToolRun run = play(std::string(SPARVO_SCENARIO_DIR) + "/share.play");
+    const ToolRun run = play(scenario("share.play"));
     ASSERT_EQ(run.status, 0) << run.output;
     const auto lines = states(run.output);
     ASSERT_EQ(lines.size(), 2u) << run.output;

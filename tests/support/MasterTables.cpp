@@ -9,7 +9,9 @@
 #include "DataModel/DAO/SettingDAO.h"
 #include "DataModel/DAO/StageDAO.h"
 #include "DataModel/DAO/StoryDAO.h"
+#include "DataModel/DAO/StoryTalkDetailDAO.h"
 #include "DataModel/DAO/TalkDAO.h"
+#include "DataModel/DAO/TalkDetailDAO.h"
 #include "Utils/StringUtil.h"
 
 namespace {
@@ -24,6 +26,12 @@ struct Layout {
 sqliteDAO* generic(sqliteDAO::kTable kind) {
     return sqliteDAO::getInstance(kind);
 }
+
+constexpr const char* kLineColumns =
+    "talkDetailId routeId:T word:T gender:I speaker:T bg_effect:T in_effect:T out_effect:T screen_effect:T "
+    "textbox_anim:T skip_tap:T skip_tap_delay:R phase:I choice_a:T choice_b:T choice_c:T image_talkBG:T "
+    "voice:T "
+    "voiceId:T voiceName:T";
 
 const Layout kLayouts[] = {
     {sqliteDAO::kTableBase, [] { return generic(sqliteDAO::kTableBase); },
@@ -61,6 +69,9 @@ const Layout kLayouts[] = {
      "thumbnail:T sparvo_image:T rarity:R earnedCount:I type:T stage:I unlock_totalCarePoint:I "
      "unlock_totalCareCount:I unlock_STime:T unlock_ETime:T unlock_SDate:T unlock_EDate:T unlock_DOW:T "
      "unlock_appId:T ios_ver:T android_ver:T"},
+    {sqliteDAO::kTableTalkDetail, []() -> sqliteDAO* { return TalkDetailDAO::getInstance(); }, kLineColumns},
+    {sqliteDAO::kTableStoryTalkDetail, []() -> sqliteDAO* { return StoryTalkDetailDAO::getInstance(); },
+     kLineColumns},
     {sqliteDAO::kTableApplication, [] { return generic(sqliteDAO::kTableApplication); },
      "id name:T scheme:T pacage:T"},
     {sqliteDAO::kTableWordMessage, [] { return generic(sqliteDAO::kTableWordMessage); }, "id message:T"},

@@ -113,4 +113,57 @@ TEST_F(ContentScriptTest, EveryStoryWalksToItsEnd) {
     }
 }
 
+// The sample game shows every kind of line the talk screen knows.
+TEST_F(ContentScriptTest, TheScriptsTogetherUseTheWholeVocabulary) {
+    importContentPackage("talk");
+    importContentPackage("story");
+    std::vector<TalkDetailDTO> lines;
+    for (const auto& talk : TalkDAO::getInstance()->getAllEntityDataList())
+        TalkData::getInstance()->getTalkDetail(talk.routeId, lines);
+    for (const auto& story : StoryDAO::getInstance()->getAllEntityDataList())
+        StoryTalkDetailDAO::getInstance()->getTalkDetailDataList(story.talkRouteId,
+                                                                 TalkDetailDTO::kTalkSceneStory, lines);
+    std::set<std::string> used;
+    std::set<size_t> choiceCounts;
+    for (const auto& line : lines) {
+        for (const std::string* keyword :
+             {&line.bg_effect, &line.in_effect, &line.out_effect, &line.screen_effect, &line.textbox_anim})
+            used.insert(*keyword);
+        used.insert("gender " + std::to_string(line.gender));
+        if (line.skip_tap == "on" && line.skip_tap_delay > 0)
+            used.insert("advances by itself");
+        if (!line.voice.empty())
+            used.insert("voice");
+        if (!line.image_talkBG.empty())
+            used.insert("image");
+        choiceCounts.insert(ScriptEngine::getChoices(line).size());
+    }
+    for (const char* keyword : {"quake",
+                                "quake_long",
+                                "slide_whiteout",
+                                "slide_blackout",
+                                "slide_whiteout_slow",
+                                "slide_blackout_slow",
+                                "white_in",
+                                "white_out",
+                                "black_in",
+                                "black_out",
+                                "twinkle",
+                                "cloudy",
+                                "title",
+                                "open",
+                                "close",
+                                "share",
+                                "gender 1",
+                                "gender 2",
+                                "gender 3",
+                                "gender 4",
+                                "advances by itself",
+                                "voice",
+                                "image"})
+        EXPECT_TRUE(used.count(keyword)) << keyword << " is used by no line";
+    EXPECT_TRUE(choiceCounts.count(2));
+    EXPECT_TRUE(choiceCounts.count(3));
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ namespace engine {
 //   loop end when looping (at most once per tick). It may play the same timeline again.
 // - A non-looping playback that reaches its end is done and leaves its node; to play it again,
 //   run it again. A stopped timeline (stopped action, removed node) never calls back.
+// - Starting playback sets every track to its value at the start frame; after that a track is set
+//   only when its value changes, so a loop leaves alone what it holds still (another timeline or
+//   the code may change it meanwhile).
 // - Frame arguments are clamped into the timeline, so a start of -1 plays from frame 0.
 // - The time speed multiplies the frame rate; any huge speed, even the largest float, jumps
 //   straight to the end frame.
@@ -78,7 +82,7 @@ public:
 private:
     explicit ActionTimeline(std::shared_ptr<const Data> data) : _data(std::move(data)) {}
     int clampFrame(int frame) const;
-    void applyFrame(double frame) const;
+    void applyFrame(double frame, bool everyTrack = false);
 
     std::shared_ptr<const Data> _data;
     double _currentFrame = 0;
@@ -89,6 +93,7 @@ private:
     bool _finished = false;
     float _timeSpeed = 1;
     std::function<void()> _lastFrameCallback;
+    std::vector<std::optional<Keyframe>> _applied;  // per track, what this timeline set last
 };
 
 }  // namespace engine
