@@ -52,7 +52,7 @@ protected:
     std::string data;
 };
 
-TEST_F(AlbumScenarioTest, FromTheRoomThroughEveryTabTheSettingsAndTheWallAndBack) {
+TEST_F(AlbumScenarioTest, FromTheRoomThroughEveryTabAReplayTheSettingsAndTheWallAndBack) {
     const std::string boot = data + "boot.play";
     std::ofstream(boot) << "until scene prologue within 60s\n";
     const ToolRun first = play(boot);
@@ -66,17 +66,17 @@ TEST_F(AlbumScenarioTest, FromTheRoomThroughEveryTabTheSettingsAndTheWallAndBack
     const ToolRun run = play(std::string(SPARVO_ALBUM_SCENARIO_DIR) + "/album.play");
     ASSERT_EQ(run.status, 0) << run.output;
     const auto lines = states(run.output);
-    ASSERT_EQ(lines.size(), 7u) << run.output;
+    ASSERT_EQ(lines.size(), 8u) << run.output;
     struct Expected {
         const char* scene;
         const char* tab;
         const char* popup;
     };
-    // The second character's cell is locked and opens nothing.
+    // The second character's cell is locked and opens nothing; the replay comes back to the story tab.
     const Expected expected[] = {
-        {"album", "chance", "null"},      {"album", "chance", "chance"}, {"album", "history", "null"},
-        {"album", "story", "story"},      {"album", "story", "wall"},    {"album", "story", "settings"},
-        {"main", "no album", "no album"},
+        {"album", "chance", "null"},    {"album", "chance", "chance"},    {"album", "history", "null"},
+        {"album", "story", "story"},    {"album", "story", "null"},       {"album", "story", "wall"},
+        {"album", "story", "settings"}, {"main", "no album", "no album"},
     };
     for (size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(i);
