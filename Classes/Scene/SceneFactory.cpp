@@ -2,6 +2,7 @@
 
 #include <engine/Log.h>
 
+#include "Scene/AlbumScene.h"
 #include "Scene/MainScene.h"
 #include "Scene/PlaceholderScene.h"
 #include "Scene/SparvoChanceScene.h"
@@ -16,6 +17,8 @@ SceneKell* SceneFactory::create(SceneKell::kSceneType type) {
             return SparvoChanceScene::create();
         case SceneKell::kSceneStory:
             return StoryScene::create();
+        case SceneKell::kSceneAlbum:
+            return AlbumScene::create();
         default:
             return PlaceholderScene::create(type);
     }
