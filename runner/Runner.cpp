@@ -26,6 +26,7 @@
 #include "ContentServer.h"
 #include "DataModel/DAO/Player/PlayerDAO.h"
 #include "DataModel/DAO/sqliteDAO.h"
+#include "DesktopPageLoader.h"
 #include "DesktopUrlOpener.h"
 #include "FrameLoop.h"
 #include "GameWindow.h"
@@ -334,6 +335,11 @@ int Runner::run() {
         ~OpenerScope() { engine::UrlOpener::setOpener(nullptr); }
     } openerScope;
     engine::UrlOpener::setOpener([&urlOpener](const std::string& url) { urlOpener.open(url); });
+    // Pages the game shows in its web view are fetched from the content server like the packages.
+    struct PageLoaderScope {
+        PageLoaderScope() { DesktopPageLoader::install(); }
+        ~PageLoaderScope() { DesktopPageLoader::uninstall(); }
+    } pageLoaderScope;
     // The window plays the game's sounds; headless runs keep only the engine's record of them.
     WindowSound sound;
     if (windowed)

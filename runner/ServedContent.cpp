@@ -1,6 +1,7 @@
 #include "ServedContent.h"
 
 #include <engine/Clock.h>
+#include <engine/InstallLayout.h>
 #include <engine/Log.h>
 
 #include <cstdio>
@@ -34,8 +35,30 @@ bool ServedContent::build(const std::string& contentDir) {
     options.ownAppId = settings.crosslaneAppId;
     if (!Packer::run(options))
         return false;
+    copyWallPage(contentDir);
     publishClock();
     return true;
+}
+
+std::string ServedContent::jqueryPath() {
+    return engine::InstallLayout::dataDir() + "/web/jquery.min.js";
+}
+
+// Without the page the wall shows its error view; the run goes on either way.
+void ServedContent::copyWallPage(const std::string& contentDir) const {
+    namespace fs = std::filesystem;
+    const std::string pagePath = Packer::urlPath(BuildSettings::get().wallUrl);
+    if (pagePath.empty())
+        return;
+    const fs::path target = fs::path(dir) / pagePath;
+    std::error_code error;
+    fs::create_directories(target.parent_path(), error);
+    if (!error)
+        fs::copy_file(fs::path(contentDir) / kWallPageSource, target, error);
+    if (!error)
+        fs::copy_file(jqueryPath(), target.parent_path() / "jquery.min.js", error);
+    if (error)
+        engine::logError("runner: the wall page is not served: %s", error.message().c_str());
 }
 
 void ServedContent::publishClock() const {

@@ -3,7 +3,8 @@
 #include <string>
 
 // The embedded content server's folder for one run: the packages built from the content sources,
-// and the file through which the server answers the run's own device clock. Removed at the end.
+// the wall page with its jQuery, and the file through which the server answers the run's own
+// device clock. Removed at the end.
 class ServedContent {
 public:
     ServedContent() = default;
@@ -20,6 +21,12 @@ public:
     // passes here before it leaves, so the answer follows a virtual clock too.
     void publishClock() const;
 
+    // The sample wall page, where the settings' wall URL points, and Debian's jQuery beside it.
+    static constexpr const char* kWallPageSource = "web/wall/index.html";
+    static std::string jqueryPath();
+
 private:
+    void copyWallPage(const std::string& contentDir) const;
+
     std::string dir;
 };

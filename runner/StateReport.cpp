@@ -9,8 +9,13 @@
 
 #include "Data/GameData.h"
 #include "Data/MainSceneItemData.h"
+#include "Element/PopupAlbumChance.h"
+#include "Element/PopupAlbumHistory.h"
+#include "Element/PopupAlbumStory.h"
+#include "Element/PopupSettings.h"
 #include "Element/PopupShare.h"
 #include "RoomReport.h"
+#include "Scene/AlbumScene.h"
 #include "Scene/MainScene.h"
 #include "Scene/SparvoChanceScene.h"
 #include "Scene/StoryScene.h"
@@ -97,6 +102,31 @@ picojson::value flags(const GameData& g) {
     return picojson::value(record);
 }
 
+// The album's tab and the popup open over it: the wall over the settings, else the open popup.
+picojson::value albumState(const AlbumScene& album) {
+    static const char* const kTabs[] = {"chance", "history", "story"};
+    picojson::object record;
+    const int tab = album.getSelectTab();
+    record["tab"] =
+        tab >= 0 && tab < 3 ? picojson::value(kTabs[tab]) : picojson::value(static_cast<double>(tab));
+    picojson::value popup;
+    const PopupSettings* settings = album.getPopupSettings();
+    const engine::Node* wall = settings ? settings->getChildByName("wallScene") : nullptr;
+    if (wall && wall->isVisible()) {
+        popup = picojson::value("wall");
+    } else if (settings && settings->isShown()) {
+        popup = picojson::value("settings");
+    } else if (album.getPopupChance() && album.getPopupChance()->isShown()) {
+        popup = picojson::value("chance");
+    } else if (album.getPopupHistory() && album.getPopupHistory()->isShown()) {
+        popup = picojson::value("history");
+    } else if (album.getPopupStory() && album.getPopupStory()->isShown()) {
+        popup = picojson::value("story");
+    }
+    record["popup"] = popup;
+    return picojson::value(record);
+}
+
 // The talk screen: the line shown, whether a tap is taken now, and what is being played.
 picojson::value talkScreen(const TalkScene& talk) {
     picojson::object record;
@@ -161,6 +191,8 @@ std::string StateReport::line(const host::DesktopHost& host) {
     if (const SceneKell* scene = SceneKell::getRunningSceneKell()) {
         state["scene"] = picojson::value(SceneTypeNames::name(*scene));
         state["sceneType"] = picojson::value(static_cast<double>(scene->getSceneType()));
+        if (const auto* album = dynamic_cast<const AlbumScene*>(scene))
+            state["album"] = albumState(*album);
         if (const auto* talk = dynamic_cast<const TalkScene*>(scene))
             state["talk"] = talkScreen(*talk);
     } else {

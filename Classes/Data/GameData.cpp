@@ -1,6 +1,6 @@
 // Sections: instance and start-up; saving and the records held; versions; unlock conditions;
 // sharing, review, tutorial and ads; gauge and story progress; talk chances; video chances;
-// room items and the item clock.
+// room items and the item clock; album lists.
 #include "Data/GameData.h"
 
 #include <engine/Log.h>
@@ -12,6 +12,7 @@
 #include <ctime>
 #include <tuple>
 
+#include "Data/AlbumData.h"
 #include "Data/MainSceneItemData.h"
 #include "Data/StoryData.h"
 #include "DataModel/DAO/CharaDAO.h"
@@ -666,4 +667,18 @@ void GameData::saveRemovedItemHistory(int itemId) {
 
 int GameData::getListenerAppearanceCount(int itemId) {
     return playerItemDAO->getCount(itemId);
+}
+
+// ---- album lists ------------------------------------------------------------------------------
+
+std::vector<AlbumStoryDTO> GameData::getAlbumStoryData() {
+    return AlbumData::storyList();
+}
+
+std::vector<AlbumHistoryDTO> GameData::getAlbumHistoryData() {
+    return AlbumData::historyList();
+}
+
+std::vector<AlbumItemDTO> GameData::getAlbumItemData() {
+    return AlbumData::itemList(TimeUtil::getNow());
 }

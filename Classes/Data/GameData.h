@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "Data/AlbumHistoryDTO.h"
+#include "Data/AlbumItemDTO.h"
+#include "Data/AlbumStoryDTO.h"
 #include "Data/SaveData.h"
 #include "DataModel/DAO/CharaEntity.h"
 #include "DataModel/DAO/CommonUnlockEntity.h"
@@ -150,6 +153,11 @@ public:
     void saveRemovedItemHistory(int itemId);
     int getListenerAppearanceCount(int itemId);
 
+    // ---- album lists, read fresh on every call ----
+    std::vector<AlbumStoryDTO> getAlbumStoryData();
+    std::vector<AlbumHistoryDTO> getAlbumHistoryData();
+    std::vector<AlbumItemDTO> getAlbumItemData();
+
     // ---- hand-over flags between scenes ----
     int feverRequested = 0;
     bool isFever = false;
@@ -171,6 +179,8 @@ public:
     bool returnWithCurtain = false;
     bool openAlbumOnReturn = false;
     bool storyFromAlbum = false;
+    // The story the album replays while storyFromAlbum is set.
+    AlbumStoryDTO storyToReplay;
     bool isEventChance = false;
     std::string eventChanceRouteId;
     bool serverTimeFailed = false;

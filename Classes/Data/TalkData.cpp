@@ -3,9 +3,9 @@
 #include <engine/Log.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 
+#include "Data/AlbumData.h"
 #include "Data/GameData.h"
 #include "DataModel/DAO/ItemGradeDAO.h"
 #include "DataModel/DAO/Player/PlayerTalkDAO.h"
@@ -150,13 +150,8 @@ std::string TalkData::getHonor(int count, int honorType, const std::vector<ItemG
 
 std::vector<AlbumChanceDTO> TalkData::getTalkInfoList(const UnlockTest& isInLimitedPeriod) {
     std::vector<TalkEntity> talks = TalkDAO::getInstance()->getAllEntityDataList();
-    std::map<int, int> playsByTalkId;
-    for (const auto& row : PlayerTalkDAO::getInstance()->getAllData()) {
-        const auto id = row.find("id");
-        const auto count = row.find("count");
-        if (id != row.end() && count != row.end())
-            playsByTalkId[std::atoi(id->second.c_str())] = std::atoi(count->second.c_str());
-    }
+    const std::map<int, int> playsByTalkId =
+        AlbumData::countsById(PlayerTalkDAO::getInstance()->getAllData(), "id");
     const std::vector<ItemGradeEntity>& grades = ItemGradeDAO::getInstance()->getAllEntityDataList(true);
 
     std::stable_sort(talks.begin(), talks.end(),

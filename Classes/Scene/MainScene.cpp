@@ -12,6 +12,7 @@
 #include "Data/GameData.h"
 #include "Data/ItemReward.h"
 #include "Data/MainSceneItemData.h"
+#include "Element/AlbumPopupItem.h"
 #include "Element/BaseNode.h"
 #include "Element/IconArrow.h"
 #include "Element/Item.h"
@@ -43,6 +44,9 @@ using engine::Director;
 using engine::Vec2;
 
 namespace {
+
+// The listener card's tag under the base node.
+constexpr int kPopupListenerTag = 5;
 
 bool isListener(const ItemEntity& item) {
     return BKUtils::MasterUtil::isSpecialType(item.rarity, "E");
@@ -730,7 +734,37 @@ void MainScene::showPopupTutorial(WordData::kWord word, std::function<void()> do
 }
 
 void MainScene::showPopupListener(const ItemEntity& item) {
-    engine::logInfo("MainScene: the listener card of item %d is not built yet", item.itemId);
+    hideInfeed();
+    AlbumPopupItem* card = AlbumPopupItem::create();
+    if (!card)
+        return;
+    card->setAnchorPoint(Vec2(0.5f, 0.5f));
+    card->setPosition(getBaseNode()->getPosMid());
+    getBaseNode()->addChild(card, getZorder(kZOrderItemPopup), kPopupListenerTag);
+    setPopupListener(card);
+    card->showNew(nullptr);
+    card->setBalloonVisible(gameData->isTutorialFinish());
+    for (const AlbumItemDTO& entry : gameData->getAlbumItemData()) {
+        if (entry.itemId == item.itemId) {
+            card->setDto(entry);
+            break;
+        }
+    }
+    card->itemCallback = [this](AlbumPopupItem*, AlbumPopupBase::kBtn button) {
+        if (button == AlbumPopupBase::kBtnShare) {
+            onPressedButtonShare(nullptr, TouchEventType::ENDED);
+        } else {
+            closePopupListener();
+        }
+    };
+}
+
+void MainScene::closePopupListener() {
+    auto* card = dynamic_cast<AlbumPopupItem*>(popupListener);
+    if (!card)
+        return;
+    setPopupListener(nullptr);
+    card->hide([card] { card->removeFromParent(); });
 }
 
 // ---- curtains ----

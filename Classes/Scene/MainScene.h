@@ -83,9 +83,10 @@ public:
     void onMoveScene(long destination) override;
 
     virtual void moveToStoryScene();
-    // The tutorial room shows and closes its listener card here.
+    // The tutorial room shows its listener card here.
     virtual void showPopupListenerIfPossible() {}
-    virtual void closePopupListener() {}
+    // Hides the listener card and removes it once hidden.
+    virtual void closePopupListener();
     virtual void moveToSparvoChanceScene();
     virtual void onPressedButtonAlbum(engine::Ref* sender, TouchEventType type);
     virtual void feverItemTimer(float delta);
@@ -142,6 +143,7 @@ public:
     void whiteInCurtain(std::function<void()> done);
     void whiteOutCurtain(std::function<void()> done);
     void showPopupTutorial(WordData::kWord word, std::function<void()> done);
+    // The listener card of the item, over the room, filled from the album's entry for it.
     void showPopupListener(const ItemEntity& item);
 
     PopupChallengeSparvoChance* getPopupChallengeSparvoChance() const { return popupChallenge; }

@@ -3,6 +3,7 @@
 #include <engine/Director.h>
 #include <engine/Log.h>
 
+#include "Scene/AlbumScene.h"
 #include "Scene/MainScene.h"
 #include "Scene/PlaceholderScene.h"
 #include "Scene/PrologueScene.h"
@@ -23,6 +24,8 @@ SceneKell* SceneFactory::create(SceneKell::kSceneType type) {
             return SparvoChanceScene::create();
         case SceneKell::kSceneStory:
             return StoryScene::create();
+        case SceneKell::kSceneAlbum:
+            return AlbumScene::create();
         default:
             return PlaceholderScene::create(type);
     }

@@ -22,14 +22,19 @@ bool StoryScene::init() {
     GameData* gameData = GameData::getInstance();
     player = gameData->getPlayerInfo();
     fromAlbum = gameData->storyFromAlbum;
-    if (player.stageId == 1) {
-        // The story that follows the prologue: the first character's first part.
-        player.charaId = 1;
-        player.part = 0;
-        gameData->setPlayerInfo(player);
+    if (fromAlbum) {
+        const AlbumStoryDTO& replay = gameData->storyToReplay;
+        StoryData::getInstance()->getStoryData(replay.charaId, replay.stageId, replay.part, story);
+    } else {
+        if (player.stageId == 1) {
+            // The story that follows the prologue: the first character's first part.
+            player.charaId = 1;
+            player.part = 0;
+            gameData->setPlayerInfo(player);
+        }
+        StoryData::getInstance()->getStoryData(player.charaId, player.stageId == 1 ? 3 : player.stageId,
+                                               player.part + 1, story);
     }
-    StoryData::getInstance()->getStoryData(player.charaId, player.stageId == 1 ? 3 : player.stageId,
-                                           player.part + 1, story);
     std::vector<TalkDetailDTO> lines;
     StoryTalkDetailDAO::getInstance()->getTalkDetailDataList(story.talkRouteId,
                                                              TalkDetailDTO::kTalkSceneStory, lines);

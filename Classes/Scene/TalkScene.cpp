@@ -472,8 +472,13 @@ void TalkScene::onScreenCaptured(bool succeeded, const std::string& path) {
     }
 }
 
+// The fever is the daily share bonus: only the first share of a day earns it, as from the share popup.
 void TalkScene::onSucceedShare(int) {
-    GameData::getInstance()->feverRequested = 1;
+    GameData* gameData = GameData::getInstance();
+    if (gameData->getDailyShareFlg()) {
+        gameData->setDailyShareFlg(false);
+        gameData->feverRequested = 1;
+    }
     NativeExt::CommonNativeBridge::sendEvent("share", "story", "_shareType", 0);
     NativeExt::CommonNativeBridge::sendAdbrixEvent("_shareType", 0);
 }

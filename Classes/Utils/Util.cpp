@@ -6,6 +6,7 @@
 #include <engine/Director.h>
 #include <engine/Image.h>
 #include <engine/Log.h>
+#include <engine/Sprite.h>
 #include <engine/SpriteFrame.h>
 #include <engine/SpriteFrameCache.h>
 #include <engine/Texture2D.h>
@@ -27,6 +28,20 @@ engine::ActionTimeline* Util::doAction(const std::string& file, const std::strin
     });
     node->runAction(timeline);
     return timeline;
+}
+
+bool Util::setPicture(engine::Node* node, const std::string& file) {
+    if (file.empty())
+        return false;
+    if (auto* sprite = dynamic_cast<engine::Sprite*>(node)) {
+        sprite->setTexture(file);
+        return true;
+    }
+    if (auto* image = dynamic_cast<engine::ImageView*>(node)) {
+        image->loadTexture(file);
+        return true;
+    }
+    return false;
 }
 
 bool Util::createImgFromBase64(engine::Button* button, engine::Image* image, engine::Texture2D* texture,

@@ -20,6 +20,10 @@ public:
     static engine::ActionTimeline* doAction(const std::string& file, const std::string& animation,
                                             engine::Node* node, std::function<void()> callback, bool loop);
 
+    // Shows a picture file in a sprite or an image view. An empty name, or a node of another kind,
+    // leaves the node as it was; false then.
+    static bool setPicture(engine::Node* node, const std::string& file);
+
     // Decodes a Base64 picture into image and texture, registers it as sprite frame frameName and
     // gives it to the button as its normal, pressed and disabled picture. False (logged) on bad data.
     static bool createImgFromBase64(engine::Button* button, engine::Image* image, engine::Texture2D* texture,

@@ -44,10 +44,11 @@ void ActionInterval::startWithTarget(Node* target) {
     _elapsed = 0;
 }
 
+// The step that ends the action shows its end, also when summed frame times fall a hair short.
 void ActionInterval::step(float dt) {
     _elapsed += dt;
-    const float progress = _duration <= 0 ? 1 : std::clamp(_elapsed / _duration, 0.0f, 1.0f);
-    update(progress);
+    const bool last = _duration <= 0 || _elapsed + kTimeSlack >= _duration;
+    update(last ? 1 : std::clamp(_elapsed / _duration, 0.0f, 1.0f));
 }
 
 bool ActionInterval::isDone() const {

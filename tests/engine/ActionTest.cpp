@@ -37,6 +37,13 @@ TEST_F(ActionTest, MoveToInterpolatesAndEasesReachTheEnd) {
     EXPECT_EQ(eased->getNumberOfRunningActions(), 0u);
 }
 
+TEST_F(ActionTest, AnEasedMoveEndsOnItsTargetAtSixtyFramesASecond) {
+    node->setPosition(0, -1133);
+    node->runAction(engine::EaseExponentialOut::create(engine::MoveTo::create(0.75f, engine::Vec2(0, 0))));
+    advance(1.0);
+    EXPECT_EQ(node->getPosition(), engine::Vec2(0, 0));
+}
+
 TEST_F(ActionTest, DefaultTagIsNotZeroAndStopByTagStopsTheFirstMatchOnly) {
     int untagged = 0;
     auto* plain = node->runAction(engine::Sequence::create(engine::DelayTime::create(0.1f),

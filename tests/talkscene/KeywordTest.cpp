@@ -324,6 +324,19 @@ TEST_F(ShareBoxTest, AShareCapturesTheScreenAndOpensItsSheetAndTheAnswerRequests
     EXPECT_EQ(scripted.argsOf("sendEvent").back(), (host::HostArgs{"share", "story", "_shareType"}));
 }
 
+TEST_F(ShareBoxTest, OnlyTheFirstShareOfADayRequestsAFever) {
+    for (const int expectedFever : {1, 0}) {
+        game().feverRequested = 0;
+        tap(shareButton("btn_Line"));
+        tick();
+        ASSERT_NE(openSheet(), nullptr);
+        NativeExt::ShareNativeBridge::cbShare(0);
+        EXPECT_EQ(game().feverRequested, expectedFever);
+        EXPECT_FALSE(game().getDailyShareFlg());
+        advance(2);
+    }
+}
+
 TEST_F(ShareBoxTest, AFailedCaptureSharesNothing) {
     std::filesystem::create_directory(writableDir + "screenshot.jpg");  // no picture can be written there
     tap(shareButton("btn_twitter"));

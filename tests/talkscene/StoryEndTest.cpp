@@ -117,6 +117,25 @@ TEST_F(StoryEndTest, AfterThePrologueTheFirstStoryPlaysAndTheTutorialRoomOpens) 
     EXPECT_EQ(sceneAfterTheWhiteOut(story), SceneKell::kSceneTutorialMain);
 }
 
+TEST_F(StoryEndTest, AReplayOfTheLastPartShowsNoShareBoxRecordsNothingAndLeavesAtItsEnd) {
+    initGame();
+    game().storyFromAlbum = true;
+    game().storyToReplay.charaId = 1;
+    game().storyToReplay.stageId = 3;
+    game().storyToReplay.part = 4;
+    StoryScene* story = show<StoryScene>();
+    ASSERT_EQ(story->getStory().storyId, 12);
+    EXPECT_EQ(game().offerSpeedUpVideo, 0);
+    next();
+    ASSERT_TRUE(waitForTap());
+    EXPECT_FALSE(find("//btn_twitter")->isVisible());
+    tapScreen();
+    EXPECT_TRUE(game().openAlbumOnReturn);
+    EXPECT_FALSE(game().storyFromAlbum);
+    EXPECT_EQ(sceneAfterTheWhiteOut(story), SceneKell::kSceneAlbum);
+    EXPECT_FALSE(StoryData::getInstance()->hasWatchedRecord(12, false));
+}
+
 TEST_F(StoryEndTest, AStoryAnswersItsOwnQuestionsWithTheFirstChoice) {
     fillLines(
         sqliteDAO::kTableStoryTalkDetail,
