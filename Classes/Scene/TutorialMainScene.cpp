@@ -3,6 +3,7 @@
 #include <engine/Log.h>
 
 #include "Data/MainSceneItemData.h"
+#include "Element/AlbumPopupItem.h"
 #include "Element/BaseNode.h"
 #include "Element/IconArrow.h"
 #include "Element/Item.h"
@@ -97,12 +98,25 @@ void TutorialMainScene::onMoveScene(long destination) {
     }
 }
 
+// A listener's card fits in the item lesson alone, between its two messages.
 void TutorialMainScene::showPopupListenerIfPossible() {
-    if (game()->getTutorialPhase() != GameData::kTutorialPhaseItem || subStep != 3)
+    std::deque<ItemEntity>& pending = game()->pendingListenerItems;
+    if (game()->getTutorialPhase() != GameData::kTutorialPhaseItem || subStep != 3 || pending.empty())
         return;
+    showPopupListener(pending.front());
+    pending.pop_front();
 }
 
-void TutorialMainScene::closePopupListener() {}
+void TutorialMainScene::closePopupListener() {
+    auto* card = dynamic_cast<AlbumPopupItem*>(getPopupListener());
+    if (!card)
+        return;
+    setPopupListener(nullptr);
+    card->hide([this, card] {
+        card->removeFromParent();
+        setNextSubPhase();
+    });
+}
 
 void TutorialMainScene::showBigIconArrow() {
     if (!bigIconArrow) {

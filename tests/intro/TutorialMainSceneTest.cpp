@@ -198,4 +198,28 @@ TEST_F(TutorialMainSceneTest, TheBigArrowIsMadeOnceAndStandsOverTheRoom) {
     EXPECT_EQ(room->getBigIconArrow(), arrow);
 }
 
+TEST_F(TutorialMainSceneTest, AListenersCardShowsOnlyBetweenTheItemLessonsMessagesAndClosingItMovesOn) {
+    TutorialMainScene* room = enterTutorial();
+    ItemEntity listener;
+    game().getItemEntityById(kListener, listener);
+    game().pendingListenerItems = {listener};
+    advance(0.5);
+    EXPECT_EQ(room->getSubStep(), 1);
+    room->showPopupListenerIfPossible();
+    EXPECT_EQ(room->getPopupListener(), nullptr);
+
+    ASSERT_TRUE(readMessage(0));
+    EXPECT_EQ(room->getSubStep(), 3);
+    room->showPopupListenerIfPossible();
+    engine::RefPtr<engine::Node> card(room->getPopupListener());
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->getParent(), room->getBaseNode());
+    EXPECT_TRUE(game().pendingListenerItems.empty());
+    EXPECT_EQ(room->getSubStep(), 3);
+    room->closePopupListener();
+    EXPECT_EQ(room->getPopupListener(), nullptr);
+    ASSERT_TRUE(runUntil([&] { return room->getSubStep() == 4; }, 120));
+    EXPECT_EQ(card->getParent(), nullptr);
+}
+
 }  // namespace
