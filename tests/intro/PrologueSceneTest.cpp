@@ -4,6 +4,7 @@
 #include "../room/RoomElementFixture.h"
 #include "Element/BaseNode.h"
 #include "Element/Talk/TalkCurtain.h"
+#include "Scene/AlbumScene.h"
 #include "Scene/PrologueScene.h"
 #include "Scene/SceneFactory.h"
 #include "SoundSwitches.h"
@@ -93,7 +94,12 @@ TEST_P(PrologueHandOverTest, ANewGameGoesToTheFirstStoryAndAReplayBackToTheAlbum
     ASSERT_TRUE(runUntil([&] { return runningType() == c.destination; }, 120));
     EXPECT_EQ(effectsPlayed(kVoice), c.voiceOn ? 1 : 0);
     EXPECT_FALSE(game().storyFromAlbum);
-    EXPECT_EQ(game().openAlbumOnReturn, c.fromAlbum);
+    EXPECT_FALSE(game().openAlbumOnReturn) << "the album takes it as it opens";
+    if (!c.fromAlbum)
+        return;
+    auto* album = dynamic_cast<AlbumScene*>(SceneKell::getRunningSceneKell());
+    ASSERT_NE(album, nullptr);
+    EXPECT_EQ(album->getSelectTab(), AlbumScene::kSelectTabStory);
 }
 
 INSTANTIATE_TEST_SUITE_P(Prologue, PrologueHandOverTest,
