@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,8 @@ public:
     AlbumStoryDTO storyToReplay;
     bool isEventChance = false;
     std::string eventChanceRouteId;
+    // Newly collected listener items whose card the room is still to show, first come first.
+    std::deque<ItemEntity> pendingListenerItems;
     bool serverTimeFailed = false;
 
 protected:

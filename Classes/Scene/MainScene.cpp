@@ -23,6 +23,7 @@
 #include "Element/PopupChallengeSparvoChance.h"
 #include "Element/PopupShare.h"
 #include "Element/PopupSuggestWatchCM.h"
+#include "Element/PopupTutorial.h"
 #include "Element/PopupWatchCM.h"
 #include "Element/RoomFooter.h"
 #include "Element/RoomPointGauge.h"
@@ -711,9 +712,25 @@ void MainScene::onPressedButtonShare(engine::Ref*, TouchEventType) {
 }
 
 void MainScene::showPopupTutorial(WordData::kWord word, std::function<void()> done) {
-    engine::logInfo("MainScene: the tutorial popup for word %d is not built yet", static_cast<int>(word));
-    if (done)
-        done();
+    PopupTutorial* popup = PopupTutorial::create();
+    if (!popup) {
+        if (done)
+            done();
+        return;
+    }
+    popup->setName(kTutorialPopupName);
+    getBaseNode()->addChild(popup, getZorder(kZOrderPopup));
+    popup->setText(WordData::getInstance()->getWord(word));
+    // It goes on the next pass, outside its own closing animation's callback.
+    popup->show(nullptr, [this, popup, done = std::move(done)] {
+        scheduleOnce(
+            [popup, done](float) {
+                popup->removeFromParent();
+                if (done)
+                    done();
+            },
+            0, kRemoveTutorialPopupKey);
+    });
 }
 
 void MainScene::showPopupListener(const ItemEntity& item) {

@@ -59,6 +59,8 @@ public:
     static constexpr const char* kFeverVoice = "eeb7ef9ae318d36aca3406a322e85f19879d81b8.png";
     static constexpr const char* kQuizVoice = "8e353ce3b9fa0c7d961451c62286d485867ce614.png";
     static constexpr const char* kFeverEndKey = "SCHEDULE_ONCE_FEVER";
+    static constexpr const char* kRemoveTutorialPopupKey = "REMOVE_TUTORIAL_POPUP";
+    static constexpr const char* kTutorialPopupName = "popupTutorial";
     static constexpr const char* kVideoRefilledMessage = "チャンス回数を全回復しました";
     static constexpr int kCurtainTag = 4;
     static constexpr int kFirstItemTag = 1000;

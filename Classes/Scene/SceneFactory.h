@@ -6,4 +6,9 @@
 class SceneFactory {
 public:
     static SceneKell* create(SceneKell::kSceneType type);
+    // A new engine scene holding `scene`, as the engine runs it; empty for none.
+    static engine::Scene* wrap(SceneKell* scene);
+    // Replaces the running scene with an engine scene holding `next`; false, and nothing done, for
+    // none.
+    static bool replaceRunningScene(SceneKell* next, float fadeSeconds);
 };

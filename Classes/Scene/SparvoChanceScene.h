@@ -55,6 +55,10 @@ public:
 
 protected:
     void doOwnTextBoxAnimation(const TalkDetailDTO& line, std::function<void()> done) override;
+    PopupStoryTwoChoices* getTwoChoicesPopup() const { return twoChoices; }
+    PopupStoryThreeChoices* getThreeChoicesPopup() const { return threeChoices; }
+    void setSelectedIndex(int index) { selectedIndex = index; }
+    void offerChoices(std::vector<std::string> choices) { offeredChoices = std::move(choices); }
 
 private:
     const TalkDetailDTO* findLine(const std::string& routeId) const;

@@ -227,8 +227,8 @@ TEST_P(HandOverTest, TheStageChoosesTheSceneAndAFullGaugeMovesOn) {
     gameData = GameData::getInstance();
     EXPECT_EQ(gameData->getPlayerInfo().charaId, c.charaIdAfter);
     EXPECT_EQ(gameData->gameCleared, c.gameCleared);
-    // The room takes the curtain down as it enters; the scenes not built yet leave the flag set.
-    EXPECT_EQ(gameData->returnWithCurtain, c.scene != SceneKell::kSceneMain);
+    // Both rooms take the curtain down as they enter; the opening has none to take down.
+    EXPECT_EQ(gameData->returnWithCurtain, c.scene == SceneKell::kScenePrologue);
     const bool movedOn = c.charaIdAfter != c.charaId;
     EXPECT_EQ(gameData->getPlayerInfo().carePoint, movedOn ? 0 : c.carePoint);
     const auto reached = PlayerCharaDAO::getInstance()->getAllEntityDataList();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <sstream>
 #include <string>
@@ -62,6 +63,13 @@ protected:
         const ToolRun set = ToolRun::of(std::string(SPARVO_DB_TOOL) + " --data " + data +
                                         " set player 1 stageId=3 tutorialPhase=6 part=1 " + columns);
         ASSERT_EQ(set.status, 0) << set.output;
+    }
+    // The number at a path of members of a state line.
+    static double number(const picojson::value& state, std::initializer_list<const char*> path) {
+        const picojson::value* value = &state;
+        for (const char* member : path)
+            value = &value->get(member);
+        return value->get<double>();
     }
     static std::string scenario(const char* name) { return std::string(SPARVO_SCENARIO_DIR) + "/" + name; }
     // The state lines a run printed, in order.

@@ -1,21 +1,11 @@
 #include <cmath>
-#include <initializer_list>
 #include <string>
 
 #include "ScenarioFixture.h"
 
 namespace {
 
-class TalkScenarioTest : public ScenarioFixture {
-protected:
-    // The number at a path of members of a state line.
-    static double number(const picojson::value& state, std::initializer_list<const char*> path) {
-        const picojson::value* value = &state;
-        for (const char* member : path)
-            value = &value->get(member);
-        return value->get<double>();
-    }
-};
+class TalkScenarioTest : public ScenarioFixture {};
 
 // The sample game's first character: its gauge span, its second part's story (6, three lines with
 // a title card), the listener 101 whose quiz talk is route 901 with the right answer A.

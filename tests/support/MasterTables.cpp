@@ -167,3 +167,15 @@ bool MasterTables::fillWorld() {
                                               {"feverInterstitialSpotId", "200012"},
                                               {"bannerSpotId", "300011"}}});
 }
+
+MasterTables::Row MasterTables::scriptLine(const std::string& routeId, const std::string& word,
+                                           const Row& columns) {
+    Row row = {
+        {"routeId", routeId},     {"word", word},        {"gender", "1"},        {"speaker", "ソラ"},
+        {"bg_effect", "none"},    {"in_effect", "none"}, {"out_effect", "none"}, {"screen_effect", "none"},
+        {"textbox_anim", "none"}, {"skip_tap", "off"},   {"choice_a", "0"},      {"choice_b", "0"},
+        {"choice_c", "0"},        {"image_talkBG", ""},  {"voice", ""}};
+    for (const auto& [column, value] : columns)
+        row[column] = value;
+    return row;
+}

@@ -19,4 +19,6 @@ public:
     // A small world to play in: the setting row, stages 1 to 3, three characters (gauges full at
     // 1000, 3000 and 6000 points), both ad-id rows and the base row.
     static bool fillWorld();
+    // One line of a talk or story script; the columns not given hold no effect.
+    static Row scriptLine(const std::string& routeId, const std::string& word, const Row& columns = {});
 };

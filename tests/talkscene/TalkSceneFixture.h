@@ -54,26 +54,8 @@ protected:
         game().setPlayerInfo(player);
     }
 
-    // One script line; the columns not given hold no effect.
-    static Row line(const std::string& routeId, const std::string& word, Row columns = {}) {
-        Row row = {{"routeId", routeId},
-                   {"word", word},
-                   {"gender", "1"},
-                   {"speaker", "ソラ"},
-                   {"bg_effect", "none"},
-                   {"in_effect", "none"},
-                   {"out_effect", "none"},
-                   {"screen_effect", "none"},
-                   {"textbox_anim", "none"},
-                   {"skip_tap", "off"},
-                   {"choice_a", "0"},
-                   {"choice_b", "0"},
-                   {"choice_c", "0"},
-                   {"image_talkBG", ""},
-                   {"voice", ""}};
-        for (auto& [column, value] : columns)
-            row[column] = value;
-        return row;
+    static Row line(const std::string& routeId, const std::string& word, const Row& columns = {}) {
+        return MasterTables::scriptLine(routeId, word, columns);
     }
     // Numbers the lines in order.
     static void fillLines(sqliteDAO::kTable table, std::vector<Row> lines) {

@@ -3,6 +3,7 @@
 
 #include "Data/GameData.h"
 #include "GameFixture.h"
+#include "SoundSwitches.h"
 #include "Utils/SoundManager.h"
 
 namespace {
@@ -19,14 +20,7 @@ protected:
         director()->replaceScene(engine::Scene::create());
         tick();
     }
-    static void setSwitches(bool bgm, bool se, bool voice) {
-        PlayerSettingEntity setting = GameData::getInstance()->getPlayerSettingInfo();
-        setting.id = 1;
-        setting.bgm = bgm;
-        setting.se = se;
-        setting.voice = voice;
-        GameData::getInstance()->setPlayerSettingInfo(setting);
-    }
+    static void setSwitches(bool bgm, bool se, bool voice) { setSoundSwitches(bgm, se, voice); }
     static const engine::AudioEngine::Record& record() {
         return engine::AudioEngine::getInstance()->getRecord();
     }
