@@ -14,6 +14,7 @@ declare -A skipped=(
   ["scripts/test -R Scheduler                 # a ctest regex over test names"]="runs this very suite"
   ["scripts/setup release && build/release/bench/bench_tick"]="builds another flavour and runs a benchmark"
   ["build/release/bench/bench_draw   # drawing a room to pixels, loading a scene file"]="a benchmark run"
+  ["build/release/bench/bench_delivery   # a package import and a script read against plain inserts and reads"]="a benchmark run"
   ["build/release/bench/bench_room   # a frame of a full room in a fever, against the goal of 240 a CPU second"]="a benchmark run"
   ["build/release/bench/bench_room_memory   # sparvo-play's peak memory after 10 minutes in the room with fevers"]="a benchmark run"
   ["build/release/bench/bench_room_leak   # an hour in the room: live engine objects and memory must not grow"]="a benchmark run"
