@@ -1,15 +1,9 @@
 #include "SampleRoom.h"
 
-#include <engine/AssetManager.h>
-#include <engine/Clock.h>
 #include <engine/Director.h>
 #include <engine/FileUtils.h>
-#include <engine/HttpClient.h>
-#include <engine/HttpResponse.h>
-#include <engine/HttpTableTransport.h>
 #include <engine/Log.h>
 #include <engine/ProcessState.h>
-#include <engine/Widget.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,54 +15,15 @@
 #include "Data/StoryData.h"
 #include "DataModel/DAO/Player/PlayerDAO.h"
 #include "DataModel/DAO/StoryDAO.h"
-#include "Element/Item.h"
 #include "Element/PopupChallengeEventSparvoChance.h"
 #include "Element/PopupChallengeEventSparvoChanceByWatchCM.h"
-#include "PackageCatalog.h"
-#include "PackageEncoder.h"
-#include "Packer.h"
-#include "Scene/LogoScene.h"
+#include "OfflineBoot.h"
+#include "RoomItemTap.h"
 #include "Scene/MainScene.h"
-#include "Utils/BuildSettings.h"
 
 namespace {
 
 constexpr double kStart = 1798761600;  // 2027-01-01T00:00:00Z
-
-bool importSampleGame() {
-    const auto packages = Packer::readPackages(SPARVO_CONTENT_DIR);
-    if (!packages)
-        return false;
-    for (const MasterPackage& package : *packages) {
-        const PackageInfo* info = PackageCatalog::find(package.name);
-        const auto archive = PackageEncoder::seal(package.name + ".json", PackageEncoder::json(package),
-                                                  BuildSettings::get().packageMask);
-        if (!info || !archive)
-            return false;
-        engine::HttpTransferResult result;
-        result.completed = true;
-        result.status = 200;
-        result.body.assign(archive->begin(), archive->end());
-        engine::HttpResponse response(nullptr, std::move(result));
-        if (!LogoScene::onParse(&response, static_cast<kMasterType>(info->type)))
-            return false;
-    }
-    return true;
-}
-
-bool underRoomButton(const MainScene& room, const engine::Vec2& point) {
-    for (const char* name : {"btn_album", "btn_camera"}) {
-        const engine::Node* button = room.getRoomCsb()->getChildByName(name);
-        if (!button || !button->isVisible())
-            continue;
-        const engine::Size& size = button->getContentSize();
-        const engine::Vec2 low = button->convertToWorldSpace(engine::Vec2());
-        const engine::Vec2 high = button->convertToWorldSpace(engine::Vec2(size.width, size.height));
-        if (point.x >= low.x && point.x <= high.x && point.y >= low.y && point.y <= high.y)
-            return true;
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -89,16 +44,11 @@ bool SampleRoom::start(int feverSeconds) {
     folder = std::string(pattern) + "/";
     // The boot scene, offline here, reports what it cannot download; a benchmark prints figures only.
     engine::setLogSink([](engine::LogLevel, const std::string&) {});
-    engine::Clock::getInstance().useVirtualTime(kStart);
-    engine::AssetManager::getInstance().setRoot(SPARVO_ASSET_DIR);
-    engine::FileUtils::getInstance()->setWritablePath(folder);
-    engine::GLView::setDefaultFrameSize(engine::Size(640, 1133));
-    // Offline: every address answers 404, so the boot scene stays where it is until replaced.
-    engine::HttpClient::getInstance()->setTransport(std::make_unique<engine::HttpTableTransport>());
+    OfflineBoot::prepareEngine(folder, SPARVO_ASSET_DIR, kStart);
     host::HostActivity::install(&host);
     srand48(2027);
     app = std::make_unique<AppDelegate>();
-    if (!app->launch() || !importSampleGame()) {
+    if (!app->launch() || !OfflineBoot::importContent(SPARVO_CONTENT_DIR)) {
         std::cerr << "the sample game does not import" << std::endl;
         return false;
     }
@@ -147,24 +97,8 @@ void SampleRoom::requestFever() {
 }
 
 void SampleRoom::tapAnItem() {
-    MainScene* scene = room();
-    if (!scene)
-        return;
-    for (engine::Node* child : scene->getRoomCsb()->getChildren()) {
-        auto* item = dynamic_cast<Item*>(child);
-        if (!item || item->isTouched() || !item->getTouchArea())
-            continue;
-        const engine::Vec2 centre = item->getTouchArea()->convertToWorldSpace(
-            engine::Vec2(item->getTouchArea()->getContentSize().width / 2,
-                         item->getTouchArea()->getContentSize().height / 2));
-        // An item the fever left under the album or camera button is tapped where it shows.
-        if (underRoomButton(*scene, centre))
-            continue;
-        auto* director = engine::Director::getInstance();
-        director->handleTouch(engine::TouchPhase::Began, 0, centre);
-        director->handleTouch(engine::TouchPhase::Ended, 0, centre);
-        return;
-    }
+    if (MainScene* scene = room())
+        RoomItemTap::tapFreeItem(*scene);
 }
 
 void SampleRoom::closePopups() {

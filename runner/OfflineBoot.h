@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+// The game booted inside this process with no network, as the benchmarks and the simulator run
+// it: the engine on the virtual clock, every transfer answered 404 so that the boot scene stays
+// where it is, and the packages built from a content folder imported as a download imports them.
+class OfflineBoot {
+public:
+    // Before the application object is made: its constructor already reads the clock.
+    static void prepareEngine(const std::string& writableFolder, const std::string& assetDir, double start);
+    // After the application has launched. False when a package does not build or import.
+    static bool importContent(const std::string& contentDir);
+};
