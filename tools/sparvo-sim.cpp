@@ -68,8 +68,11 @@ int main(int argc, char** argv) {
         text << in.rdbuf();
         std::string error;
         auto read = SimProfile::withFile(text.str(), error);
-        if (!in || !read)
-            return fail(profileFile + ": " + (in ? error : "cannot be read"));
+        if (!in || !read) {
+            std::cerr << kProgram << ": " << profileFile << ": " << (in ? error : "cannot be read")
+                      << std::endl;
+            return CommandLine::kExitUsage;
+        }
         profiles = std::move(*read);
     }
     if (!names.empty()) {

@@ -25,6 +25,24 @@ std::function<int()>& drawPercentSource() {
     return source;
 }
 
+std::function<std::uint32_t()>& systemRandomSource() {
+    static std::function<std::uint32_t()> source;
+    return source;
+}
+
+// The replaced sources go with the process state, as the singletons do.
+void forgetSourcesOnReset() {
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    engine::ProcessState::onReset([] {
+        drawPercentSource() = nullptr;
+        systemRandomSource() = nullptr;
+        registered = false;
+    });
+}
+
 }  // namespace
 
 float RandomUtil::lrandUnit() {
@@ -53,15 +71,19 @@ int RandomUtil::drawPercent() {
 }
 
 void RandomUtil::setDrawPercentSource(std::function<int()> source) {
-    static bool resetRegistered = false;
-    if (!resetRegistered) {
-        resetRegistered = true;
-        engine::ProcessState::onReset([] {
-            drawPercentSource() = nullptr;
-            resetRegistered = false;
-        });
-    }
+    forgetSourcesOnReset();
     drawPercentSource() = std::move(source);
+}
+
+std::uint32_t RandomUtil::systemRandom() {
+    if (systemRandomSource())
+        return systemRandomSource()();
+    return arc4random();
+}
+
+void RandomUtil::setSystemRandomSource(std::function<std::uint32_t()> source) {
+    forgetSourcesOnReset();
+    systemRandomSource() = std::move(source);
 }
 
 }  // namespace BKUtils

@@ -2,6 +2,7 @@
 
 #include <engine/Geometry.h>
 
+#include <cstdint>
 #include <functional>
 
 namespace BKUtils {
@@ -22,6 +23,11 @@ public:
     // Replaces the source of drawPercent, so that tests can pin the ends of a weighted draw; an
     // empty function, or the next process, restores the generator.
     static void setDrawPercentSource(std::function<int()> source);
+    // arc4random(): the system's own unseeded generator, which a room item's wandering draws from.
+    static std::uint32_t systemRandom();
+    // Replaces the source of systemRandom, so that a simulation repeats with its seed; an empty
+    // function, or the next process, restores the system's generator.
+    static void setSystemRandomSource(std::function<std::uint32_t()> source);
 };
 
 }  // namespace BKUtils

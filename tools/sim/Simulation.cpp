@@ -134,6 +134,8 @@ std::optional<SimRun> Simulation::run(std::string& error) {
             srand48(static_cast<long>(random()));
             BKUtils::RandomUtil::setDrawPercentSource(
                 [this] { return std::uniform_int_distribution<int>(0, 100)(random); });
+            BKUtils::RandomUtil::setSystemRandomSource(
+                [this] { return static_cast<std::uint32_t>(random()); });
             setUpPlayerPastFirstRun();
             GameData* game = GameData::getInstance();
             game->init();

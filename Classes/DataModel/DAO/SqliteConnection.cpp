@@ -1,10 +1,13 @@
 #include "DataModel/DAO/SqliteConnection.h"
 
 #include <engine/Log.h>
+#include <engine/ProcessState.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <cstdio>
+#include <optional>
 
 #include "DataModel/DAO/DatabaseKey.h"
 #include "DataModel/DAO/SqliteStatement.h"
@@ -27,6 +30,55 @@ std::string immutableUri(const std::string& path) {
     return uri + "?immutable=1";
 }
 
+// What tells a file changed by anyone else since a connection left it: another file in its place,
+// or other contents.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+
+    bool operator==(const FileStamp& other) const {
+        return device == other.device && inode == other.inode && size == other.size &&
+               modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+std::optional<FileStamp> stampOf(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return FileStamp{status.st_dev, status.st_ino, status.st_size, status.st_mtim};
+}
+
+struct IdleConnection {
+    sqlite3* db = nullptr;
+    std::string path;
+    int flags = 0;
+    std::string key;
+    const sqlite3_vfs* storage = nullptr;  // the file layer it was opened through
+    FileStamp stamp;
+    bool resetRegistered = false;
+};
+
+void closeIdle(IdleConnection& idle) {
+    if (idle.db)
+        sqlite3_close_v2(idle.db);
+    idle.db = nullptr;
+}
+
+IdleConnection& idleConnection() {
+    static IdleConnection idle;
+    if (!idle.resetRegistered) {
+        idle.resetRegistered = true;
+        engine::ProcessState::onReset([] {
+            closeIdle(idleConnection());
+            idleConnection().resetRegistered = false;
+        });
+    }
+    return idle;
+}
+
 }  // namespace
 
 const std::string& SqliteConnection::cipherPageSizePragma() {
@@ -35,8 +87,19 @@ const std::string& SqliteConnection::cipherPageSizePragma() {
 }
 
 int SqliteConnection::open(const std::string& path, bool readOnly) {
-    const int result =
-        openKeyed(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    close();
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (takeIdle(path, flags)) {
+        _reusable = true;
+        return SQLITE_OK;
+    }
+    const int result = openKeyed(path, flags);
+    if (result == SQLITE_OK) {
+        _reusable = true;
+        _storage = sqlite3_vfs_find(nullptr);
+        _path = path;
+        _flags = flags;
+    }
     if (result != SQLITE_OK && _db) {
         engine::logError(
             "SqliteConnection: %s cannot be read with the database key (%d, %s); the file is left as it is",
@@ -81,10 +144,48 @@ int SqliteConnection::openKeyed(const std::string& name, int flags) {
     return result;
 }
 
+bool SqliteConnection::takeIdle(const std::string& path, int flags) {
+    IdleConnection& idle = idleConnection();
+    if (!idle.db)
+        return false;
+    const auto stamp = stampOf(path);
+    if (idle.path != path || idle.flags != flags || idle.key != DatabaseKey::sqlcipherKey() ||
+        idle.storage != sqlite3_vfs_find(nullptr) || !stamp || !(*stamp == idle.stamp)) {
+        closeIdle(idle);
+        return false;
+    }
+    _db = idle.db;
+    _storage = idle.storage;
+    idle.db = nullptr;
+    _path = path;
+    _flags = flags;
+    return true;
+}
+
 void SqliteConnection::close() {
-    if (_db)
+    if (!_db)
+        return;
+    // Kept only when its last call went through and nothing of it is under way: no transaction,
+    // no statement. After a failure the next open starts afresh, as the storage may have changed.
+    const int last = sqlite3_errcode(_db);
+    const bool sound = last == SQLITE_OK || last == SQLITE_ROW || last == SQLITE_DONE;
+    const auto stamp = _reusable && sound && sqlite3_get_autocommit(_db) && !sqlite3_next_stmt(_db, nullptr)
+                           ? stampOf(_path)
+                           : std::nullopt;
+    if (stamp) {
+        IdleConnection& idle = idleConnection();
+        closeIdle(idle);
+        idle.db = _db;
+        idle.path = _path;
+        idle.flags = _flags;
+        idle.key = DatabaseKey::sqlcipherKey();
+        idle.storage = _storage;
+        idle.stamp = *stamp;
+    } else {
         sqlite3_close_v2(_db);
+    }
     _db = nullptr;
+    _reusable = false;
 }
 
 int SqliteConnection::execute(const std::string& sql) {

@@ -3,8 +3,13 @@
 #include <string>
 
 struct sqlite3;
+struct sqlite3_vfs;
 
-// One keyed connection to the encrypted database, closed when the object goes.
+// One keyed connection to the encrypted database, given up when the object goes. The game opens
+// one for every read and every save; so that each does not pay for opening, keying and reading the
+// schema again, the last connection given up is kept idle and handed to the next open of the same
+// file, as long as the file is still exactly as that connection left it and is reached through the
+// same storage layer.
 class SqliteConnection {
 public:
     // The codec's page size, part of the file format like the key: a file reads only with both.
@@ -37,6 +42,13 @@ private:
     // Opens, keys and reads the schema; after a failure past the open the connection stays, for
     // its error message.
     int openKeyed(const std::string& name, int flags);
+    // The idle connection, when it was left on this very file with these flags and the same key.
+    bool takeIdle(const std::string& path, int flags);
 
     sqlite3* _db = nullptr;
+    // Set for a connection of `open` that may be kept idle once given up.
+    bool _reusable = false;
+    std::string _path;
+    int _flags = 0;
+    const sqlite3_vfs* _storage = nullptr;
 };

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SimReport.h"
+#include "ToolRun.h"
+
+namespace {
+
+// The sample game played for two short visits a day: long enough for points and a story.
+constexpr const char* kShortDaily =
+    R"({"daily": {"visitHours": [9, 20], "minutesPerVisit": 3, "tapsPerMinute": 30, "chancesPerVisit": 1,
+                  "videoShare": 0, "sharesPerDay": 0}})";
+
+class SimRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/sparvo-sim-test-XXXXXX";
+        folder = std::string(mkdtemp(pattern)) + "/";
+        std::ofstream(folder + "short.json") << kShortDaily;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    ToolRun simulate(const std::string& out, const std::string& seed) const {
+        return ToolRun::of(std::string(SPARVO_SIM_PATH) + " --days 2 --profile daily --profiles " + folder +
+                           "short.json --seed " + seed + " --no-chart --out " + folder + out);
+    }
+    static std::string read(const std::string& path) {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    static std::vector<std::vector<std::string>> rows(const std::string& csv) {
+        std::vector<std::vector<std::string>> table;
+        std::istringstream lines(csv);
+        for (std::string line; std::getline(lines, line);) {
+            std::vector<std::string> cells;
+            std::istringstream fields(line);
+            for (std::string cell; std::getline(fields, cell, ',');)
+                cells.push_back(cell);
+            table.push_back(cells);
+        }
+        return table;
+    }
+    std::string folder;
+};
+
+TEST_F(SimRunTest, AShortRunRecordsEachVisitAndMidnightWithPointsAndStoriesRising) {
+    const ToolRun run = simulate("a", "7");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("daily: 2 days, 4 visits"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("talk chances wasted at the cap: "), std::string::npos) << run.output;
+    const auto table = rows(read(folder + "a/daily.csv"));
+    ASSERT_EQ(table.size(), 1u + 1 + 4 + 2) << "header, start, four visits, two midnights";
+    EXPECT_EQ(table[0], (std::vector<std::string>{"time", "day", "sample", "points", "care_point", "chara", "part",
+                                                  "stage", "stories", "chances", "items", "fevers"}));
+    const std::vector<std::string> kinds = {"start", "visit", "visit", "midnight", "visit", "visit", "midnight"};
+    for (size_t i = 1; i < table.size(); ++i) {
+        ASSERT_EQ(table[i].size(), 12u);
+        EXPECT_EQ(table[i][2], kinds[i - 1]);
+        if (i > 1) {
+            EXPECT_GT(std::stol(table[i][0]), std::stol(table[i - 1][0]));
+            EXPECT_GE(std::stol(table[i][3]), std::stol(table[i - 1][3]));
+            EXPECT_GE(std::stoi(table[i][8]), std::stoi(table[i - 1][8]));
+        }
+    }
+    EXPECT_EQ(table.back()[1], "2.0000");
+    EXPECT_GT(std::stol(table.back()[3]), std::stol(table[1][3]));
+    EXPECT_GT(std::stoi(table.back()[8]), std::stoi(table[1][8])) << "a story the gauge opened was played";
+    const std::string script = read(folder + "a/sim-chart.gp");
+    EXPECT_NE(script.find("'" + folder + "a/daily.csv' using 2:4"), std::string::npos) << script;
+    EXPECT_NE(script.find("set output '" + folder + "a/sim-chart.png'"), std::string::npos) << script;
+}
+
+TEST_F(SimRunTest, TheSameSeedPlaysTheSameRun) {
+    const ToolRun first = simulate("a", "3");
+    const ToolRun second = simulate("b", "3");
+    ASSERT_EQ(first.status, 0) << first.output;
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_EQ(read(folder + "a/daily.csv"), read(folder + "b/daily.csv"));
+}
+
+TEST_F(SimRunTest, ABadProfileFileEndsTheRunWithItsFault) {
+    std::ofstream(folder + "bad.json") << R"({"daily": {"videoShare": 2}})";
+    const ToolRun run =
+        ToolRun::of(std::string(SPARVO_SIM_PATH) + " --profiles " + folder + "bad.json --out " + folder + "c");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find("bad.json: daily.videoShare: takes a number from 0 to 1, not 2"), std::string::npos)
+        << run.output;
+}
+
+TEST(SimReport, TheChartScriptQuotesFileNamesForGnuplot) {
+    const std::string script = SimReport::chartScript({{"casual", "it's/casual.csv"}}, "out.png", 30);
+    EXPECT_NE(script.find("'it''s/casual.csv' using 2:9 skip 1 with steps"), std::string::npos) << script;
+    EXPECT_NE(script.find("set xrange [0:30]"), std::string::npos);
+}
+
+}  // namespace
