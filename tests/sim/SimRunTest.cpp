@@ -59,9 +59,10 @@ TEST_F(SimRunTest, AShortRunRecordsEachVisitAndMidnightWithPointsAndStoriesRisin
     EXPECT_NE(run.output.find("talk chances wasted at the cap: "), std::string::npos) << run.output;
     const auto table = rows(read(folder + "a/daily.csv"));
     ASSERT_EQ(table.size(), 1u + 1 + 4 + 2) << "header, start, four visits, two midnights";
-    EXPECT_EQ(table[0], (std::vector<std::string>{"time", "day", "sample", "points", "care_point", "chara", "part",
-                                                  "stage", "stories", "chances", "items", "fevers"}));
-    const std::vector<std::string> kinds = {"start", "visit", "visit", "midnight", "visit", "visit", "midnight"};
+    EXPECT_EQ(table[0], (std::vector<std::string>{"time", "day", "sample", "points", "care_point", "chara",
+                                                  "part", "stage", "stories", "chances", "items", "fevers"}));
+    const std::vector<std::string> kinds = {"start", "visit", "visit",   "midnight",
+                                            "visit", "visit", "midnight"};
     for (size_t i = 1; i < table.size(); ++i) {
         ASSERT_EQ(table[i].size(), 12u);
         EXPECT_EQ(table[i][2], kinds[i - 1]);
@@ -89,10 +90,11 @@ TEST_F(SimRunTest, TheSameSeedPlaysTheSameRun) {
 
 TEST_F(SimRunTest, ABadProfileFileEndsTheRunWithItsFault) {
     std::ofstream(folder + "bad.json") << R"({"daily": {"videoShare": 2}})";
-    const ToolRun run =
-        ToolRun::of(std::string(SPARVO_SIM_PATH) + " --profiles " + folder + "bad.json --out " + folder + "c");
+    const ToolRun run = ToolRun::of(std::string(SPARVO_SIM_PATH) + " --profiles " + folder +
+                                    "bad.json --out " + folder + "c");
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.output.find("bad.json: daily.videoShare: takes a number from 0 to 1, not 2"), std::string::npos)
+    EXPECT_NE(run.output.find("bad.json: daily.videoShare: takes a number from 0 to 1, not 2"),
+              std::string::npos)
         << run.output;
 }
 
