@@ -6,10 +6,10 @@
 #include <engine/GLView.h>
 #include <engine/HttpClient.h>
 #include <engine/HttpResponse.h>
-#include <engine/HttpTableTransport.h>
 
 #include <memory>
 
+#include "OfflineTransport.h"
 #include "PackageCatalog.h"
 #include "PackageEncoder.h"
 #include "Packer.h"
@@ -22,7 +22,7 @@ void OfflineBoot::prepareEngine(const std::string& writableFolder, const std::st
     engine::AssetManager::getInstance().setRoot(assetDir);
     engine::FileUtils::getInstance()->setWritablePath(writableFolder);
     engine::GLView::setDefaultFrameSize(engine::Size(640, 1133));
-    engine::HttpClient::getInstance()->setTransport(std::make_unique<engine::HttpTableTransport>());
+    engine::HttpClient::getInstance()->setTransport(std::make_unique<OfflineTransport>());
 }
 
 bool OfflineBoot::importContent(const std::string& contentDir) {

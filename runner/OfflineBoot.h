@@ -3,8 +3,9 @@
 #include <string>
 
 // The game booted inside this process with no network, as the benchmarks and the simulator run
-// it: the engine on the virtual clock, every transfer answered 404 so that the boot scene stays
-// where it is, and the packages built from a content folder imported as a download imports them.
+// it: the engine on the virtual clock, the boot scene's downloads answered 404 so that it stays
+// where it is, the server time answered from the engine's clock, and the packages built from a
+// content folder imported as a download imports them.
 class OfflineBoot {
 public:
     // Before the application object is made: its constructor already reads the clock.

@@ -41,22 +41,21 @@ std::string SimReport::chartScript(const std::vector<std::pair<std::string, std:
     script << "set terminal pngcairo size 1200,520 font 'sans,11'\n"
            << "set output " << quoted(png) << "\n"
            << "set datafile separator ','\n"
-           << "set key top left\n"
            << "set grid\n"
            << "set xlabel 'days'\n"
            << "set xrange [0:" << days << "]\n"
            << "set multiplot layout 1,2 title 'sparvo-sim: the sample game, " << days << " days'\n";
     // Columns: 2 the day, 4 the care points, 9 the stories watched.
-    const auto plot = [&](const char* title, int column) {
-        script << "set title '" << title << "'\nplot ";
+    const auto plot = [&](const char* title, int column, const char* key) {
+        script << "set title '" << title << "'\nset key " << key << "\nset yrange [0:*]\nplot ";
         for (size_t i = 0; i < csvFiles.size(); ++i) {
             script << (i ? ", \\\n     " : "") << quoted(csvFiles[i].second) << " using 2:" << column
                    << " skip 1 with steps linewidth 2 title " << quoted(csvFiles[i].first);
         }
         script << "\n";
     };
-    plot("care points", 4);
-    plot("stories watched", 9);
+    plot("care points", 4, "top left");
+    plot("stories watched", 9, "bottom right");
     script << "unset multiplot\n";
     return script.str();
 }
