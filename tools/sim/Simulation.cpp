@@ -137,17 +137,17 @@ std::optional<SimRun> Simulation::run(std::string& error) {
             BKUtils::RandomUtil::setSystemRandomSource(
                 [this] { return static_cast<std::uint32_t>(random()); });
             setUpPlayerPastFirstRun();
-            // The offline boot scene has logged its failed download; the count is of the play.
-            result.errorsLogged = 0;
             GameData* game = GameData::getInstance();
             game->init();
             game->setReady(true);
             result.lastChara = game->getFinalCharaId();
             engine::Director::getInstance()->replaceScene(MainScene::createScene(), 0);
-            advance(frameStep());
+            advance(1);
             // As the boot scene does before it hands over.
             if (SceneKell* room = SceneKell::getRunningSceneKell())
                 room->registerAd();
+            // The offline boot scene has logged its failed download by now; the count is of the play.
+            result.errorsLogged = 0;
             sample("start");
             playDays();
             result.chancesWasted =
