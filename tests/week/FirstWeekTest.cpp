@@ -10,7 +10,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Rows = std::vector<std::map<std::string, picojson::value>>;
 
 // The sample game's numbers the week is checked against.
 struct SampleGame {
@@ -32,20 +31,24 @@ struct SampleGame {
     int talkMax = 0, tvMax = 0, itemMax = 0;
 
     // A character's gauge spans the care points between its predecessor's count and its own.
-    double span(int chara) const { return unlockCounts.at(chara) - (chara > 1 ? unlockCounts.at(chara - 1) : 0); }
+    double span(int chara) const {
+        return unlockCounts.at(chara) - (chara > 1 ? unlockCounts.at(chara - 1) : 0);
+    }
     double itemPoints(int itemId, int chara, bool fever) const {
         const Item& item = items.at(itemId);
-        double points = item.listener ? std::floor(static_cast<float>(span(chara)) *
-                                                   (static_cast<float>(item.base) / 100.0f))
-                                      : item.base;
+        double points =
+            item.listener
+                ? std::floor(static_cast<float>(span(chara)) * (static_cast<float>(item.base) / 100.0f))
+                : item.base;
         if (fever)
             points = std::floor(static_cast<float>(points) * static_cast<float>(feverRate));
         return points;
     }
     double quizPoints(int talkId, int chara) const {
         const Talk& talk = talks.at(talkId);
-        return talk.event ? std::floor(static_cast<float>(span(chara)) * static_cast<float>(talk.earned) / 100.0f)
-                          : talk.earned;
+        return talk.event
+                   ? std::floor(static_cast<float>(span(chara)) * static_cast<float>(talk.earned) / 100.0f)
+                   : talk.earned;
     }
     int storyOf(int chara, int part) const {
         for (const auto& [id, place] : stories) {
@@ -72,13 +75,14 @@ SampleGame readSampleGame() {
             item.at("rarity").get<std::string>().find('E') != std::string::npos};
     }
     for (const auto& talk : rows("talk", "talk")) {
-        game.talks[integer(talk.at("talkId"))] = {talk.at("routeId").to_str(), talk.at("correctAnswer").to_str(),
-                                                  talk.at("earnedCount").get<double>(),
-                                                  talk.at("type").to_str() == "E"};
+        game.talks[integer(talk.at("talkId"))] = {
+            talk.at("routeId").to_str(), talk.at("correctAnswer").to_str(),
+            talk.at("earnedCount").get<double>(), talk.at("type").to_str() == "E"};
     }
     for (const auto& story : rows("story", "story")) {
         if (story.at("storyType").to_str() == "main")
-            game.stories[integer(story.at("storyId"))] = {integer(story.at("charaId")), integer(story.at("part"))};
+            game.stories[integer(story.at("storyId"))] = {integer(story.at("charaId")),
+                                                          integer(story.at("part"))};
     }
     game.feverRate = rows("setting", "setting").at(0).at("fever_carePointRate").get<double>();
     for (const auto& stage : rows("setting", "stage")) {
@@ -105,7 +109,8 @@ protected:
 
     // One launch: the visit's script from its start time, its screenshots kept in the artefact
     // folder under the visit's name. The first launch plays the first run's script before its own.
-    std::vector<picojson::value> visit(const std::string& name, const std::string& start, bool firstRun = false) {
+    std::vector<picojson::value> visit(const std::string& name, const std::string& start,
+                                       bool firstRun = false) {
         std::string script = std::string(SPARVO_WEEK_DIR) + "/" + name + ".play";
         if (firstRun) {
             const std::string joined = data + name + ".play";
@@ -115,14 +120,29 @@ protected:
             script = joined;
         }
         const ToolRun run = ToolRun::of(kZone + std::string(SPARVO_PLAY_PATH) + " --headless --data " + data +
-                                        " --start " + start + " --screenshots " + shots(name) + " --script " +
-                                        script);
+                                        " --start " + start + " --screenshots " + shots(name) +
+                                        " --host-log " + data + name + ".host" + " --script " + script);
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_NE(run.output.find("; errors logged: 0;"), std::string::npos) << run.output;
         lastOutput = run.output;
         return states(run.output);
     }
-    static std::string shots(const std::string& visit) { return std::string(SPARVO_WEEK_ARTIFACTS) + "/" + visit; }
+    // The notifications a visit registered on its way to the background, by the host's notice id.
+    std::set<int> notifications(const std::string& visit) const {
+        std::set<int> ids;
+        std::ifstream in(data + visit + ".host");
+        for (std::string line; std::getline(in, line);) {
+            picojson::value call;
+            if (!engine::parseJson(call, line).empty() ||
+                call.get("method").to_str() != "onRegisterNotificationOnce")
+                continue;
+            ids.insert(static_cast<int>(call.get("args").get<picojson::array>().back().get<double>()));
+        }
+        return ids;
+    }
+    static std::string shots(const std::string& visit) {
+        return std::string(SPARVO_WEEK_ARTIFACTS) + "/" + visit;
+    }
     std::string db(const std::string& arguments) const {
         const ToolRun run = ToolRun::of(std::string(SPARVO_DB_TOOL) + " --data " + data + " " + arguments);
         EXPECT_EQ(run.status, 0) << arguments << ": " << run.output;
@@ -150,16 +170,14 @@ protected:
         return byId;
     }
 
-    static double at(const picojson::value& state, std::initializer_list<const char*> path) {
-        return number(state, path);
-    }
-    static double points(const picojson::value& state) { return at(state, {"player", "carePoint"}); }
+    static double points(const picojson::value& state) { return number(state, {"player", "carePoint"}); }
     static std::string scene(const picojson::value& state) { return state.get("scene").to_str(); }
     static const picojson::array& items(const picojson::value& state) {
         return state.get("roomScene").get("items").get<picojson::array>();
     }
     // What the items gone from the room between two of its states earned, tended in or out of a fever.
-    double tended(const picojson::value& before, const picojson::value& after, bool fever, int* count = nullptr) const {
+    double tended(const picojson::value& before, const picojson::value& after, bool fever,
+                  int* count = nullptr) const {
         std::set<std::string> left;
         for (const auto& item : items(after))
             left.insert(item.get("name").to_str());
@@ -170,7 +188,7 @@ protected:
                 continue;
             ++gone;
             sum += game.itemPoints(static_cast<int>(item.get("id").get<double>()),
-                                   static_cast<int>(at(before, {"player", "charaId"})), fever);
+                                   static_cast<int>(number(before, {"player", "charaId"})), fever);
         }
         if (count)
             *count = gone;
@@ -180,7 +198,7 @@ protected:
     int talkShown(const picojson::value& state) const {
         EXPECT_EQ(scene(state), "chance") << state.serialize();
         EXPECT_FALSE(state.get("talk").get("choices").get<picojson::array>().empty()) << state.serialize();
-        return static_cast<int>(at(state, {"talk", "talkId"}));
+        return static_cast<int>(number(state, {"talk", "talkId"}));
     }
     static int itemNamed(const picojson::value& state, const std::string& name) {
         for (const auto& item : items(state)) {
@@ -194,10 +212,12 @@ protected:
         return state.get("flags").get(name).get<bool>();
     }
     static double remaining(const picojson::value& state, const char* chance) {
-        return at(state, {"roomScene", chance, "remaining"});
+        return number(state, {"roomScene", chance, "remaining"});
     }
-    static double outbox(const picojson::value& state) { return at(state, {"share", "outbox"}); }
-    static bool shared(const picojson::value& state) { return state.get("player").get("isDailyShared").get<bool>(); }
+    static double outbox(const picojson::value& state) { return number(state, {"share", "outbox"}); }
+    static bool shared(const picojson::value& state) {
+        return state.get("player").get("isDailyShared").get<bool>();
+    }
 
     const SampleGame game = readSampleGame();
     std::string lastOutput;
@@ -211,24 +231,24 @@ TEST_F(FirstWeekTest, ANewPlayersFirstWeekPlaysEveryScreenAndKeepsItsProgress) {
     auto s = visit("1-morning", "2027-01-01T09:00:00+09:00", true);
     ASSERT_EQ(s.size(), 11u) << lastOutput;
     EXPECT_EQ(scene(s[0]), "story");
-    EXPECT_EQ(at(s[0], {"talk", "storyId"}), game.storyOf(1, 1));
+    EXPECT_EQ(number(s[0], {"talk", "storyId"}), game.storyOf(1, 1));
     EXPECT_EQ(scene(s[4]), "chance");
     EXPECT_EQ(s[4].get("talk").get("routeId").to_str(), game.talks.at(1).routeId);
     EXPECT_EQ(scene(s[6]), "main");
-    EXPECT_EQ(at(s[6], {"player", "tutorialPhase"}), 6);
+    EXPECT_EQ(number(s[6], {"player", "tutorialPhase"}), 6);
     EXPECT_EQ(points(s[6]), 9 * game.itemPoints(1, 1, false) + game.quizPoints(1, 1));
     EXPECT_LT(percent(points(s[6]), 1), 33);
     // An item tended in the fever crosses a third of the gauge: the second story.
     EXPECT_TRUE(flag(s[7], "isFever"));
     EXPECT_EQ(scene(s[8]), "story");
-    EXPECT_EQ(at(s[8], {"talk", "storyId"}), game.storyOf(1, 2));
+    EXPECT_EQ(number(s[8], {"talk", "storyId"}), game.storyOf(1, 2));
     EXPECT_EQ(points(s[8]), points(s[7]) + game.itemPoints(itemNamed(s[7], "garbage_1"), 1, true));
     EXPECT_GE(percent(points(s[8]), 1), 33);
     // The speed-up video after it: a fever, and no video chance used.
     EXPECT_EQ(scene(s[9]), "main");
-    EXPECT_EQ(at(s[9], {"player", "part"}), 2);
+    EXPECT_EQ(number(s[9], {"player", "part"}), 2);
     EXPECT_TRUE(flag(s[9], "isFever"));
-    EXPECT_EQ(at(s[9], {"player", "tvTotalCount"}), 1);
+    EXPECT_EQ(number(s[9], {"player", "tvTotalCount"}), 1);
     EXPECT_EQ(remaining(s[9], "video"), game.tvMax);
     int gone = 0;
     EXPECT_EQ(points(s[10]), points(s[9]) + tended(s[9], s[10], true, &gone));
@@ -255,11 +275,11 @@ TEST_F(FirstWeekTest, ANewPlayersFirstWeekPlaysEveryScreenAndKeepsItsProgress) {
         SCOPED_TRACE(i);
         EXPECT_EQ(remaining(s[i], "talk"), game.talkMax - 1);
         EXPECT_EQ(remaining(s[i], "video"), game.tvMax);
-        EXPECT_EQ(at(s[i], {"player", "tvTotalCount"}), 1);
+        EXPECT_EQ(number(s[i], {"player", "tvTotalCount"}), 1);
     }
     EXPECT_EQ(remaining(s[5], "talk"), game.talkMax);
     EXPECT_EQ(remaining(s[5], "video"), game.tvMax - 1);
-    EXPECT_EQ(at(s[5], {"player", "tvTotalCount"}), 2);
+    EXPECT_EQ(number(s[5], {"player", "tvTotalCount"}), 2);
     // The camera's share on LINE: the sheet, then the day's fever.
     EXPECT_EQ(s[6].get("share").get("service").to_str(), "line");
     EXPECT_TRUE(shared(s[6]));
@@ -283,9 +303,9 @@ TEST_F(FirstWeekTest, ANewPlayersFirstWeekPlaysEveryScreenAndKeepsItsProgress) {
     EXPECT_EQ(points(s[2]), points(s[0]) + game.quizPoints(rightTalk, 1));
     EXPECT_GE(percent(points(s[2]), 1), 66);
     EXPECT_EQ(scene(s[3]), "story");
-    EXPECT_EQ(at(s[3], {"talk", "storyId"}), game.storyOf(1, 3));
+    EXPECT_EQ(number(s[3], {"talk", "storyId"}), game.storyOf(1, 3));
     EXPECT_EQ(scene(s[4]), "main");
-    EXPECT_EQ(at(s[4], {"player", "part"}), 3);
+    EXPECT_EQ(number(s[4], {"player", "part"}), 3);
     EXPECT_EQ(remaining(s[4], "talk"), game.talkMax - 1);
     // The listener tended, then its own quiz.
     EXPECT_EQ(points(s[5]), points(s[4]) + game.itemPoints(101, 1, false));
@@ -297,12 +317,14 @@ TEST_F(FirstWeekTest, ANewPlayersFirstWeekPlaysEveryScreenAndKeepsItsProgress) {
     EXPECT_EQ(remaining(s[7], "video"), game.tvMax - 1);
     EXPECT_FALSE(shared(s[7]));
     // After midnight the video chances and the day's share are back; the talk chances have refilled.
-    EXPECT_GE(at(s[8], {"now"}), 1798815600);  // 2 January, 00:00 in Japan
+    EXPECT_GE(number(s[8], {"now"}), 1798815600);  // 2 January, 00:00 in Japan
     EXPECT_EQ(remaining(s[8], "video"), game.tvMax);
     EXPECT_EQ(remaining(s[8], "talk"), game.talkMax);
     EXPECT_TRUE(shared(s[8]));
     EXPECT_EQ(watchedStories().count(game.storyOf(1, 3)), 1u);
     EXPECT_EQ(counts("playerTalk", "id"), (std::map<int, int>{{1, 1}, {rightTalk, 1}}));
+    // Leaving with chances used, the player is told when they are back: talk (1) and video (2).
+    EXPECT_EQ(notifications("3-evening"), (std::set<int>{1, 2}));
 
     // ---- Saturday 2 January, 12:00: a listener's quiz right, a share from the talk, the last
     // story with a share, the second character ----
@@ -315,19 +337,19 @@ TEST_F(FirstWeekTest, ANewPlayersFirstWeekPlaysEveryScreenAndKeepsItsProgress) {
     EXPECT_FALSE(shared(s[3]));
     EXPECT_TRUE(flag(s[4], "isFever"));
     EXPECT_EQ(scene(s[5]), "story");
-    EXPECT_EQ(at(s[5], {"talk", "storyId"}), game.storyOf(1, 4));
+    EXPECT_EQ(number(s[5], {"talk", "storyId"}), game.storyOf(1, 4));
     EXPECT_GE(percent(points(s[5]), 1), 100);
     // The day's bonus is spent: the story's share brings no fever.
     EXPECT_EQ(outbox(s[7]), 3);
-    EXPECT_EQ(at(s[7], {"flags", "feverRequested"}), 0);
+    EXPECT_EQ(number(s[7], {"flags", "feverRequested"}), 0);
     EXPECT_EQ(scene(s[8]), "story");
-    EXPECT_EQ(at(s[8], {"talk", "storyId"}), game.storyOf(2, 1));
-    EXPECT_EQ(at(s[8], {"player", "charaId"}), 2);
+    EXPECT_EQ(number(s[8], {"talk", "storyId"}), game.storyOf(2, 1));
+    EXPECT_EQ(number(s[8], {"player", "charaId"}), 2);
     EXPECT_EQ(points(s[8]), 0);
-    EXPECT_EQ(at(s[8], {"player", "totalCarePoint"}), at(s[5], {"player", "totalCarePoint"}));
+    EXPECT_EQ(number(s[8], {"player", "totalCarePoint"}), number(s[5], {"player", "totalCarePoint"}));
     EXPECT_EQ(scene(s[9]), "main");
-    EXPECT_EQ(at(s[9], {"roomScene", "charaId"}), 2);
-    EXPECT_EQ(at(s[9], {"player", "part"}), 1);
+    EXPECT_EQ(number(s[9], {"roomScene", "charaId"}), 2);
+    EXPECT_EQ(number(s[9], {"player", "part"}), 1);
     EXPECT_TRUE(s[10].get("player").get("isReview").get<bool>());
     EXPECT_NE(lastOutput.find("sparvo-play: open URL "), std::string::npos);
     EXPECT_EQ(watchedStories(), (std::set<int>{game.storyOf(1, 1), game.storyOf(1, 2), game.storyOf(1, 3),
@@ -367,17 +389,21 @@ TEST_F(FirstWeekTest, ANewPlayersFirstWeekPlaysEveryScreenAndKeepsItsProgress) {
             EXPECT_EQ(popup.is<picojson::null>() ? "null" : popup.to_str(), album[i].popup);
         }
     }
-    EXPECT_EQ(at(s[5], {"talk", "storyId"}), game.storyOf(1, 4));
+    EXPECT_EQ(number(s[5], {"talk", "storyId"}), game.storyOf(1, 4));
     EXPECT_TRUE(flag(s[5], "storyFromAlbum"));
     EXPECT_EQ(dump("playerStory"), storiesBefore) << "a replay records nothing";
     // Each switch, pressed once: music, sound effects, notifications off; sound effects on again.
     const char* switches[] = {"bgm", "se", "noticeTalkCout"};
-    const bool expected[][3] = {{true, true, true},  {false, true, true},  {false, false, true},
-                                {false, false, false}, {false, true, false}};
+    const bool expected[][3] = {{true, true, true},
+                                {false, true, true},
+                                {false, false, true},
+                                {false, false, false},
+                                {false, true, false}};
     for (size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(i);
         for (size_t k = 0; k < 3; ++k)
-            EXPECT_EQ(s[6 + i].get("playerSetting").get(switches[k]).get<bool>(), expected[i][k]) << switches[k];
+            EXPECT_EQ(s[6 + i].get("playerSetting").get(switches[k]).get<bool>(), expected[i][k])
+                << switches[k];
     }
     EXPECT_NE(lastOutput.find("sparvo-play: download wall/index.html: 200"), std::string::npos);
     const auto settings = dump("playerSetting");
@@ -399,6 +425,7 @@ TEST_F(FirstWeekTest, ANewPlayersFirstWeekPlaysEveryScreenAndKeepsItsProgress) {
     EXPECT_EQ(points(s[3]), points(s[1]) + game.quizPoints(mondayTalk, 2));
     EXPECT_EQ(remaining(s[4], "talk"), game.talkMax - 1);
     EXPECT_LT(percent(points(s[4]), 2), 33);
+    EXPECT_TRUE(notifications("6-monday").empty()) << "a talk chance used, but its notification is off";
 
     // ---- Wednesday 6 January, 22:30, after a day away: quizzes wrong and right, the bird's
     // video, a share; a day away over midnight; the settings back on ----
@@ -428,7 +455,7 @@ TEST_F(FirstWeekTest, ANewPlayersFirstWeekPlaysEveryScreenAndKeepsItsProgress) {
     EXPECT_EQ(saved.get("charaId").to_str(), "2");
     EXPECT_EQ(saved.get("carePoint").to_str(), std::to_string(static_cast<long>(points(s[8]))));
     EXPECT_EQ(saved.get("totalCarePoint").to_str(),
-              std::to_string(static_cast<long>(at(s[8], {"player", "totalCarePoint"}))));
+              std::to_string(static_cast<long>(number(s[8], {"player", "totalCarePoint"}))));
     EXPECT_EQ(saved.get("tvTotalCount").to_str(), "3");
     EXPECT_EQ(saved.get("isReview").to_str(), "1");
     const auto talks = counts("playerTalk", "id");
@@ -450,9 +477,9 @@ TEST_F(FirstWeekTest, ANewPlayersFirstWeekPlaysEveryScreenAndKeepsItsProgress) {
             screens.insert(name.size() > 4 && name[3] == '-' ? name.substr(4) : name);
         }
     }
-    for (const char* screen : {"logo", "prologue", "story", "tutorial", "chance", "main", "album", "share-sheet",
-                               "talk-share-sheet", "album-chance-card", "album-history-card", "album-story-card",
-                               "settings", "wall", "last-story"})
+    for (const char* screen : {"logo", "prologue", "story", "tutorial", "chance", "main", "album",
+                               "share-sheet", "talk-share-sheet", "album-chance-card", "album-history-card",
+                               "album-story-card", "settings", "wall", "last-story"})
         EXPECT_EQ(screens.count(screen), 1u) << screen;
 }
 
