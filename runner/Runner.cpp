@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <random>
 
 #include "AppDelegate.h"
 #include "ClockPublishingTransport.h"
@@ -41,6 +42,7 @@
 #include "ScriptRunner.h"
 #include "StageCapture.h"
 #include "Utils/BuildSettings.h"
+#include "Utils/RandomUtil.h"
 
 namespace {
 
@@ -219,7 +221,8 @@ void Runner::connectContentServer(ContentServer& server, ServedContent& served) 
             << " does not pack (the log says why); running offline" << std::endl;
         return;
     }
-    std::vector<std::string> arguments = {"--settings", options.settingsPath(), "--port", "0",
+    std::vector<std::string> arguments = {"--settings", options.settingsPath(),
+                                          "--port",     std::to_string(options.serverPort),
                                           "--root",     served.folder()};
     if (options.virtualClock) {
         // The server answers the run's own clock, so that a virtual run stays repeatable and "away" holds.
@@ -283,6 +286,15 @@ int Runner::run() {
     } else {
         engine::Clock::getInstance().useRealTime();
     }
+    // The game's random bits (the next item, the next quiz talk, an item's wandering) come from the
+    // system; on the virtual clock they come from a generator seeded with the start instead, so that
+    // a run with a fixed start plays the same room every time.
+    std::mt19937 randomBits(static_cast<std::mt19937::result_type>(start));
+    struct RandomScope {
+        ~RandomScope() { BKUtils::RandomUtil::setDeviceRandomSource(nullptr); }
+    } randomScope;
+    if (options.virtualClock)
+        BKUtils::RandomUtil::setDeviceRandomSource([&randomBits] { return randomBits(); });
     engine::FileUtils::getInstance()->setWritablePath(options.dataDir);
     engine::AssetManager::getInstance().setRoot(engine::InstallLayout::assetDir());
 

@@ -10,7 +10,33 @@
 namespace BKUtils {
 namespace {
 
+std::function<int()>& drawPercentSource() {
+    static std::function<int()> source;
+    return source;
+}
+
+std::function<std::uint32_t()>& deviceRandomSource() {
+    static std::function<std::uint32_t()> source;
+    return source;
+}
+
+// Puts a replacement in a source's slot, which the next process empties.
+template <auto& slot, typename Source>
+void replaceUntilReset(Source source) {
+    static bool resetRegistered = false;
+    if (!resetRegistered) {
+        resetRegistered = true;
+        engine::ProcessState::onReset([] {
+            slot() = nullptr;
+            resetRegistered = false;
+        });
+    }
+    slot() = std::move(source);
+}
+
 unsigned int deviceSeed() {
+    if (deviceRandomSource())
+        return deviceRandomSource()();
     try {
         std::random_device device("/dev/urandom");
         return device();
@@ -18,11 +44,6 @@ unsigned int deviceSeed() {
         engine::logError("RandomUtil: no random device (%s); seeding from lrand48", error.what());
         return static_cast<unsigned int>(lrand48());
     }
-}
-
-std::function<int()>& drawPercentSource() {
-    static std::function<int()> source;
-    return source;
 }
 
 }  // namespace
@@ -53,15 +74,15 @@ int RandomUtil::drawPercent() {
 }
 
 void RandomUtil::setDrawPercentSource(std::function<int()> source) {
-    static bool resetRegistered = false;
-    if (!resetRegistered) {
-        resetRegistered = true;
-        engine::ProcessState::onReset([] {
-            drawPercentSource() = nullptr;
-            resetRegistered = false;
-        });
-    }
-    drawPercentSource() = std::move(source);
+    replaceUntilReset<drawPercentSource>(std::move(source));
+}
+
+std::uint32_t RandomUtil::deviceRandom() {
+    return deviceRandomSource() ? deviceRandomSource()() : arc4random();
+}
+
+void RandomUtil::setDeviceRandomSource(std::function<std::uint32_t()> source) {
+    replaceUntilReset<deviceRandomSource>(std::move(source));
 }
 
 }  // namespace BKUtils

@@ -2,6 +2,7 @@
 
 #include <engine/Geometry.h>
 
+#include <cstdint>
 #include <functional>
 
 namespace BKUtils {
@@ -22,6 +23,11 @@ public:
     // Replaces the source of drawPercent, so that tests can pin the ends of a weighted draw; an
     // empty function, or the next process, restores the generator.
     static void setDrawPercentSource(std::function<int()> source);
+    // arc4random(): the system's random bits, with which a room item decides whether to wander.
+    static std::uint32_t deviceRandom();
+    // Replaces the system's random bits (deviceRandom and the seeds of drawPercent), so that a run
+    // on a virtual clock repeats itself; an empty function, or the next process, restores them.
+    static void setDeviceRandomSource(std::function<std::uint32_t()> source);
 };
 
 }  // namespace BKUtils

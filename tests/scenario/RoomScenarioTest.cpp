@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -113,6 +114,34 @@ TEST_F(RoomScenarioTest, AShareFromTheCameraStartsTheDaysFever) {
     EXPECT_FALSE(shared.get("share").get("answerPending").get<bool>());
     EXPECT_EQ(shared.get("share").get("outbox").get<double>(), 1);
     EXPECT_FALSE(shared.get("player").get("isDailyShared").get<bool>());
+}
+
+// On the virtual clock the room's random draws and its items' wandering follow the run's start: the
+// same save played twice from the same start fills the same room and draws the same pictures.
+TEST_F(RoomScenarioTest, TheSameSaveFromTheSameStartPlaysTheSameRoomTwice) {
+    const std::string first = data;
+    std::vector<std::string> rooms;
+    std::vector<std::string> pictures;
+    for (const std::string& save : {first, first + "again/"}) {
+        data = save;
+        std::filesystem::create_directories(data);
+        ASSERT_NO_FATAL_FAILURE(setUpPlayer());
+        const std::string script = data + "room-twice.play";
+        std::ofstream(script) << "until scene main within 60s\naway 2h\nwait 20s\nscreenshot " << data
+                              << "room.png\nstate\n";
+        const ToolRun run = play(script);
+        data = first;
+        ASSERT_EQ(run.status, 0) << run.output;
+        const auto lines = states(run.output);
+        ASSERT_EQ(lines.size(), 1u) << run.output;
+        rooms.push_back(lines[0].get("roomScene").serialize());
+        std::ifstream picture(save + "room.png", std::ios::binary);
+        pictures.emplace_back(std::istreambuf_iterator<char>(picture), std::istreambuf_iterator<char>());
+    }
+    EXPECT_NE(rooms[0].find("garbage_2"), std::string::npos) << rooms[0];
+    EXPECT_EQ(rooms[0], rooms[1]);
+    EXPECT_FALSE(pictures[0].empty());
+    EXPECT_TRUE(pictures[0] == pictures[1]) << "the two room pictures differ";
 }
 
 }  // namespace
