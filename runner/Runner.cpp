@@ -20,7 +20,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <random>
 
 #include "AppDelegate.h"
 #include "ClockPublishingTransport.h"
@@ -281,20 +280,18 @@ int Runner::run() {
     }
 
     const double start = options.startTime.value_or(static_cast<double>(std::time(nullptr)));
+    // Set for the run only: the in-process tests run the game again after it.
+    struct DrawScope {
+        ~DrawScope() { BKUtils::RandomUtil::clearSeed(); }
+    } drawScope;
     if (options.virtualClock) {
         engine::Clock::getInstance().useVirtualTime(start);
+        // The weighted draws and the items' wandering would come from the system's random device;
+        // seeded from the start time, as the clock seeds lrand48, they repeat with the rest of the run.
+        BKUtils::RandomUtil::seedDraws(static_cast<std::uint32_t>(start));
     } else {
         engine::Clock::getInstance().useRealTime();
     }
-    // The game's random bits (the next item, the next quiz talk, an item's wandering) come from the
-    // system; on the virtual clock they come from a generator seeded with the start instead, so that
-    // a run with a fixed start plays the same room every time.
-    std::mt19937 randomBits(static_cast<std::mt19937::result_type>(start));
-    struct RandomScope {
-        ~RandomScope() { BKUtils::RandomUtil::setDeviceRandomSource(nullptr); }
-    } randomScope;
-    if (options.virtualClock)
-        BKUtils::RandomUtil::setDeviceRandomSource([&randomBits] { return randomBits(); });
     engine::FileUtils::getInstance()->setWritablePath(options.dataDir);
     engine::AssetManager::getInstance().setRoot(engine::InstallLayout::assetDir());
 

@@ -4,39 +4,14 @@
 #include <engine/ProcessState.h>
 
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <utility>
 
 namespace BKUtils {
 namespace {
 
-std::function<int()>& drawPercentSource() {
-    static std::function<int()> source;
-    return source;
-}
-
-std::function<std::uint32_t()>& deviceRandomSource() {
-    static std::function<std::uint32_t()> source;
-    return source;
-}
-
-// Puts a replacement in a source's slot, which the next process empties.
-template <auto& slot, typename Source>
-void replaceUntilReset(Source source) {
-    static bool resetRegistered = false;
-    if (!resetRegistered) {
-        resetRegistered = true;
-        engine::ProcessState::onReset([] {
-            slot() = nullptr;
-            resetRegistered = false;
-        });
-    }
-    slot() = std::move(source);
-}
-
 unsigned int deviceSeed() {
-    if (deviceRandomSource())
-        return deviceRandomSource()();
     try {
         std::random_device device("/dev/urandom");
         return device();
@@ -44,6 +19,28 @@ unsigned int deviceSeed() {
         engine::logError("RandomUtil: no random device (%s); seeding from lrand48", error.what());
         return static_cast<unsigned int>(lrand48());
     }
+}
+
+std::function<int()>& drawPercentSource() {
+    static std::function<int()> source;
+    return source;
+}
+
+std::unique_ptr<std::mt19937>& seededGenerator() {
+    static std::unique_ptr<std::mt19937> generator;
+    return generator;
+}
+
+void registerReset() {
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    engine::ProcessState::onReset([] {
+        drawPercentSource() = nullptr;
+        seededGenerator().reset();
+        registered = false;
+    });
 }
 
 }  // namespace
@@ -69,20 +66,30 @@ engine::Vec2 RandomUtil::lrandPointIn(const engine::Rect& area) {
 int RandomUtil::drawPercent() {
     if (drawPercentSource())
         return drawPercentSource()();
+    if (seededGenerator())
+        return std::uniform_int_distribution<int>(0, 100)(*seededGenerator());
     std::mt19937 generator(deviceSeed());
     return std::uniform_int_distribution<int>(0, 100)(generator);
 }
 
+std::uint32_t RandomUtil::systemDraw() {
+    if (seededGenerator())
+        return static_cast<std::uint32_t>((*seededGenerator())());
+    return arc4random();
+}
+
+void RandomUtil::seedDraws(std::uint32_t seed) {
+    registerReset();
+    seededGenerator() = std::make_unique<std::mt19937>(seed);
+}
+
+void RandomUtil::clearSeed() {
+    seededGenerator().reset();
+}
+
 void RandomUtil::setDrawPercentSource(std::function<int()> source) {
-    replaceUntilReset<drawPercentSource>(std::move(source));
-}
-
-std::uint32_t RandomUtil::deviceRandom() {
-    return deviceRandomSource() ? deviceRandomSource()() : arc4random();
-}
-
-void RandomUtil::setDeviceRandomSource(std::function<std::uint32_t()> source) {
-    replaceUntilReset<deviceRandomSource>(std::move(source));
+    registerReset();
+    drawPercentSource() = std::move(source);
 }
 
 }  // namespace BKUtils

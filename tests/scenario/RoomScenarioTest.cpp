@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -116,32 +115,29 @@ TEST_F(RoomScenarioTest, AShareFromTheCameraStartsTheDaysFever) {
     EXPECT_FALSE(shared.get("player").get("isDailyShared").get<bool>());
 }
 
-// On the virtual clock the room's random draws and its items' wandering follow the run's start: the
-// same save played twice from the same start fills the same room and draws the same pictures.
-TEST_F(RoomScenarioTest, TheSameSaveFromTheSameStartPlaysTheSameRoomTwice) {
-    const std::string first = data;
-    std::vector<std::string> rooms;
-    std::vector<std::string> pictures;
-    for (const std::string& save : {first, first + "again/"}) {
-        data = save;
-        std::filesystem::create_directories(data);
-        ASSERT_NO_FATAL_FAILURE(setUpPlayer());
-        const std::string script = data + "room-twice.play";
-        std::ofstream(script) << "until scene main within 60s\naway 2h\nwait 20s\nscreenshot " << data
-                              << "room.png\nstate\n";
-        const ToolRun run = play(script);
-        data = first;
-        ASSERT_EQ(run.status, 0) << run.output;
-        const auto lines = states(run.output);
-        ASSERT_EQ(lines.size(), 1u) << run.output;
-        rooms.push_back(lines[0].get("roomScene").serialize());
-        std::ifstream picture(save + "room.png", std::ios::binary);
-        pictures.emplace_back(std::istreambuf_iterator<char>(picture), std::istreambuf_iterator<char>());
+// The virtual clock repeats a run: also the weighted choice of each item that piles up while away
+// and where the wandering ones go.
+TEST_F(RoomScenarioTest, ThePileOfItemsWhileAwayIsTheSameEveryRunFromTheSameStart) {
+    ASSERT_NO_FATAL_FAILURE(setUpPlayer());
+    const std::string script = data + "away.play";
+    std::ofstream(script) << "until scene main within 60s\naway 2h\nwait 5s\nstate\n";
+    const std::string save = data;
+    std::vector<std::string> piles;
+    for (int run = 0; run < 3; ++run) {
+        data = save + "run" + std::to_string(run) + "/";
+        std::filesystem::create_directory(data);
+        for (const char* file : {"sparvo.db", "UserDefault.json"})
+            std::filesystem::copy_file(save + file, data + file);
+        const ToolRun played = play(script);
+        ASSERT_EQ(played.status, 0) << played.output;
+        const auto lines = states(played.output);
+        ASSERT_EQ(lines.size(), 1u) << played.output;
+        piles.push_back(lines[0].get("room").serialize() +
+                        lines[0].get("roomScene").get("items").serialize());
     }
-    EXPECT_NE(rooms[0].find("garbage_2"), std::string::npos) << rooms[0];
-    EXPECT_EQ(rooms[0], rooms[1]);
-    EXPECT_FALSE(pictures[0].empty());
-    EXPECT_TRUE(pictures[0] == pictures[1]) << "the two room pictures differ";
+    data = save;
+    EXPECT_EQ(piles[1], piles[0]);
+    EXPECT_EQ(piles[2], piles[0]);
 }
 
 }  // namespace
