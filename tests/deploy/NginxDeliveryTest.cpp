@@ -216,11 +216,12 @@ TEST_F(NginxDeliveryTest, TheGameBootsFromNginxDownloadsImportsAndHandsOver) {
     const std::string script = dir + "boot.play";
     std::ofstream(script) << "until scene prologue within 60s\nstate\n";
     const double before = realTime();
-    const ToolRun run = ToolRun::of(std::string(SPARVO_PLAY_PATH) + " --headless --server " + url() + " --data " +
-                                    dir + "save --start " + kStart + " --script " + script);
+    const ToolRun run = ToolRun::of(std::string(SPARVO_PLAY_PATH) + " --headless --server " + url() +
+                                    " --data " + dir + "save --start " + kStart + " --script " + script);
     const double after = realTime();
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("sparvo-play: content server " + url() + "\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("sparvo-play: content server " + url() + "\n"), std::string::npos)
+        << run.output;
     EXPECT_NE(run.output.find("packages imported: 6; scene reached: prologue; errors logged: 0;"),
               std::string::npos)
         << run.output;
