@@ -154,6 +154,12 @@ protected:
         const auto rows = dump("player");
         return rows.size() == 1 ? rows[0] : picojson::value();
     }
+    // The room's item list as the save keeps it.
+    picojson::value savedRoom() const {
+        picojson::value room;
+        EXPECT_TRUE(engine::parseJson(room, player().get("mainSceneItems").to_str()).empty());
+        return room;
+    }
     std::set<int> watchedStories() const {
         std::set<int> ids;
         for (const auto& row : dump("playerStory")) {
@@ -296,8 +302,11 @@ TEST_F(FirstWeekTest, ANewPlayersFirstWeekPlaysEveryScreenAndKeepsItsProgress) {
 
     // ---- Friday 22:30: a quiz answered right opens the third story; a listener's quiz answered
     // wrong; ten hours away over midnight ----
+    const picojson::value fullRoom = savedRoom();
     s = visit("3-evening", "2027-01-01T22:30:00+09:00");
     ASSERT_EQ(s.size(), 9u) << lastOutput;
+    EXPECT_EQ(fullRoom.get<picojson::array>().size(), static_cast<size_t>(game.itemMax));
+    EXPECT_EQ(s[0].get("room"), fullRoom) << "a full room is kept as it was left";
     const int rightTalk = talkShown(s[1]);
     EXPECT_EQ(game.talks.at(rightTalk).correct, "B");  // the script answers B
     EXPECT_EQ(points(s[2]), points(s[0]) + game.quizPoints(rightTalk, 1));
