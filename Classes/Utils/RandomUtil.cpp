@@ -4,6 +4,7 @@
 #include <engine/ProcessState.h>
 
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <utility>
 
@@ -25,20 +26,19 @@ std::function<int()>& drawPercentSource() {
     return source;
 }
 
-std::function<std::uint32_t()>& systemRandomSource() {
-    static std::function<std::uint32_t()> source;
-    return source;
+std::unique_ptr<std::mt19937>& seededGenerator() {
+    static std::unique_ptr<std::mt19937> generator;
+    return generator;
 }
 
-// The replaced sources go with the process state, as the singletons do.
-void forgetSourcesOnReset() {
+void registerReset() {
     static bool registered = false;
     if (registered)
         return;
     registered = true;
     engine::ProcessState::onReset([] {
         drawPercentSource() = nullptr;
-        systemRandomSource() = nullptr;
+        seededGenerator().reset();
         registered = false;
     });
 }
@@ -66,24 +66,30 @@ engine::Vec2 RandomUtil::lrandPointIn(const engine::Rect& area) {
 int RandomUtil::drawPercent() {
     if (drawPercentSource())
         return drawPercentSource()();
+    if (seededGenerator())
+        return std::uniform_int_distribution<int>(0, 100)(*seededGenerator());
     std::mt19937 generator(deviceSeed());
     return std::uniform_int_distribution<int>(0, 100)(generator);
 }
 
-void RandomUtil::setDrawPercentSource(std::function<int()> source) {
-    forgetSourcesOnReset();
-    drawPercentSource() = std::move(source);
-}
-
-std::uint32_t RandomUtil::systemRandom() {
-    if (systemRandomSource())
-        return systemRandomSource()();
+std::uint32_t RandomUtil::systemDraw() {
+    if (seededGenerator())
+        return static_cast<std::uint32_t>((*seededGenerator())());
     return arc4random();
 }
 
-void RandomUtil::setSystemRandomSource(std::function<std::uint32_t()> source) {
-    forgetSourcesOnReset();
-    systemRandomSource() = std::move(source);
+void RandomUtil::seedDraws(std::uint32_t seed) {
+    registerReset();
+    seededGenerator() = std::make_unique<std::mt19937>(seed);
+}
+
+void RandomUtil::clearSeed() {
+    seededGenerator().reset();
+}
+
+void RandomUtil::setDrawPercentSource(std::function<int()> source) {
+    registerReset();
+    drawPercentSource() = std::move(source);
 }
 
 }  // namespace BKUtils

@@ -16,7 +16,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     auto [it, inserted] = _entries.try_emplace(target);
     if (inserted) {
         it->second.paused = paused;  // otherwise the entry already knows
-        it->second.order = _nextOrder++;
+        it->second.since = _entriesMade++;
     }
     it->second.actions.emplace_back(action);
     action->startWithTarget(target);
@@ -95,17 +95,17 @@ void ActionManager::resumeTarget(Node* target) {
 void ActionManager::update(float dt) {
     // Snapshot first: callbacks may add, stop or remove actions and whole nodes.
     struct Work {
-        unsigned long order;
+        unsigned long since;
         RefPtr<Node> target;
         std::vector<RefPtr<Action>> actions;
     };
     std::vector<Work> work;
     for (auto& [target, entry] : _entries) {
         if (!entry.paused && !entry.actions.empty())
-            work.push_back({entry.order, target, entry.actions});
+            work.push_back({entry.since, target, entry.actions});
     }
-    std::sort(work.begin(), work.end(), [](const Work& a, const Work& b) { return a.order < b.order; });
-    for (auto& [order, target, actions] : work) {
+    std::ranges::sort(work, {}, &Work::since);
+    for (auto& [since, target, actions] : work) {
         for (auto& action : actions) {
             auto it = _entries.find(target.get());
             if (it == _entries.end() || it->second.paused)

@@ -132,10 +132,7 @@ std::optional<SimRun> Simulation::run(std::string& error) {
         } else {
             // The game's own draws come from the run's seed, so that a run repeats.
             srand48(static_cast<long>(random()));
-            BKUtils::RandomUtil::setDrawPercentSource(
-                [this] { return std::uniform_int_distribution<int>(0, 100)(random); });
-            BKUtils::RandomUtil::setSystemRandomSource(
-                [this] { return static_cast<std::uint32_t>(random()); });
+            BKUtils::RandomUtil::seedDraws(static_cast<std::uint32_t>(random()));
             setUpPlayerPastFirstRun();
             GameData* game = GameData::getInstance();
             game->init();

@@ -10,10 +10,9 @@ namespace engine {
 
 class Node;
 
-// Steps the running actions of every node, nodes in the order they got their running actions, so
-// that what their callbacks draw does not depend on where the nodes lie in memory. Actions of a
-// node that is not on the stage are paused until it enters; actions added while the manager is
-// stepping wait for the next tick.
+// Steps the running actions of every node, the nodes in the order they got their first action (not
+// by address, so that a run repeats itself). Actions of a node that is not on the stage are paused
+// until it enters; actions added while the manager is stepping wait for the next tick.
 class ActionManager {
 public:
     ~ActionManager();
@@ -35,12 +34,12 @@ private:
     struct Entry {
         std::vector<RefPtr<Action>> actions;
         bool paused = false;
-        unsigned long order = 0;  // when the node got its first running action
+        unsigned long since = 0;  // when the node got its entry: the order in which nodes are stepped
     };
     void stopAndErase(Entry& entry, size_t index);
 
     std::map<Node*, Entry> _entries;
-    unsigned long _nextOrder = 0;
+    unsigned long _entriesMade = 0;
 };
 
 }  // namespace engine
