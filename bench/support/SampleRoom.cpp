@@ -9,7 +9,6 @@
 #include <engine/HttpTableTransport.h>
 #include <engine/Log.h>
 #include <engine/ProcessState.h>
-#include <engine/Widget.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,12 +20,10 @@
 #include "Data/StoryData.h"
 #include "DataModel/DAO/Player/PlayerDAO.h"
 #include "DataModel/DAO/StoryDAO.h"
-#include "Element/Item.h"
-#include "Element/PopupChallengeEventSparvoChance.h"
-#include "Element/PopupChallengeEventSparvoChanceByWatchCM.h"
 #include "PackageCatalog.h"
 #include "PackageEncoder.h"
 #include "Packer.h"
+#include "RoomTouches.h"
 #include "Scene/LogoScene.h"
 #include "Scene/MainScene.h"
 #include "Utils/BuildSettings.h"
@@ -54,20 +51,6 @@ bool importSampleGame() {
             return false;
     }
     return true;
-}
-
-bool underRoomButton(const MainScene& room, const engine::Vec2& point) {
-    for (const char* name : {"btn_album", "btn_camera"}) {
-        const engine::Node* button = room.getRoomCsb()->getChildByName(name);
-        if (!button || !button->isVisible())
-            continue;
-        const engine::Size& size = button->getContentSize();
-        const engine::Vec2 low = button->convertToWorldSpace(engine::Vec2());
-        const engine::Vec2 high = button->convertToWorldSpace(engine::Vec2(size.width, size.height));
-        if (point.x >= low.x && point.x <= high.x && point.y >= low.y && point.y <= high.y)
-            return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -147,34 +130,13 @@ void SampleRoom::requestFever() {
 }
 
 void SampleRoom::tapAnItem() {
-    MainScene* scene = room();
-    if (!scene)
-        return;
-    for (engine::Node* child : scene->getRoomCsb()->getChildren()) {
-        auto* item = dynamic_cast<Item*>(child);
-        if (!item || item->isTouched() || !item->getTouchArea())
-            continue;
-        const engine::Vec2 centre = item->getTouchArea()->convertToWorldSpace(
-            engine::Vec2(item->getTouchArea()->getContentSize().width / 2,
-                         item->getTouchArea()->getContentSize().height / 2));
-        // An item the fever left under the album or camera button is tapped where it shows.
-        if (underRoomButton(*scene, centre))
-            continue;
-        auto* director = engine::Director::getInstance();
-        director->handleTouch(engine::TouchPhase::Began, 0, centre);
-        director->handleTouch(engine::TouchPhase::Ended, 0, centre);
-        return;
-    }
+    if (MainScene* scene = room())
+        RoomTouches::tapAnItem(*scene);
 }
 
 void SampleRoom::closePopups() {
-    MainScene* scene = room();
-    if (!scene)
-        return;
-    if (scene->getPopupChallengeEvent()->isShown())
-        scene->getPopupChallengeEvent()->hide();
-    if (scene->getPopupChallengeEventByWatchCM()->isShown())
-        scene->getPopupChallengeEventByWatchCM()->hide();
+    if (MainScene* scene = room())
+        RoomTouches::closeOffers(*scene);
 }
 
 void SampleRoom::advance(double seconds) {
