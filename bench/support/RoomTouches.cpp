@@ -6,6 +6,9 @@
 #include "Element/Item.h"
 #include "Element/PopupChallengeEventSparvoChance.h"
 #include "Element/PopupChallengeEventSparvoChanceByWatchCM.h"
+#include "Element/PopupChallengeSparvoChance.h"
+#include "Element/PopupSuggestWatchCM.h"
+#include "Element/PopupWatchCM.h"
 #include "Scene/MainScene.h"
 
 namespace {
@@ -46,8 +49,13 @@ bool RoomTouches::tapAnItem(MainScene& room) {
 }
 
 void RoomTouches::closeOffers(MainScene& room) {
-    if (room.getPopupChallengeEvent()->isShown())
-        room.getPopupChallengeEvent()->hide();
-    if (room.getPopupChallengeEventByWatchCM()->isShown())
-        room.getPopupChallengeEventByWatchCM()->hide();
+    const auto close = [](auto* offer) {
+        if (offer && offer->isShown())
+            offer->hide();
+    };
+    close(room.getPopupChallengeEvent());
+    close(room.getPopupChallengeEventByWatchCM());
+    close(room.getPopupSuggestWatchCM());
+    close(room.getPopupWatchCM());
+    close(room.getPopupChallengeSparvoChance());
 }

@@ -41,8 +41,8 @@ public:
         const BuildSettings& settings = BuildSettings::get();
         for (const MasterPackage& package : packages) {
             const PackageInfo* info = PackageCatalog::find(package.name);
-            const auto archive =
-                PackageEncoder::seal(package.name + ".json", PackageEncoder::json(package), settings.packageMask);
+            const auto archive = PackageEncoder::seal(package.name + ".json", PackageEncoder::json(package),
+                                                      settings.packageMask);
             if (!info || !archive)
                 return false;
             table.setAnswer(settings.downloadBaseUrl + "prd/" + info->fileName(),
@@ -61,8 +61,8 @@ public:
     void start(const engine::HttpTransfer& transfer, Done done) override {
         const BuildSettings& settings = BuildSettings::get();
         if (transfer.url == settings.serverTimeUrl) {
-            const auto body = ServerTimeSealer::answerBody(engine::Clock::getInstance().wallTime(),
-                                                           settings.serverTimeKeyHex, settings.serverTimeIvHex);
+            const auto body = ServerTimeSealer::answerBody(
+                engine::Clock::getInstance().wallTime(), settings.serverTimeKeyHex, settings.serverTimeIvHex);
             table.setAnswer(transfer.url, {200, body.value_or("")});
         }
         table.start(transfer, std::move(done));

@@ -1,0 +1,203 @@
+// A week of play in the room on the virtual clock, booted once as a phone boots it: four visits a
+// day, each going to the album and back, taking a quiz talk from the footer and back, and tending
+// items for two minutes, with every story the gauge opens played through. Before and after every
+// scene change the room is brought to the same settled state (tending done, offers closed, the
+// same twelve items lying) and the live engine objects are taken: they must come back to the same
+// count. After each day the resident size and its peak are taken: the peak after day 7 must stay
+// within 10 % of the peak after day 1. Status 1 when either goal fails.
+#include <engine/Clock.h>
+#include <engine/Ref.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Data/GameData.h"
+#include "Data/MainSceneItemData.h"
+#include "RoomTouches.h"
+#include "SampleGame.h"
+#include "Scene/MainScene.h"
+#include "SceneKell.h"
+
+namespace {
+
+constexpr int kDays = 7;
+constexpr double kVisitHours[] = {8, 12.5, 18, 22};
+constexpr double kPlaySeconds = 120;
+constexpr double kTapEverySeconds = 3;
+constexpr double kPeakGrowthAllowed = 0.10;
+constexpr int kSettledItemId = 1;  // the item every settled room holds
+
+double kibToMib(long kib) {
+    return static_cast<double>(kib) / 1024.0;
+}
+
+// VmRSS and VmHWM of this process, in KiB.
+long statusKib(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string name;
+    long value = 0;
+    while (status >> name) {
+        if (name == field + ":") {
+            status >> value;
+            return value;
+        }
+        status.ignore(1 << 10, '\n');
+    }
+    return 0;
+}
+
+// Tending over, offers closed, and the room's items replaced by the same twelve, so that two
+// settled rooms hold the same nodes.
+long settle(SampleGame& game) {
+    MainScene* room = game.room();
+    if (!room)
+        return -1;
+    RoomTouches::closeOffers(*room);
+    game.run(40);
+    RoomTouches::closeOffers(*room);
+    MainSceneItemData* items = MainSceneItemData::getInstance();
+    for (const MainSceneItemDTO& item : items->getMainSceneItemList())
+        room->onCompleteNormalItemRemoveAnimation(item.tag);
+    items->clearMainSceneItemList();
+    while (GameData::getInstance()->canAddMainSceneItem())
+        items->addMainSceneItem({-1, 0, 0, kSettledItemId, 0, 0, 0});
+    room->deployAllItem(true);
+    game.run(5);
+    return engine::Ref::getLiveObjectCount();
+}
+
+struct Change {
+    int day;
+    std::string trip;
+    long before, after;
+};
+
+class Week {
+public:
+    explicit Week(SampleGame& game) : game(game) {}
+
+    bool visit(int day) {
+        before = settle(game);
+        if (before < 0)
+            return false;
+        // The album and back.
+        if (!enter("btn_album", SceneKell::kSceneAlbum) || !tapAfterASecond("btn_back") ||
+            !roundTrip(day, "album"))
+            return fail(day, "the album");
+        // A quiz talk from the footer, while a talk chance is left.
+        if (GameData::getInstance()->getTalkRemainCount() > 0) {
+            if (!tapAfterASecond("btn_sparvo") || !enter("btn_challenge", SceneKell::kSceneSparvoChance) ||
+                !game.playTalk(300) || !roundTrip(day, "quiz talk"))
+                return fail(day, "a quiz talk");
+        }
+        // Items tended.
+        for (double t = 0; t < kPlaySeconds; t += kTapEverySeconds) {
+            if (MainScene* room = game.room()) {
+                RoomTouches::closeOffers(*room);
+                game.run(0.5);
+                RoomTouches::tapAnItem(*room);
+            }
+            game.run(kTapEverySeconds - 0.5);
+            if (!playStories(day))
+                return false;
+        }
+        return true;
+    }
+
+    std::vector<Change> changes;
+    int stories = 0;
+
+private:
+    // Back in the room, settled; a story the gauge opened meanwhile is played first.
+    bool roundTrip(int day, const std::string& trip) {
+        if (!game.waitForScene(SceneKell::kSceneMain, 20))
+            return false;
+        const long after = settle(game);
+        changes.push_back({day, trip, before, after});
+        before = after;
+        return playStories(day);
+    }
+
+    // Every story the gauge opens, played through.
+    bool playStories(int day) {
+        game.run(0.5);
+        while (game.scene() == SceneKell::kSceneStory || game.scene() == -1) {
+            if (!game.waitForScene(SceneKell::kSceneStory, 10) || !game.playTalk(600))
+                return fail(day, "a story");
+            ++stories;
+            if (!roundTrip(day, "story"))
+                return false;
+        }
+        return true;
+    }
+
+    // An item lying over the button takes the tap (and is tended): the tap is tried again.
+    bool enter(const char* button, long scene) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (tapAfterASecond(button) && game.waitForScene(scene, 5))
+                return true;
+        }
+        return false;
+    }
+
+    bool tapAfterASecond(const char* name) {
+        game.run(1);
+        return game.tap(name);
+    }
+
+    bool fail(int day, const char* what) {
+        std::fprintf(stderr, "day %d: %s did not play through (scene %ld)\n", day, what, game.scene());
+        return false;
+    }
+
+    SampleGame& game;
+    long before = 0;  // live engine objects in the room settled last
+};
+
+}  // namespace
+
+int main() {
+    const auto packages = SampleGame::samplePackages();
+    SampleGame game;
+    if (!packages || !game.boot(*packages))
+        return 2;
+    Week week(game);
+    const double monday = engine::Clock::getInstance().wallTime();
+    std::vector<long> peaks;
+    for (int day = 1; day <= kDays; ++day) {
+        for (double hour : kVisitHours) {
+            const double at = monday + (day - 1) * 86400.0 + hour * 3600;
+            game.away(at - engine::Clock::getInstance().wallTime());
+            game.run(3);
+            if (!week.visit(day))
+                return 2;
+        }
+        long objects = week.changes.empty() ? 0 : week.changes.back().after;
+        peaks.push_back(statusKib("VmHWM"));
+        std::printf("day %d: %ld live engine objects in the settled room, %.1f MiB resident, peak %.1f MiB\n",
+                    day, objects, kibToMib(statusKib("VmRSS")), kibToMib(peaks.back()));
+    }
+    std::map<std::string, int> trips, leaks;
+    for (const Change& change : week.changes) {
+        ++trips[change.trip];
+        if (change.after != change.before) {
+            ++leaks[change.trip];
+            std::printf("day %d, room -> %s -> room: %ld live engine objects, then %ld (%+ld)\n", change.day,
+                        change.trip.c_str(), change.before, change.after, change.after - change.before);
+        }
+    }
+    for (const auto& [trip, count] : trips)
+        std::printf("room -> %s -> room: %d times, %d not back to the same count\n", trip.c_str(), count,
+                    leaks[trip]);
+    const double growth = static_cast<double>(peaks.back() - peaks.front()) / static_cast<double>(peaks.front());
+    const bool flat = growth <= kPeakGrowthAllowed;
+    std::printf("%d stories, %d items tended; peak resident size after day %d %+.1f %% against day 1 (goal "
+                "within %.0f %%): %s; objects: %s\n",
+                week.stories, GameData::getInstance()->getPlayerInfo().totalCareCount, kDays, growth * 100,
+                kPeakGrowthAllowed * 100, flat ? "met" : "missed", leaks.empty() ? "back every time" : "LEAK");
+    return flat && leaks.empty() ? 0 : 1;
+}
