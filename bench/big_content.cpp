@@ -179,14 +179,8 @@ bool play(const std::vector<MasterPackage>& packages, Longest& longest) {
     game.run(40);  // the last tending and its offers end
     if (MainScene* room = game.room())
         RoomTouches::closeOffers(*room);
-    // Past the popup's opening and the half second in which a second tap is swallowed.
-    const auto tapAfterASecond = [&](const char* name) {
-        game.run(1);
-        return game.tap(name);
-    };
-    if (!tapAfterASecond("btn_sparvo") || !tapAfterASecond("btn_challenge") ||
-        !game.waitForScene(SceneKell::kSceneSparvoChance, 10) || !game.playTalk(120) ||
-        !game.waitForScene(SceneKell::kSceneMain, 10)) {
+    if (!game.tapAfterASecond("btn_sparvo") || !game.enter("btn_challenge", SceneKell::kSceneSparvoChance) ||
+        !game.playTalk(120) || !game.waitForScene(SceneKell::kSceneMain, 10)) {
         std::fprintf(stderr, "the quiz talk did not play through\n");
         return false;
     }

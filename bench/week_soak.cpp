@@ -85,13 +85,14 @@ public:
         if (before < 0)
             return false;
         // The album and back.
-        if (!enter("btn_album", SceneKell::kSceneAlbum) || !tapAfterASecond("btn_back") ||
+        if (!game.enter("btn_album", SceneKell::kSceneAlbum) || !game.tapAfterASecond("btn_back") ||
             !roundTrip(day, "album"))
             return fail(day, "the album");
         // A quiz talk from the footer, while a talk chance is left.
         if (GameData::getInstance()->getTalkRemainCount() > 0) {
-            if (!tapAfterASecond("btn_sparvo") || !enter("btn_challenge", SceneKell::kSceneSparvoChance) ||
-                !game.playTalk(300) || !roundTrip(day, "quiz talk"))
+            if (!game.tapAfterASecond("btn_sparvo") ||
+                !game.enter("btn_challenge", SceneKell::kSceneSparvoChance) || !game.playTalk(300) ||
+                !roundTrip(day, "quiz talk"))
                 return fail(day, "a quiz talk");
         }
         // Items tended.
@@ -133,20 +134,6 @@ private:
                 return false;
         }
         return true;
-    }
-
-    // An item lying over the button takes the tap (and is tended): the tap is tried again.
-    bool enter(const char* button, long scene) {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            if (tapAfterASecond(button) && game.waitForScene(scene, 5))
-                return true;
-        }
-        return false;
-    }
-
-    bool tapAfterASecond(const char* name) {
-        game.run(1);
-        return game.tap(name);
     }
 
     bool fail(int day, const char* what) {
@@ -193,11 +180,13 @@ int main() {
     for (const auto& [trip, count] : trips)
         std::printf("room -> %s -> room: %d times, %d not back to the same count\n", trip.c_str(), count,
                     leaks[trip]);
-    const double growth = static_cast<double>(peaks.back() - peaks.front()) / static_cast<double>(peaks.front());
+    const double growth =
+        static_cast<double>(peaks.back() - peaks.front()) / static_cast<double>(peaks.front());
     const bool flat = growth <= kPeakGrowthAllowed;
-    std::printf("%d stories, %d items tended; peak resident size after day %d %+.1f %% against day 1 (goal "
-                "within %.0f %%): %s; objects: %s\n",
-                week.stories, GameData::getInstance()->getPlayerInfo().totalCareCount, kDays, growth * 100,
-                kPeakGrowthAllowed * 100, flat ? "met" : "missed", leaks.empty() ? "back every time" : "LEAK");
+    std::printf(
+        "%d stories, %d items tended; peak resident size after day %d %+.1f %% against day 1 (goal "
+        "within %.0f %%): %s; objects: %s\n",
+        week.stories, GameData::getInstance()->getPlayerInfo().totalCareCount, kDays, growth * 100,
+        kPeakGrowthAllowed * 100, flat ? "met" : "missed", leaks.empty() ? "back every time" : "LEAK");
     return flat && leaks.empty() ? 0 : 1;
 }

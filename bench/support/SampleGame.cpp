@@ -165,6 +165,19 @@ bool SampleGame::tap(const std::string& name) {
     return touch(SceneNodes::find(name));
 }
 
+bool SampleGame::enter(const std::string& button, long type) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (tapAfterASecond(button) && waitForScene(type, 5))
+            return true;
+    }
+    return false;
+}
+
+bool SampleGame::tapAfterASecond(const std::string& button) {
+    run(1);
+    return tap(button);
+}
+
 bool SampleGame::touch(const engine::Node* node) {
     if (!node || !SceneNodes::isShown(node) || engine::Director::getInstance()->isInTransition())
         return false;

@@ -45,6 +45,11 @@ public:
     bool waitForScene(long type, double seconds);
     // Taps a node shown on screen, named as runner scripts name it; false when it is not shown.
     bool tap(const std::string& name);
+    // A second after the last tap (past a popup's opening and the tap guard), taps the button until
+    // the scene of that type runs: an item lying over the button takes a tap (and is tended).
+    bool enter(const std::string& button, long type);
+    // The same for a button that opens a popup or closes one; false when it is not shown.
+    bool tapAfterASecond(const std::string& button);
     // The app in the background while the clock moves on, then back.
     void away(double seconds);
     MainScene* room() const;

@@ -111,6 +111,13 @@ bool isFirstWriteFailureOfItsKind(int result) {
     return logged.insert(result & 0xff).second;
 }
 
+// Script lines are read by their route id and the ids that extend it; without an index every talk
+// would scan the whole table of lines.
+const char* indexedColumnOf(const std::string& table) {
+    static const std::set<std::string> scriptTables = {"talk_detail", "talkTv_detail", "story_talkDetail"};
+    return scriptTables.count(table) ? "routeId" : nullptr;
+}
+
 // The kinds are created through getInstance only; a plain subclass gives it access.
 class GenericTable : public sqliteDAO {};
 
@@ -208,7 +215,22 @@ int sqliteDAO::createTableOn(SqliteConnection& connection) {
         engine::logError("失敗 create　:%d ，原因:%s\n", result, connection.errorMessage());
         engine::logError("失敗時のsql = %s", sql.c_str());
         ENGINE_ASSERT_LOG();
+        return result;
     }
+    return createIndexOn(connection);
+}
+
+int sqliteDAO::createIndexOn(SqliteConnection& connection) {
+    const char* column = indexedColumnOf(tableName);
+    if (!column || std::find(columnNames.begin(), columnNames.end(), column) == columnNames.end())
+        return SQLITE_OK;
+    const std::string sql = (boost::format("CREATE INDEX IF NOT EXISTS %s_%s ON %s (%s);") % tableName %
+                             column % tableName % ColumnClause::quoteIdentifier(column))
+                                .str();
+    engine::logDebug("SQL : %s", sql.c_str());
+    const int result = connection.execute(sql);
+    if (result != SQLITE_OK)
+        engine::logError("失敗 index :%d ，原因:%s", result, connection.errorMessage());
     return result;
 }
 
@@ -448,6 +470,10 @@ int sqliteDAO::replaceTables(const std::vector<TableReplacement>& tables) {
             engine::logError("失敗 : %d , 原因：%s", result, connection.errorMessage());
             return fail(result);
         }
+        // Built after the rows went in, which costs less than keeping it up row by row, and under
+        // the table's own name, which the staged table could not take while the old one stood.
+        if ((result = table.createIndexOn(connection)) != SQLITE_OK)
+            return fail(result);
     }
     if ((result = connection.execute("COMMIT;")) != SQLITE_OK) {
         engine::logError("コミット失敗 : %d , 原因：%s", result, connection.errorMessage());

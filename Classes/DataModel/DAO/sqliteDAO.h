@@ -108,6 +108,8 @@ protected:
 private:
     bool hasUsableColumns() const;
     int createTableOn(SqliteConnection& connection);
+    // The index a table of script lines is read through; nothing for the other tables.
+    int createIndexOn(SqliteConnection& connection);
     int dropTableOn(SqliteConnection& connection);
     bool insertRowsOn(SqliteConnection& connection, const TextRows& rows);
     int alterTableOn(SqliteConnection& connection, size_t index);
