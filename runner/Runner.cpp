@@ -41,6 +41,7 @@
 #include "ScriptRunner.h"
 #include "StageCapture.h"
 #include "Utils/BuildSettings.h"
+#include "Utils/RandomUtil.h"
 
 namespace {
 
@@ -278,8 +279,15 @@ int Runner::run() {
     }
 
     const double start = options.startTime.value_or(static_cast<double>(std::time(nullptr)));
+    // Set for the run only: the in-process tests run the game again after it.
+    struct DrawScope {
+        ~DrawScope() { BKUtils::RandomUtil::clearSeed(); }
+    } drawScope;
     if (options.virtualClock) {
         engine::Clock::getInstance().useVirtualTime(start);
+        // The weighted draws and the items' wandering would come from the system's random device;
+        // seeded from the start time, as the clock seeds lrand48, they repeat with the rest of the run.
+        BKUtils::RandomUtil::seedDraws(static_cast<std::uint32_t>(start));
     } else {
         engine::Clock::getInstance().useRealTime();
     }

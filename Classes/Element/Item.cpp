@@ -83,7 +83,7 @@ void Item::doRandomMove() {
     const int n = static_cast<int>(BKUtils::RandomUtil::lrandUnit() * 1.5f);
     auto next = engine::CallFunc::create([this] { doRandomMove(); });
     engine::Sequence* sequence = nullptr;
-    const bool move = arc4random() % 100 > 49;
+    const bool move = BKUtils::RandomUtil::systemDraw() % 100 > 49;
     if (move && areaCallback) {
         const engine::Vec2 target = BKUtils::RandomUtil::lrandPointIn(areaCallback());
         const float duration = static_cast<float>(n % 2 + 1) / rate;

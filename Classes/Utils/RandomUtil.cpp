@@ -4,6 +4,7 @@
 #include <engine/ProcessState.h>
 
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <utility>
 
@@ -23,6 +24,23 @@ unsigned int deviceSeed() {
 std::function<int()>& drawPercentSource() {
     static std::function<int()> source;
     return source;
+}
+
+std::unique_ptr<std::mt19937>& seededGenerator() {
+    static std::unique_ptr<std::mt19937> generator;
+    return generator;
+}
+
+void registerReset() {
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    engine::ProcessState::onReset([] {
+        drawPercentSource() = nullptr;
+        seededGenerator().reset();
+        registered = false;
+    });
 }
 
 }  // namespace
@@ -48,19 +66,29 @@ engine::Vec2 RandomUtil::lrandPointIn(const engine::Rect& area) {
 int RandomUtil::drawPercent() {
     if (drawPercentSource())
         return drawPercentSource()();
+    if (seededGenerator())
+        return std::uniform_int_distribution<int>(0, 100)(*seededGenerator());
     std::mt19937 generator(deviceSeed());
     return std::uniform_int_distribution<int>(0, 100)(generator);
 }
 
+std::uint32_t RandomUtil::systemDraw() {
+    if (seededGenerator())
+        return static_cast<std::uint32_t>((*seededGenerator())());
+    return arc4random();
+}
+
+void RandomUtil::seedDraws(std::uint32_t seed) {
+    registerReset();
+    seededGenerator() = std::make_unique<std::mt19937>(seed);
+}
+
+void RandomUtil::clearSeed() {
+    seededGenerator().reset();
+}
+
 void RandomUtil::setDrawPercentSource(std::function<int()> source) {
-    static bool resetRegistered = false;
-    if (!resetRegistered) {
-        resetRegistered = true;
-        engine::ProcessState::onReset([] {
-            drawPercentSource() = nullptr;
-            resetRegistered = false;
-        });
-    }
+    registerReset();
     drawPercentSource() = std::move(source);
 }
 

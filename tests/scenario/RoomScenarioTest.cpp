@@ -115,4 +115,29 @@ TEST_F(RoomScenarioTest, AShareFromTheCameraStartsTheDaysFever) {
     EXPECT_FALSE(shared.get("player").get("isDailyShared").get<bool>());
 }
 
+// The virtual clock repeats a run: also the weighted choice of each item that piles up while away
+// and where the wandering ones go.
+TEST_F(RoomScenarioTest, ThePileOfItemsWhileAwayIsTheSameEveryRunFromTheSameStart) {
+    ASSERT_NO_FATAL_FAILURE(setUpPlayer());
+    const std::string script = data + "away.play";
+    std::ofstream(script) << "until scene main within 60s\naway 2h\nwait 5s\nstate\n";
+    const std::string save = data;
+    std::vector<std::string> piles;
+    for (int run = 0; run < 3; ++run) {
+        data = save + "run" + std::to_string(run) + "/";
+        std::filesystem::create_directory(data);
+        for (const char* file : {"sparvo.db", "UserDefault.json"})
+            std::filesystem::copy_file(save + file, data + file);
+        const ToolRun played = play(script);
+        ASSERT_EQ(played.status, 0) << played.output;
+        const auto lines = states(played.output);
+        ASSERT_EQ(lines.size(), 1u) << played.output;
+        piles.push_back(lines[0].get("room").serialize() +
+                        lines[0].get("roomScene").get("items").serialize());
+    }
+    data = save;
+    EXPECT_EQ(piles[1], piles[0]);
+    EXPECT_EQ(piles[2], piles[0]);
+}
+
 }  // namespace
