@@ -2,11 +2,13 @@
 // day, each going to the album and back, taking a quiz talk from the footer and back, and tending
 // items for two minutes, with every story the gauge opens played through. Before and after every
 // scene change the room is brought to the same settled state (tending done, offers closed, the
-// same twelve items lying) and the live engine objects are taken: they must come back to the same
-// count. After each day the resident size and its peak are taken: the peak after day 7 must stay
-// within 10 % of the peak after day 1. Status 1 when either goal fails.
+// same twelve items lying) and the live engine objects are taken: apart from the texture cache,
+// which keeps the last scene's pictures until the next scene change, they must come back to the
+// same count, and the cache must not outgrow the first day. After each day the resident size and its peak are
+// taken: the peak after day 7 must stay within 10 % of the peak after day 1. Status 1 when either goal fails.
 #include <engine/Clock.h>
 #include <engine/Ref.h>
+#include <engine/TextureCache.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,6 +19,7 @@
 
 #include "Data/GameData.h"
 #include "Data/MainSceneItemData.h"
+#include "DataModel/DAO/ItemDAO.h"
 #include "RoomTouches.h"
 #include "SampleGame.h"
 #include "Scene/MainScene.h"
@@ -29,7 +32,6 @@ constexpr double kVisitHours[] = {8, 12.5, 18, 22};
 constexpr double kPlaySeconds = 120;
 constexpr double kTapEverySeconds = 3;
 constexpr double kPeakGrowthAllowed = 0.10;
-constexpr int kSettledItemId = 1;  // the item every settled room holds
 
 double kibToMib(long kib) {
     return static_cast<double>(kib) / 1024.0;
@@ -50,6 +52,20 @@ long statusKib(const std::string& field) {
     return 0;
 }
 
+long cachedTextures() {
+    return static_cast<long>(engine::TextureCache::getInstance()->getTextureCount());
+}
+
+// The item every settled room holds: a listener that stays in its place, because the room turns an
+// ordinary item into the current character's own, which may wander.
+int settledItemId() {
+    for (const ItemEntity& item : ItemDAO::getInstance()->getAllEntityDataList(false)) {
+        if (item.rarity.find('E') != std::string::npos && !item.movable)
+            return item.itemId;
+    }
+    return -1;
+}
+
 // Tending over, offers closed, and the room's items replaced by the same twelve, so that two
 // settled rooms hold the same nodes.
 long settle(SampleGame& game) {
@@ -64,16 +80,16 @@ long settle(SampleGame& game) {
         room->onCompleteNormalItemRemoveAnimation(item.tag);
     items->clearMainSceneItemList();
     while (GameData::getInstance()->canAddMainSceneItem())
-        items->addMainSceneItem({-1, 0, 0, kSettledItemId, 0, 0, 0});
+        items->addMainSceneItem({-1, 0, 0, settledItemId(), 0, 0, 0});
     room->deployAllItem(true);
     game.run(5);
-    return engine::Ref::getLiveObjectCount();
+    return engine::Ref::getLiveObjectCount() - cachedTextures();
 }
 
 struct Change {
     int day;
     std::string trip;
-    long before, after;
+    long before, after;  // live engine objects outside the texture cache
 };
 
 class Week {
@@ -84,6 +100,7 @@ public:
         before = settle(game);
         if (before < 0)
             return false;
+        mostTextures = std::max(mostTextures, cachedTextures());
         // The album and back.
         if (!game.enter("btn_album", SceneKell::kSceneAlbum) || !game.tapAfterASecond("btn_back") ||
             !roundTrip(day, "album"))
@@ -111,6 +128,7 @@ public:
 
     std::vector<Change> changes;
     int stories = 0;
+    long mostTextures = 0;  // in the cache of a settled room
 
 private:
     // Back in the room, settled; a story the gauge opened meanwhile is played first.
@@ -118,6 +136,7 @@ private:
         if (!game.waitForScene(SceneKell::kSceneMain, 20))
             return false;
         const long after = settle(game);
+        mostTextures = std::max(mostTextures, cachedTextures());
         changes.push_back({day, trip, before, after});
         before = after;
         return playStories(day);
@@ -154,8 +173,9 @@ int main() {
         return 2;
     Week week(game);
     const double monday = engine::Clock::getInstance().wallTime();
-    std::vector<long> peaks;
+    std::vector<long> peaks, textures;
     for (int day = 1; day <= kDays; ++day) {
+        week.mostTextures = 0;
         for (double hour : kVisitHours) {
             const double at = monday + (day - 1) * 86400.0 + hour * 3600;
             game.away(at - engine::Clock::getInstance().wallTime());
@@ -163,30 +183,38 @@ int main() {
             if (!week.visit(day))
                 return 2;
         }
-        long objects = week.changes.empty() ? 0 : week.changes.back().after;
         peaks.push_back(statusKib("VmHWM"));
-        std::printf("day %d: %ld live engine objects in the settled room, %.1f MiB resident, peak %.1f MiB\n",
-                    day, objects, kibToMib(statusKib("VmRSS")), kibToMib(peaks.back()));
+        textures.push_back(week.mostTextures);
+        std::printf(
+            "day %d: settled room: %ld live engine objects besides at most %ld cached textures; %.1f MiB "
+            "resident, peak %.1f MiB\n",
+            day, week.changes.back().after, textures.back(), kibToMib(statusKib("VmRSS")),
+            kibToMib(peaks.back()));
     }
     std::map<std::string, int> trips, leaks;
+    int notBack = 0;
     for (const Change& change : week.changes) {
         ++trips[change.trip];
         if (change.after != change.before) {
             ++leaks[change.trip];
+            ++notBack;
             std::printf("day %d, room -> %s -> room: %ld live engine objects, then %ld (%+ld)\n", change.day,
                         change.trip.c_str(), change.before, change.after, change.after - change.before);
         }
     }
-    for (const auto& [trip, count] : trips)
+    for (const auto& [trip, count] : trips) {
         std::printf("room -> %s -> room: %d times, %d not back to the same count\n", trip.c_str(), count,
                     leaks[trip]);
+    }
     const double growth =
         static_cast<double>(peaks.back() - peaks.front()) / static_cast<double>(peaks.front());
     const bool flat = growth <= kPeakGrowthAllowed;
+    const bool cacheFlat = textures.back() <= textures.front();
     std::printf(
-        "%d stories, %d items tended; peak resident size after day %d %+.1f %% against day 1 (goal "
-        "within %.0f %%): %s; objects: %s\n",
+        "%d stories, %d items tended; peak resident size after day %d %+.1f %% against day 1 (goal within "
+        "%.0f %%): %s; objects: %s; texture cache: %s\n",
         week.stories, GameData::getInstance()->getPlayerInfo().totalCareCount, kDays, growth * 100,
-        kPeakGrowthAllowed * 100, flat ? "met" : "missed", leaks.empty() ? "back every time" : "LEAK");
-    return flat && leaks.empty() ? 0 : 1;
+        kPeakGrowthAllowed * 100, flat ? "met" : "missed", notBack == 0 ? "back every time" : "LEAK",
+        cacheFlat ? "no larger than on day 1" : "GREW");
+    return flat && notBack == 0 && cacheFlat ? 0 : 1;
 }
