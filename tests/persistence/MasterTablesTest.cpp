@@ -211,10 +211,11 @@ TEST_F(MasterTablesTest, RouteLinesIncludeTheBranchesButNoOtherRoute) {
         ASSERT_EQ(connection.open(sqliteDAO::getInstance(sqliteDAO::kTableTalkDetail)->getDBPath()), 0);
         SqliteStatement index;
         ASSERT_EQ(index.prepare(connection,
-                                "SELECT tbl_name FROM sqlite_master WHERE name = 'talk_detail_routeId';"),
+                                "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND "
+                                "tbl_name = 'talk_detail' AND sql LIKE '%(\"routeId\")%';"),
                   0);
         ASSERT_EQ(index.step(), SQLITE_ROW);
-        EXPECT_EQ(index.columnText(0), "talk_detail");
+        EXPECT_EQ(index.columnInt64(0), 1);
 
         std::vector<TalkDetailDTO> lines(1);  // lines are appended to what the vector holds
         TalkDetailDAO::getInstance()->getTalkDetailDataList("12", TalkDetailDTO::kTalkSceneStory, lines);
