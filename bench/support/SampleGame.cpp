@@ -1,17 +1,10 @@
 #include "SampleGame.h"
 
-#include <engine/AssetManager.h>
 #include <engine/Clock.h>
 #include <engine/Director.h>
-#include <engine/FileUtils.h>
-#include <engine/HttpClient.h>
 #include <engine/HttpTableTransport.h>
-#include <engine/Log.h>
-#include <engine/ProcessState.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
 
 #include "AppDelegate.h"
@@ -30,7 +23,6 @@
 
 namespace {
 
-constexpr double kStart = 1798761600;  // 2027-01-01T00:00:00Z
 constexpr double kTapGuardSeconds = 0.6;
 
 // The content server in memory: the packages and the campaign file as delivered, and a server
@@ -77,37 +69,20 @@ private:
 
 SampleGame::SampleGame() = default;
 
-SampleGame::~SampleGame() {
-    app.reset();
-    engine::ProcessState::reset();
-    engine::FileUtils::setInstance(nullptr);
-    std::error_code error;
-    std::filesystem::remove_all(folder, error);
-}
+SampleGame::~SampleGame() = default;
 
 std::optional<std::vector<MasterPackage>> SampleGame::samplePackages() {
     return Packer::readPackages(SPARVO_CONTENT_DIR);
 }
 
 bool SampleGame::boot(const std::vector<MasterPackage>& packages) {
-    char pattern[] = "/tmp/sparvo-bench-game-XXXXXX";
-    if (!mkdtemp(pattern))
-        return false;
-    folder = std::string(pattern) + "/";
-    // A benchmark prints figures only.
-    engine::setLogSink([](engine::LogLevel, const std::string&) {});
-    engine::Clock::getInstance().useVirtualTime(kStart);
-    engine::AssetManager::getInstance().setRoot(SPARVO_ASSET_DIR);
-    engine::FileUtils::getInstance()->setWritablePath(folder);
-    engine::GLView::setDefaultFrameSize(engine::Size(640, 1133));
     auto server = std::make_unique<MemoryServer>();
     if (!server->serve(packages)) {
         std::cerr << "the packages do not encode" << std::endl;
         return false;
     }
-    engine::HttpClient::getInstance()->setTransport(std::move(server));
-    host::HostActivity::install(&host);
-    srand48(2027);
+    if (!bench.start("game", std::move(server), host))
+        return false;
     app = std::make_unique<AppDelegate>();
     if (!app->launch()) {
         std::cerr << "the game does not launch" << std::endl;

@@ -8,6 +8,7 @@
 
 #include <host/StandInHost.h>
 
+#include "BenchEngine.h"
 #include "MasterPackage.h"
 
 namespace engine {
@@ -61,8 +62,8 @@ private:
     void frame();
     bool touch(const engine::Node* node);
 
-    std::string folder;
-    std::unique_ptr<AppDelegate> app;
+    BenchEngine bench;
     host::StandInHost host;
+    std::unique_ptr<AppDelegate> app;
     FrameObserver frameObserver;
 };

@@ -1,17 +1,9 @@
 #include "SampleRoom.h"
 
-#include <engine/AssetManager.h>
-#include <engine/Clock.h>
 #include <engine/Director.h>
-#include <engine/FileUtils.h>
-#include <engine/HttpClient.h>
 #include <engine/HttpResponse.h>
 #include <engine/HttpTableTransport.h>
-#include <engine/Log.h>
-#include <engine/ProcessState.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
 
 #include "AppDelegate.h"
@@ -29,8 +21,6 @@
 #include "Utils/BuildSettings.h"
 
 namespace {
-
-constexpr double kStart = 1798761600;  // 2027-01-01T00:00:00Z
 
 bool importSampleGame() {
     const auto packages = Packer::readPackages(SPARVO_CONTENT_DIR);
@@ -57,29 +47,12 @@ bool importSampleGame() {
 
 SampleRoom::SampleRoom() = default;
 
-SampleRoom::~SampleRoom() {
-    app.reset();
-    engine::ProcessState::reset();
-    engine::FileUtils::setInstance(nullptr);
-    std::error_code error;
-    std::filesystem::remove_all(folder, error);
-}
+SampleRoom::~SampleRoom() = default;
 
 bool SampleRoom::start(int feverSeconds) {
-    char pattern[] = "/tmp/sparvo-bench-room-XXXXXX";
-    if (!mkdtemp(pattern))
-        return false;
-    folder = std::string(pattern) + "/";
-    // The boot scene, offline here, reports what it cannot download; a benchmark prints figures only.
-    engine::setLogSink([](engine::LogLevel, const std::string&) {});
-    engine::Clock::getInstance().useVirtualTime(kStart);
-    engine::AssetManager::getInstance().setRoot(SPARVO_ASSET_DIR);
-    engine::FileUtils::getInstance()->setWritablePath(folder);
-    engine::GLView::setDefaultFrameSize(engine::Size(640, 1133));
     // Offline: every address answers 404, so the boot scene stays where it is until replaced.
-    engine::HttpClient::getInstance()->setTransport(std::make_unique<engine::HttpTableTransport>());
-    host::HostActivity::install(&host);
-    srand48(2027);
+    if (!bench.start("room", std::make_unique<engine::HttpTableTransport>(), host))
+        return false;
     app = std::make_unique<AppDelegate>();
     if (!app->launch() || !importSampleGame()) {
         std::cerr << "the sample game does not import" << std::endl;

@@ -50,7 +50,8 @@ void expectSameOutcome(const std::string& text) {
 TEST(SteppedParseTest, EveryTextParsesAsInOnePass) {
     const std::vector<std::string> texts = {
         R"({"gameMaster":{"talk":)" + kTalk + R"(,"talk_detail":)" + kDetail + "}}",
-        " \n{ \"before\" : [1, {\"a\": \"}\"}], \"gameMaster\" :\t{ \"story\": {\"skipped\": true}, \"talk\" : " +
+        " \n{ \"before\" : [1, {\"a\": \"}\"}], \"gameMaster\" :\t{ \"story\": {\"skipped\": true}, \"talk\" "
+        ": " +
             kTalk + " , \"talk_detail\" : " + kDetail + " } , \"after\": null } trailing",
         // A table given twice: the second one counts.
         R"({"gameMaster":{"talk":[{"num":0},{"num":0}],"talk_detail":)" + kDetail + R"(,"talk":)" + kTalk +
@@ -62,9 +63,11 @@ TEST(SteppedParseTest, EveryTextParsesAsInOnePass) {
         R"({"gameMaster":[]})",
         R"({"gameMaster":{"talk":{},"talk_detail":)" + kDetail + "}}",
         R"({"gameMaster":{"talk":[{"num":0}],"talk_detail":)" + kDetail + "}}",
-        R"({"gameMaster":{"talk":)" + kTalk + R"(,"talk_detail":[{"num":1,"key_0":"id"},{"num":1,"key_0":"x"},{}]}})",
+        R"({"gameMaster":{"talk":)" + kTalk +
+            R"(,"talk_detail":[{"num":1,"key_0":"id"},{"num":1,"key_0":"x"},{}]}})",
         R"({"gameMaster":{"talk":)" + kTalk + R"(,"talk_detail":)" + kDetail + ",}}",
-        R"({"gameMaster":{"talk":)" + kTalk + R"(,"talk_detail":[{"num":1,"key_0":"id"},{"num":1,"key_0":"x"},]}})",
+        R"({"gameMaster":{"talk":)" + kTalk +
+            R"(,"talk_detail":[{"num":1,"key_0":"id"},{"num":1,"key_0":"x"},]}})",
         R"({"gameMaster":{"talk" )" + kTalk + "}}",
         R"({"gameMaster":{"talk":)" + kTalk + R"( "talk_detail":)" + kDetail + "}}",
         R"({gameMaster:{}})",
@@ -93,10 +96,9 @@ TEST(SteppedParseTest, AStepReadsAboutTheBytesItIsGiven) {
     std::string rows;
     for (int i = 0; i < 1000; ++i)
         rows += R"(,{"key_0":)" + std::to_string(i) + R"(,"key_1":"a line of a talk"})";
-    const std::string text =
-        R"({"gameMaster":{"talk":[{"num":2,"key_0":"talkId","key_1":"title"},)"
-        R"({"num":2,"key_0":"INTEGER PRIMARY KEY NOT NULL","key_1":"TEXT NOT NULL"})" +
-        rows + R"(],"talk_detail":)" + kDetail + "}}";
+    const std::string text = R"({"gameMaster":{"talk":[{"num":2,"key_0":"talkId","key_1":"title"},)"
+                             R"({"num":2,"key_0":"INTEGER PRIMARY KEY NOT NULL","key_1":"TEXT NOT NULL"})" +
+                             rows + R"(],"talk_detail":)" + kDetail + "}}";
     int steps = 0;
     const Outcome stepped = inSteps(text, 4096, steps);
     EXPECT_TRUE(stepped.error.empty()) << stepped.error;
