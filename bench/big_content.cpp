@@ -165,41 +165,53 @@ bool play(const std::vector<MasterPackage>& packages, Longest& longest) {
     if (!game.boot(packages))
         return false;
 
-    phase = kPhases[1];
-    for (int tap = 0; tap < 20; ++tap) {
+    // A story the gauge opens, played through wherever it comes, back to the room.
+    int stories = 0;
+    const auto storyIfOpened = [&] {
+        if (game.scene() != SceneKell::kSceneStory && game.scene() != -1)
+            return true;
+        const std::string was = phase;
+        phase = kPhases[3];
+        const bool played = game.waitForScene(SceneKell::kSceneStory, 10) && game.playTalk(300) &&
+                            game.waitForScene(SceneKell::kSceneMain, 10);
+        phase = was;
+        stories += played;
+        return played;
+    };
+    const auto tapAnItem = [&] {
         if (MainScene* room = game.room()) {
             RoomTouches::closeOffers(*room);
             game.run(0.5);
             RoomTouches::tapAnItem(*room);
         }
         game.run(2.5);
+        return storyIfOpened();
+    };
+
+    phase = kPhases[1];
+    for (int tap = 0; tap < 20; ++tap) {
+        if (!tapAnItem())
+            return false;
     }
 
     phase = kPhases[2];
     game.run(40);  // the last tending and its offers end
+    if (!storyIfOpened())
+        return false;
     if (MainScene* room = game.room())
         RoomTouches::closeOffers(*room);
     if (!game.tapAfterASecond("btn_sparvo") || !game.enter("btn_challenge", SceneKell::kSceneSparvoChance) ||
-        !game.playTalk(120) || !game.waitForScene(SceneKell::kSceneMain, 10)) {
+        !game.playTalk(120) || !storyIfOpened()) {
         std::fprintf(stderr, "the quiz talk did not play through\n");
         return false;
     }
-    game.run(3);
 
     phase = kPhases[1];
-    const bool story = game.runUntil(
-        [&] {
-            if (MainScene* room = game.room()) {
-                RoomTouches::closeOffers(*room);
-                RoomTouches::tapAnItem(*room);
-            }
-            game.run(1);
-            return game.scene() == SceneKell::kSceneStory || game.scene() == -1;
-        },
-        900);
-    phase = kPhases[3];
-    if (!story || !game.waitForScene(SceneKell::kSceneStory, 10) || !game.playTalk(300) ||
-        !game.waitForScene(SceneKell::kSceneMain, 10)) {
+    for (int tap = 0; stories == 0 && tap < 300; ++tap) {
+        if (!tapAnItem())
+            return false;
+    }
+    if (stories == 0) {
         std::fprintf(stderr, "no story played through\n");
         return false;
     }
@@ -219,7 +231,9 @@ int main() {
         return 2;
     }
     Longest baseline, grown;
-    if (!play(*sample, baseline) || !play(big, grown))
+    // The big game first, so that it pays for whatever a process does once (the database key, the
+    // font), as on a phone.
+    if (!play(big, grown) || !play(*sample, baseline))
         return 2;
     std::printf("longest frame of each phase (wall time), sample game against %d talk lines and %d items:\n",
                 kTalkLines, kItems);

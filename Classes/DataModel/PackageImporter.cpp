@@ -3,8 +3,6 @@
 #include <engine/Log.h>
 #include <sqlite3.h>
 
-#include <algorithm>
-
 #include "Utils/BuildSettings.h"
 #include "Utils/PackageDecoder.h"
 #include "Utils/PackageMask.h"

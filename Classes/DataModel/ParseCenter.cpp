@@ -1,5 +1,5 @@
 // Sections: package groups; the parse contexts (refusing, skipping, root, "gameMaster", table,
-// column spec, row, cell); dataParse.
+// column spec, row, cell); dataParse; the parse in steps.
 //
 // A package is read in one pass with picojson's parser driving contexts of our own: the rows go
 // straight into the spec map instead of a document tree first, which would cost more than storing
