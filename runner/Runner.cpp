@@ -220,7 +220,8 @@ void Runner::connectContentServer(ContentServer& server, ServedContent& served) 
             << " does not pack (the log says why); running offline" << std::endl;
         return;
     }
-    std::vector<std::string> arguments = {"--settings", options.settingsPath(), "--port", "0",
+    std::vector<std::string> arguments = {"--settings", options.settingsPath(),
+                                          "--port",     std::to_string(options.serverPort),
                                           "--root",     served.folder()};
     if (options.virtualClock) {
         // The server answers the run's own clock, so that a virtual run stays repeatable and "away" holds.

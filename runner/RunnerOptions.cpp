@@ -185,10 +185,16 @@ struct Arguments {
                        "build settings (default: the development settings)")
             ->type_name("FILE")
             ->check(text);
-        app.add_option("--server", options.serverUrl,
-                       "an external content server instead of the embedded one")
-            ->type_name("URL")
-            ->check(url);
+        auto* server = app.add_option("--server", options.serverUrl,
+                                      "an external content server instead of the embedded one")
+                           ->type_name("URL")
+                           ->check(url);
+        app.add_option("--server-port", options.serverPort,
+                       "the embedded content server's port on 127.0.0.1, for addresses that must not "
+                       "change from run to run (default: a free one)")
+            ->type_name("N")
+            ->check(CLI::Range(1, 65535).description(""))
+            ->excludes(server);
         app.add_option("--content", options.contentDir,
                        "the sample content for the embedded server's packages")
             ->type_name("DIR")

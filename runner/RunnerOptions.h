@@ -11,6 +11,7 @@ struct RunnerOptions {
     std::string settingsFile;  // empty: the development settings
     std::string serverUrl;     // empty: start the embedded content server
     std::string contentDir;    // the embedded server's packages are built from it; empty: the program's own
+    int serverPort = 0;        // the embedded server's; 0: a free one
     bool headless = true;      // no window; also where there is no display
     bool virtualClock = true;  // by default virtual when headless, real in a window
     std::optional<double> startTime;  // of the virtual clock, seconds since the epoch

@@ -1,7 +1,6 @@
 #include "ServedContent.h"
 
 #include <engine/Clock.h>
-#include <engine/InstallLayout.h>
 #include <engine/Log.h>
 
 #include <cstdio>
@@ -33,32 +32,11 @@ bool ServedContent::build(const std::string& contentDir) {
     options.mask = settings.packageMask;
     options.campaignPath = Packer::urlPath(settings.campaignUrl);
     options.ownAppId = settings.crosslaneAppId;
+    options.wallPagePath = Packer::urlPath(settings.wallUrl);
     if (!Packer::run(options))
         return false;
-    copyWallPage(contentDir);
     publishClock();
     return true;
-}
-
-std::string ServedContent::jqueryPath() {
-    return engine::InstallLayout::dataDir() + "/web/jquery.min.js";
-}
-
-// Without the page the wall shows its error view; the run goes on either way.
-void ServedContent::copyWallPage(const std::string& contentDir) const {
-    namespace fs = std::filesystem;
-    const std::string pagePath = Packer::urlPath(BuildSettings::get().wallUrl);
-    if (pagePath.empty())
-        return;
-    const fs::path target = fs::path(dir) / pagePath;
-    std::error_code error;
-    fs::create_directories(target.parent_path(), error);
-    if (!error)
-        fs::copy_file(fs::path(contentDir) / kWallPageSource, target, error);
-    if (!error)
-        fs::copy_file(jqueryPath(), target.parent_path() / "jquery.min.js", error);
-    if (error)
-        engine::logError("runner: the wall page is not served: %s", error.message().c_str());
 }
 
 void ServedContent::publishClock() const {

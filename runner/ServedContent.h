@@ -12,7 +12,7 @@ public:
     ServedContent& operator=(const ServedContent&) = delete;
     ~ServedContent();
 
-    // Builds the packages of contentDir into a new folder; false (logged) when the content is unsound.
+    // Packs contentDir into a new folder; false (logged) when the content is unsound.
     bool build(const std::string& contentDir);
     const std::string& folder() const { return dir; }
     std::string clockFile() const { return dir + "/device-clock"; }
@@ -21,12 +21,6 @@ public:
     // passes here before it leaves, so the answer follows a virtual clock too.
     void publishClock() const;
 
-    // The sample wall page, where the settings' wall URL points, and Debian's jQuery beside it.
-    static constexpr const char* kWallPageSource = "web/wall/index.html";
-    static std::string jqueryPath();
-
 private:
-    void copyWallPage(const std::string& contentDir) const;
-
     std::string dir;
 };

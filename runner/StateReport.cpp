@@ -71,6 +71,19 @@ picojson::value playerRecord(const PlayerEntity& p) {
     return picojson::value(record);
 }
 
+// The switches of the settings, as the game holds them.
+picojson::value playerSetting(const PlayerSettingEntity& s) {
+    picojson::object record;
+    const std::pair<const char*, bool> switches[] = {{"bgm", s.bgm},
+                                                     {"se", s.se},
+                                                     {"voice", s.voice},
+                                                     {"noticeTalkCout", s.noticeTalkCout},
+                                                     {"noticeTvCount", s.noticeTvCount}};
+    for (const auto& [name, on] : switches)
+        record[name] = picojson::value(on);
+    return picojson::value(record);
+}
+
 // What scenes hand each other across scene changes, and the rest of the game state's flags.
 picojson::value flags(const GameData& g) {
     picojson::object record;
@@ -222,6 +235,7 @@ std::string StateReport::line(const host::DesktopHost& host) {
     state["ready"] = picojson::value(game->getReady());
     if (game->getReady()) {
         state["player"] = playerRecord(game->getPlayerInfo());
+        state["playerSetting"] = playerSetting(game->getPlayerSettingInfo());
         picojson::value room;
         engine::parseJson(room, MainSceneItemData::getInstance()->serializeMainSceneItemList());
         state["room"] = room;

@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
     PackerOptions options;
     CLI::App app(
         "Writes DIR/prd/<package>.json.encrypted.zip for the six packages and the campaign file at the\n"
-        "path of the settings' campaign URL, masked with the settings' package mask.",
+        "path of the settings' campaign URL, masked with the settings' package mask, and the wall page\n"
+        "with its jQuery at the path of the wall URL: a folder any static web server serves as it is.",
         "sparvo-pack");
     app.add_option("SOURCE_DIR", options.sourceDir, "the readable sources (master/, campaign/)")->required();
     app.add_option("--out", options.outDir, "where the packages go")->type_name("DIR")->required();
@@ -32,5 +33,6 @@ int main(int argc, char** argv) {
     options.mask = settings.packageMask;
     options.campaignPath = Packer::urlPath(settings.campaignUrl);
     options.ownAppId = settings.crosslaneAppId;
+    options.wallPagePath = Packer::urlPath(settings.wallUrl);
     return Packer::run(options) ? 0 : 1;
 }

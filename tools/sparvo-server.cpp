@@ -68,6 +68,8 @@ std::optional<double> publishedTime(const std::string& path) {
 void installServerTime(httplib::Server& server, const ServerOptions& options, const BuildSettings& settings,
                        Shutdown& shutdown) {
     server.Get("/api/st", [&](const httplib::Request&, httplib::Response& response) {
+        // A cache between the game and here (a CDN, a proxy) must never hand out an old time.
+        response.set_header("Cache-Control", "no-store");
         if (options.timeDelaySeconds > 0 && !shutdown.waitFor(options.timeDelaySeconds)) {
             response.status = 503;
             return;

@@ -184,6 +184,9 @@ void MainScene::initIconArrow() {
         return;
     const engine::Rect box = getBaseNode()->getBoundingBox();
     arrow->setPosition(box.getMidX() + 100.5f, box.getMinY() + 241.2f);
+    // The hand's art points up; turned over about that corner, it points down onto the footer's talk
+    // button.
+    arrow->setScale(-1, -1);
     roomCsb->addChild(arrow, getZorder(kZOrderArrow));
     setIconArrow(arrow);
 }

@@ -14,8 +14,10 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target)
         return;
     auto [it, inserted] = _entries.try_emplace(target);
-    if (inserted)
+    if (inserted) {
         it->second.paused = paused;  // otherwise the entry already knows
+        it->second.since = _entriesMade++;
+    }
     it->second.actions.emplace_back(action);
     action->startWithTarget(target);
 }
@@ -92,12 +94,18 @@ void ActionManager::resumeTarget(Node* target) {
 
 void ActionManager::update(float dt) {
     // Snapshot first: callbacks may add, stop or remove actions and whole nodes.
-    std::vector<std::pair<RefPtr<Node>, std::vector<RefPtr<Action>>>> work;
+    struct Work {
+        unsigned long since;
+        RefPtr<Node> target;
+        std::vector<RefPtr<Action>> actions;
+    };
+    std::vector<Work> work;
     for (auto& [target, entry] : _entries) {
         if (!entry.paused && !entry.actions.empty())
-            work.emplace_back(target, entry.actions);
+            work.push_back({entry.since, target, entry.actions});
     }
-    for (auto& [target, actions] : work) {
+    std::ranges::sort(work, {}, &Work::since);
+    for (auto& [since, target, actions] : work) {
         for (auto& action : actions) {
             auto it = _entries.find(target.get());
             if (it == _entries.end() || it->second.paused)

@@ -13,6 +13,7 @@ declare -A skipped=(
   ["scripts/test    # install what is missing, build under ASan and UBSan, run every test"]="runs this very suite"
   ["scripts/test -R Scheduler                 # a ctest regex over test names"]="runs this very suite"
   ["scripts/setup release && build/release/bench/bench_tick"]="builds another flavour and runs a benchmark"
+  ["scripts/tour    # build release, play the tour and write its screens into docs/tour/"]="builds another flavour and rewrites the committed pictures"
   ["build/release/bench/bench_draw   # drawing a room to pixels, loading a scene file"]="a benchmark run"
   ["build/release/bench/bench_delivery   # a package import and a script read against plain inserts and reads"]="a benchmark run"
   ["build/release/bench/bench_room   # a frame of a full room in a fever, against the goal of 240 a CPU second"]="a benchmark run"

@@ -1,6 +1,10 @@
 #include <engine/Action.h>
 #include <engine/Node.h>
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include "OneNodeStage.h"
 
 namespace {
@@ -92,6 +96,21 @@ TEST_F(ActionTest, ActionRunFromACallbackTakesItsFirstStepOnTheNextTick) {
     EXPECT_FLOAT_EQ(mover->getPositionX(), 0);
     tick();
     EXPECT_FLOAT_EQ(mover->getPositionX(), 1);
+}
+
+TEST_F(ActionTest, NodesAreSteppedInTheOrderTheyGotTheirFirstActionWhateverTheirAddresses) {
+    std::vector<engine::Node*> nodes;
+    for (int i = 0; i < 16; ++i) {
+        nodes.push_back(engine::Node::create());
+        scene->addChild(nodes.back());
+    }
+    // Highest address first, so that an order by address would step them backwards.
+    std::ranges::sort(nodes, std::greater<>());
+    std::vector<engine::Node*> stepped;
+    for (engine::Node* each : nodes)
+        each->runAction(engine::CallFunc::create([&stepped, each] { stepped.push_back(each); }));
+    tick();
+    EXPECT_EQ(stepped, nodes);
 }
 
 }  // namespace

@@ -60,6 +60,15 @@ public:
         EXPECT_TRUE(arrowShown(room->getIconArrow()));
         engine::Button* talk = room->getRoomFooter()->getButtonTalk();
         EXPECT_TRUE(talk->isEnabled());
+        // The fingertip, the middle of the hand picture's top edge as drawn, lies on the button.
+        const engine::Node* hand = room->getIconArrow()->getChildren().front()->getChildByName("hand");
+        ASSERT_NE(hand, nullptr);
+        const engine::Size handSize = hand->getContentSize();
+        const Vec2 fingertip =
+            talk->convertToNodeSpace(hand->convertToWorldSpace(Vec2(handSize.width / 2, handSize.height)));
+        EXPECT_TRUE(engine::Rect(0, 0, talk->getContentSize().width, talk->getContentSize().height)
+                        .containsPoint(fingertip))
+            << fingertip.x << ", " << fingertip.y;
         tap(talk);
         PopupChallengeSparvoChance* offer = room->getPopupChallengeSparvoChance();
         ASSERT_TRUE(runUntil([&] { return offer->isShown(); }, 30));

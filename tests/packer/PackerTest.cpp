@@ -61,6 +61,7 @@ protected:
         options.mask = BuildSettings::get().packageMask;
         options.campaignPath = Packer::urlPath(BuildSettings::get().campaignUrl);
         options.ownAppId = BuildSettings::get().crosslaneAppId;
+        options.wallPagePath = Packer::urlPath(BuildSettings::get().wallUrl);
     }
 
     // A copy of the content folder whose file is changed by replacing one text with another.
@@ -145,7 +146,7 @@ TEST_F(PackerTest, TheSameSourcesGiveTheSameBytes) {
         EXPECT_EQ(readFile(entry.path()), readFile(options.outDir / fs::relative(entry.path(), first)))
             << entry.path();
     }
-    EXPECT_EQ(files, 7);
+    EXPECT_EQ(files, 9);
 }
 
 TEST_F(PackerTest, TheCampaignFileGoesWhereTheCampaignUrlPoints) {
@@ -154,6 +155,29 @@ TEST_F(PackerTest, TheCampaignFileGoesWhereTheCampaignUrlPoints) {
         openDelivered(fs::path(options.outDir) / "campaign/crosslane.json.encrypted.zip", options.mask);
     EXPECT_TRUE(campaign.get("apps").is<picojson::array>());
     EXPECT_FALSE(campaign.get("campaigns").get<picojson::array>().empty());
+}
+
+TEST_F(PackerTest, TheWallPageAndItsJqueryGoWhereTheWallUrlPoints) {
+    ASSERT_TRUE(Packer::run(options));
+    const fs::path wall = fs::path(options.outDir) / "wall";
+    EXPECT_EQ(readFile(wall / "index.html"), readFile(fs::path(SPARVO_CONTENT_DIR) / "web/wall/index.html"));
+    EXPECT_EQ(readFile(wall / "jquery.min.js"), readFile(Packer::jqueryPath()));
+    EXPECT_GT(fs::file_size(wall / "jquery.min.js"), 10000u);
+}
+
+// A web server may serve the folder while it is written: the master package, which names the
+// others' versions, must be the last file to change.
+TEST_F(PackerTest, TheMasterPackageIsWrittenAfterEveryFileItCouldName) {
+    fs::create_directories(fs::path(options.outDir) / "prd/master.json.encrypted.zip/taken");
+    EXPECT_FALSE(Packer::run(options));
+    EXPECT_TRUE(logged("cannot move"));
+    for (const auto& info : PackageCatalog::packages()) {
+        if (info.name != "master") {
+            EXPECT_TRUE(fs::is_regular_file(fs::path(options.outDir) / "prd" / info.fileName())) << info.name;
+        }
+    }
+    EXPECT_TRUE(fs::is_regular_file(fs::path(options.outDir) / options.campaignPath));
+    EXPECT_TRUE(fs::is_regular_file(fs::path(options.outDir) / options.wallPagePath));
 }
 
 TEST_F(PackerTest, UrlPathIsWhatFollowsTheHost) {

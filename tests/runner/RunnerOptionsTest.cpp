@@ -36,6 +36,7 @@ TEST(RunnerOptionsTest, NoOptionsRunTheDemoHeadlessOnTheVirtualClock) {
     EXPECT_FALSE(options.startTime);
     EXPECT_TRUE(options.scriptFile.empty());
     EXPECT_TRUE(options.serverUrl.empty());
+    EXPECT_EQ(options.serverPort, 0) << "a free one";
     EXPECT_TRUE(options.dataDir.empty()) << "the run chooses the folder";
     EXPECT_FALSE(options.verbose);
     EXPECT_EQ(options.appVersion, "1.0.0");
@@ -69,6 +70,7 @@ TEST(RunnerOptionsTest, TakesEveryOption) {
     EXPECT_EQ(options.animation, "in_01");
     EXPECT_EQ(options.animationFrame, 12);
     EXPECT_FALSE(parse({"--clock", "real"}).options->virtualClock);
+    EXPECT_EQ(parse({"--server-port", "8631"}).options->serverPort, 8631);
     EXPECT_TRUE(parse({"--verbose"}).options->verbose);
 }
 
@@ -96,6 +98,8 @@ TEST(RunnerOptionsTest, ABadCommandLineIsRefusedOnStandardErrorWithTheUsageLine)
         {{"--start", "1798761600", "--clock", "real"},
          "--start: sets the virtual clock; it cannot go with --clock real"},
         {{"--server", "127.0.0.1:9000"}, "--server: takes an http:// or https:// URL"},
+        {{"--server-port", "0"}, "--server-port: Value 0 not in range"},
+        {{"--server-port", "8631", "--server", "http://127.0.0.1:9000"}, "--server excludes --server-port"},
         {{"--render", "a.csb"}, "--render requires --out"},
         {{"--out", "a.png"}, "--out requires --render"},
         {{"--animation", "in"}, "--animation requires --render"},

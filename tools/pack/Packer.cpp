@@ -1,9 +1,12 @@
 #include "Packer.h"
 
+#include <engine/InstallLayout.h>
 #include <engine/Log.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "CampaignSource.h"
 #include "MasterSourceReader.h"
@@ -75,7 +78,38 @@ bool writeFile(const OutputFile& file) {
     return true;
 }
 
+std::optional<std::vector<std::uint8_t>> readBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in.good() && !in.eof()) {
+        engine::logError("cannot read %s", path.c_str());
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// The sample wall page and Debian's jQuery beside it, where the settings' wall URL points, so that
+// the folder is the whole static site. Content without a page leaves the wall to another host.
+bool addWallPage(const PackerOptions& options, std::vector<OutputFile>& files) {
+    const std::filesystem::path source =
+        std::filesystem::path(options.sourceDir) / Packer::wallPageSourceName();
+    if (options.wallPagePath.empty() || !std::filesystem::exists(source))
+        return true;
+    const std::filesystem::path page = std::filesystem::path(options.outDir) / options.wallPagePath;
+    auto pageBytes = readBytes(source);
+    auto jquery = readBytes(Packer::jqueryPath());
+    if (!pageBytes || !jquery)
+        return false;
+    files.push_back({page, std::move(*pageBytes)});
+    files.push_back({page.parent_path() / "jquery.min.js", std::move(*jquery)});
+    return true;
+}
+
 }  // namespace
+
+std::string Packer::jqueryPath() {
+    return engine::InstallLayout::dataDir() + "/web/jquery.min.js";
+}
 
 std::optional<std::vector<MasterPackage>> Packer::readPackages(const std::string& sourceDir,
                                                                int syntheticTalkLines) {
@@ -133,6 +167,12 @@ bool Packer::run(const PackerOptions& options) {
     if (!campaignArchive)
         return false;
     files.push_back({campaignFile, std::move(*campaignArchive)});
+    if (!addWallPage(options, files))
+        return false;
+
+    // The master package (the first) announces the others' versions, so it goes out last: a server
+    // that serves this folder while it is written never names a version whose package is not there.
+    std::rotate(files.begin(), files.begin() + 1, files.end());
 
     for (const auto& file : files) {
         if (!writeFile(file))

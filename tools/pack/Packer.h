@@ -8,15 +8,17 @@
 #include "MasterPackage.h"
 
 struct PackerOptions {
-    std::string sourceDir;       // holds master/<package>.json and campaign/campaign.json
-    std::string outDir;          // receives prd/<package>.json.encrypted.zip and the campaign file
+    std::string sourceDir;       // holds master/<package>.json, campaign/campaign.json, web/wall/
+    std::string outDir;          // receives prd/<package>.json.encrypted.zip, the campaign file, the wall
     std::uint8_t mask = 0;       // the settings' package mask
     std::string campaignPath;    // where the campaign file goes, relative to outDir
     std::string ownAppId;        // the settings' cross-promotion id; the campaign file must know it
+    std::string wallPagePath;    // where the wall page goes, relative to outDir; empty: nowhere
     int syntheticTalkLines = 0;  // above 0: the talk package holds this many generated lines
 };
 
-// Builds the six master packages and the campaign file from their readable sources. Nothing is
+// Builds the six master packages, the campaign file and the wall page from their readable sources:
+// the folder a static web server serves as it stands. Nothing is
 // written unless every source is sound, so a content error never leaves a half-updated folder.
 class Packer {
 public:
@@ -30,4 +32,7 @@ public:
     static std::string urlPath(const std::string& url);
 
     static const char* campaignSourceName() { return "campaign/campaign.json"; }
+    static const char* wallPageSourceName() { return "web/wall/index.html"; }
+    // Debian's jQuery as the build keeps it beside the assets; the wall page loads it from its own folder.
+    static std::string jqueryPath();
 };

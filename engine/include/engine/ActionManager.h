@@ -10,7 +10,8 @@ namespace engine {
 
 class Node;
 
-// Steps the running actions of every node. Actions of a node that is not on the stage are paused
+// Steps the running actions of every node, the nodes in the order they got their first action (not
+// by address, so that a run repeats itself). Actions of a node that is not on the stage are paused
 // until it enters; actions added while the manager is stepping wait for the next tick.
 class ActionManager {
 public:
@@ -33,10 +34,12 @@ private:
     struct Entry {
         std::vector<RefPtr<Action>> actions;
         bool paused = false;
+        unsigned long since = 0;  // when the node got its entry: the order in which nodes are stepped
     };
     void stopAndErase(Entry& entry, size_t index);
 
     std::map<Node*, Entry> _entries;
+    unsigned long _entriesMade = 0;
 };
 
 }  // namespace engine
