@@ -91,6 +91,9 @@ bool prepare() {
             sql += (i ? ", " : "") + ColumnClause::quoteIdentifier(structure[0][i]) + " " + structure[1][i];
         sqlite3_exec(plain, (sql + ");").c_str(), nullptr, nullptr, nullptr);
     }
+    // Indexed as the import indexes the lines.
+    sqlite3_exec(plain, "CREATE INDEX talk_detail_routeId ON talk_detail (\"routeId\");", nullptr, nullptr,
+                 nullptr);
     sqlite3_close_v2(plain);
     // The tables exist before every measured import, as on a later launch.
     return DataCenter<sqliteDAO*>::dataRegister(center.getRegistry(), f.specs);
@@ -239,14 +242,15 @@ void ReadLines(benchmark::State& state) {
 // The table object's query, on a connection of its own, each row read as text.
 void readLinesOn(sqlite3* db) {
     const std::string& route = fixture().routeId;
-    const std::string prefix = route + ".";
+    const std::string from = route + ".";
+    const std::string to = route + "/";
     sqlite3_stmt* select = nullptr;
     sqlite3_prepare_v2(
-        db, "SELECT * FROM talk_detail WHERE \"routeId\" = ? OR substr(\"routeId\", 1, length(?)) = ?;", -1,
+        db, "SELECT * FROM talk_detail WHERE \"routeId\" = ? OR (\"routeId\" >= ? AND \"routeId\" < ?);", -1,
         &select, nullptr);
     sqlite3_bind_text(select, 1, route.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(select, 2, prefix.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(select, 3, prefix.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(select, 2, from.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(select, 3, to.c_str(), -1, SQLITE_TRANSIENT);
     while (sqlite3_step(select) == SQLITE_ROW) {
         for (int column = 0; column < sqlite3_column_count(select); ++column)
             benchmark::DoNotOptimize(sqlite3_column_text(select, column));

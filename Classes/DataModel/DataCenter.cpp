@@ -17,5 +17,5 @@ bool DataCenter<sqliteDAO*>::dataRegister(const ParseCenter::Registry& tables, P
         }
         replacements.push_back({table, name, std::move(structure->second), std::move(rows->second)});
     }
-    return sqliteDAO::replaceTables(replacements) == SQLITE_OK;
+    return sqliteDAO::replaceTables(std::move(replacements)) == SQLITE_OK;
 }

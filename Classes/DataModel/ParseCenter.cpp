@@ -1,5 +1,5 @@
 // Sections: package groups; the parse contexts (refusing, skipping, root, "gameMaster", table,
-// column spec, row, cell); dataParse.
+// column spec, row, cell); dataParse; the parse in steps.
 //
 // A package is read in one pass with picojson's parser driving contexts of our own: the rows go
 // straight into the spec map instead of a document tree first, which would cost more than storing
@@ -321,6 +321,31 @@ private:
     std::size_t width;
 };
 
+// Element `index` of a table's array: the column names, the column types, then the rows.
+bool parseTableItem(std::string& fault, const std::string& name, TextRows& structure, TextRows& rows,
+                    Input& in, std::size_t index) {
+    if (index < 2) {
+        SpecContext context(fault, name, structure[index]);
+        if (!picojson::_parse(context, in))
+            return false;
+        if (index == 1 && structure[0].size() != structure[1].size()) {
+            fault = specFault(name);
+            return false;
+        }
+        return true;
+    }
+    std::vector<std::string>& row = rows.emplace_back();
+    RowContext context(fault, name, index - 2, row, structure[0].size());
+    return picojson::_parse(context, in);
+}
+
+bool hasColumnSpecs(std::string& fault, const std::string& name, std::size_t size) {
+    if (size >= 2)
+        return true;
+    fault = "\"" + name + "\" lacks its column names or types";
+    return false;
+}
+
 // A table's array: the column names, the column types, then the rows.
 class TableContext : public RefusingContext {
 public:
@@ -333,26 +358,9 @@ public:
         return true;
     }
     bool parse_array_item(Input& in, std::size_t index) {
-        if (index < 2) {
-            SpecContext context(fault, name, structure[index]);
-            if (!picojson::_parse(context, in))
-                return false;
-            if (index == 1 && structure[0].size() != structure[1].size()) {
-                fault = specFault(name);
-                return false;
-            }
-            return true;
-        }
-        std::vector<std::string>& row = rows.emplace_back();
-        RowContext context(fault, name, index - 2, row, structure[0].size());
-        return picojson::_parse(context, in);
+        return parseTableItem(fault, name, structure, rows, in, index);
     }
-    bool parse_array_stop(std::size_t size) {
-        if (size >= 2)
-            return true;
-        fault = "\"" + name + "\" lacks its column names or types";
-        return false;
-    }
+    bool parse_array_stop(std::size_t size) { return hasColumnSpecs(fault, name, size); }
 
 private:
     std::string describeFault() const override { return "\"" + name + "\" is not an array"; }
@@ -427,6 +435,27 @@ ParseCenter::ParseCenter(kMasterType type) {
 
 // ---- dataParse ------------------------------------------------------------------------------
 
+ParseCenter::~ParseCenter() = default;
+ParseCenter::ParseCenter(ParseCenter&&) noexcept = default;
+ParseCenter& ParseCenter::operator=(ParseCenter&&) noexcept = default;
+
+bool ParseCenter::finish(const std::string& fault, const std::string& syntax, bool hasGameMaster,
+                         const std::set<std::string>& found) {
+    std::string first = fault;
+    if (first.empty() && syntax.empty()) {
+        if (!hasGameMaster)
+            first = kNoGameMaster;
+        for (const auto& entry : registry) {
+            if (first.empty() && !found.count(entry.first))
+                first = "the package lacks the table \"" + entry.first + "\"";
+        }
+    }
+    error = first.empty() ? syntax : first;
+    if (!error.empty())
+        specs.clear();
+    return error.empty();
+}
+
 bool ParseCenter::dataParse(const char* text, std::size_t length) {
     specs.clear();
     error.clear();
@@ -443,16 +472,113 @@ bool ParseCenter::dataParse(const char* text, std::size_t length) {
                 syntax.push_back(static_cast<char>(c));
         }
     }
-    if (fault.empty() && syntax.empty()) {
-        if (!root.hasGameMaster)
-            fault = kNoGameMaster;
-        for (const auto& entry : registry) {
-            if (fault.empty() && !found.count(entry.first))
-                fault = "the package lacks the table \"" + entry.first + "\"";
+    return finish(fault, syntax, root.hasGameMaster, found);
+}
+
+// ---- the parse in steps ---------------------------------------------------------------------
+
+// The root object and "gameMaster" are walked here, a member at a time, and every element of a
+// table's array is parsed by the same contexts as in one pass. A fault of any kind ends the walk;
+// the whole text is then parsed in one pass, which words the fault exactly as dataParse does.
+struct ParseCenter::Steps {
+    enum class Stage { Root, RootMember, GameMasterMember, TableItem, Done };
+
+    Steps(const char* text, std::size_t length) : text(text), length(length), in(text, text + length) {}
+
+    const char* text;
+    std::size_t length;
+    PackageInput in;
+    Stage stage = Stage::Root;
+    bool first = true;  // no member or element of the current object or array read yet
+    bool hasGameMaster = false;
+    std::set<std::string> found;
+    std::string table;
+    std::size_t index = 0;
+    std::string fault;
+};
+
+void ParseCenter::beginParse(const char* text, std::size_t length) {
+    specs.clear();
+    error.clear();
+    steps = std::make_unique<Steps>(text, length);
+}
+
+bool ParseCenter::parseStep(std::size_t bytes) {
+    if (!steps)
+        return true;
+    Steps& at = *steps;
+    const char* start = at.in.cur();
+    using Stage = Steps::Stage;
+    // One member or element; false on any fault.
+    const auto advance = [&] {
+        Input& in = at.in;
+        switch (at.stage) {
+            case Stage::Root:
+                at.stage = Stage::RootMember;
+                at.first = true;
+                return in.expect('{');
+            case Stage::RootMember:
+            case Stage::GameMasterMember: {
+                const bool root = at.stage == Stage::RootMember;
+                // '}' may close the object right after '{' or after a member.
+                if (in.expect('}')) {
+                    at.stage = root ? Stage::Done : Stage::RootMember;
+                    at.first = false;
+                    return true;
+                }
+                if (!at.first && !in.expect(','))
+                    return false;
+                at.first = false;
+                std::string key;
+                if (!in.expect('"') || !picojson::_parse_string(key, in) || !in.expect(':'))
+                    return false;
+                if (root && key == "gameMaster") {
+                    at.hasGameMaster = true;
+                    specs.clear();
+                    at.found.clear();
+                    at.stage = Stage::GameMasterMember;
+                    at.first = true;
+                    return in.expect('{');
+                }
+                if (root || !registry.count(key))
+                    return skipValue(in);
+                at.table = key;
+                specs[structureName(key)].assign(2, {});
+                specs[detailName(key)].clear();
+                at.index = 0;
+                at.stage = Stage::TableItem;
+                at.first = true;
+                return in.expect('[');
+            }
+            case Stage::TableItem:
+                if (in.expect(']')) {
+                    if (!hasColumnSpecs(at.fault, at.table, at.index))
+                        return false;
+                    at.found.insert(at.table);
+                    at.stage = Stage::GameMasterMember;
+                    at.first = false;
+                    return true;
+                }
+                if (!at.first && !in.expect(','))
+                    return false;
+                at.first = false;
+                return parseTableItem(at.fault, at.table, specs[structureName(at.table)],
+                                      specs[detailName(at.table)], in, at.index++);
+            case Stage::Done:
+                return true;
         }
+        return false;
+    };
+    while (at.stage != Stage::Done) {
+        if (!advance()) {
+            const std::unique_ptr<Steps> failed = std::move(steps);
+            dataParse(failed->text, failed->length);
+            return true;
+        }
+        if (static_cast<std::size_t>(at.in.cur() - start) >= bytes)
+            return false;
     }
-    error = fault.empty() ? syntax : fault;
-    if (!error.empty())
-        specs.clear();
-    return error.empty();
+    const std::unique_ptr<Steps> done = std::move(steps);
+    finish(done->fault, "", done->hasGameMaster, done->found);
+    return true;
 }

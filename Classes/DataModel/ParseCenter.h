@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,13 +34,29 @@ public:
     // shape, a package lacking one of its tables included.
     bool dataParse(const char* text, std::size_t length);
 
+    // The same parse in steps, for a package too big to read in one frame: beginParse() takes the
+    // text (kept alive by the caller until the last step), every parseStep() reads at least
+    // `bytes` more of it unless the text ends, and the last step returns true. The outcome is then
+    // what dataParse() gives: the spec map, or the error and an empty map.
+    void beginParse(const char* text, std::size_t length);
+    bool parseStep(std::size_t bytes);
+
+    ~ParseCenter();
+    ParseCenter(ParseCenter&&) noexcept;
+    ParseCenter& operator=(ParseCenter&&) noexcept;
+
     const Registry& getRegistry() const { return registry; }
     const SpecMap& getSpecMap() const { return specs; }
     SpecMap takeSpecMap() { return std::move(specs); }
     const std::string& getError() const { return error; }
 
 private:
+    struct Steps;
+    bool finish(const std::string& fault, const std::string& syntax, bool hasGameMaster,
+                const std::set<std::string>& found);
+
     Registry registry;
+    std::unique_ptr<Steps> steps;
     SpecMap specs;
     std::string error;
 };

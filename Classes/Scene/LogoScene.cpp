@@ -12,7 +12,6 @@
 #include "Data/WordData.h"
 #include "DataModel/DAO/SaveFile.h"
 #include "DataModel/DAO/sqliteDAO.h"
-#include "DataModel/DataCenter.h"
 #include "DataModel/ParseCenter.h"
 #include "Scene/SceneFactory.h"
 #include "Utils/AdNativeBridge.h"
@@ -21,8 +20,6 @@
 #include "Utils/BuildSettings.h"
 #include "Utils/CommonNativeBridge.h"
 #include "Utils/CrosslaneManager.h"
-#include "Utils/PackageDecoder.h"
-#include "Utils/PackageMask.h"
 #include "Utils/SoundManager.h"
 #include "Utils/TimeUtil.h"
 #include "Utils/Util.h"
@@ -132,43 +129,69 @@ void LogoScene::requestMasterDownload(kMasterType type) {
 }
 
 void LogoScene::onCompleteRequestMaster(engine::HttpClient*, engine::HttpResponse* response) {
-    GameData* gameData = GameData::getInstance();
-    if (importDownload(response, kMasterTypeMaster)) {
-        done.set(kMasterTypeMaster);
-        gameData->loadBaseDB();
-        gameData->loadSubMaster();
-        nextMasterDL();
-    } else if (gameData->isFirstGame()) {
-        showDownloadFailedMessage();
-    } else {
-        // Play on with what the database already holds.
-        done.set();
-        gameData->loadBaseDB();
-        initData();
-    }
+    importDownload(response, kMasterTypeMaster, [this](bool imported) {
+        GameData* gameData = GameData::getInstance();
+        if (imported) {
+            done.set(kMasterTypeMaster);
+            gameData->loadBaseDB();
+            gameData->loadSubMaster();
+            nextMasterDL();
+        } else if (gameData->isFirstGame()) {
+            showDownloadFailedMessage();
+        } else {
+            // Play on with what the database already holds.
+            done.set();
+            gameData->loadBaseDB();
+            initData();
+        }
+    });
 }
 
 void LogoScene::onCompleteRequest(engine::HttpClient*, engine::HttpResponse* response) {
-    GameData* gameData = GameData::getInstance();
     done.set(currentPackage);
-    if (importDownload(response, currentPackage)) {
-        gameData->updateUserMasterVer(currentPackage);
-        nextMasterDL();
-    } else if (gameData->isFirstGame()) {
-        showDownloadFailedMessage();
-    } else {
-        // The package keeps its tables and version and is downloaded again at the next launch.
-        nextMasterDL();
-    }
+    const kMasterType type = currentPackage;
+    importDownload(response, type, [this, type](bool imported) {
+        GameData* gameData = GameData::getInstance();
+        if (imported) {
+            gameData->updateUserMasterVer(type);
+            nextMasterDL();
+        } else if (gameData->isFirstGame()) {
+            showDownloadFailedMessage();
+        } else {
+            // The package keeps its tables and version and is downloaded again at the next launch.
+            nextMasterDL();
+        }
+    });
 }
 
-bool LogoScene::importDownload(engine::HttpResponse* response, kMasterType type) {
+void LogoScene::importDownload(engine::HttpResponse* response, kMasterType type,
+                               std::function<void(bool)> then) {
     if (!response->isSucceed() || response->getResponseData().empty()) {
         engine::logError("onComplete[%d] download failed: status[%ld] %s", type, response->getResponseCode(),
                          response->getErrorBuffer().c_str());
-        return false;
+        then(false);
+        return;
     }
-    return onParse(response, type);
+    const std::vector<char>& body = response->getResponseData();
+    engine::logInfo("onParse[%d] response size[%ld]", type, static_cast<long>(body.size()));
+    runningImport = std::make_unique<RunningImport>(RunningImport{
+        PackageImporter(type, body), PackageImport{type, body.size(), 0, 0, false}, std::move(then)});
+    stepImport();
+}
+
+// A big package is imported a step a frame, so that the loading animation keeps moving.
+void LogoScene::stepImport() {
+    RunningImport& running = *runningImport;
+    const auto started = std::chrono::steady_clock::now();
+    const bool ended = running.importer.step();
+    running.report.seconds +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (!ended) {
+        scheduleOnce([this](float) { stepImport(); }, 0, kImportStepKey);
+        return;
+    }
+    const std::unique_ptr<RunningImport> finished = std::move(runningImport);
+    finished->then(reportImport(finished->importer, finished->report));
 }
 
 void LogoScene::showDownloadFailedMessage() {
@@ -206,15 +229,6 @@ std::function<void(const LogoScene::PackageImport&)>& importObserver() {
     return observer;
 }
 
-std::size_t rowCount(const ParseCenter::SpecMap& specs) {
-    std::size_t rows = 0;
-    for (const auto& [name, spec] : specs) {
-        if (name.ends_with("Detail"))
-            rows += spec.size();
-    }
-    return rows;
-}
-
 }  // namespace
 
 void LogoScene::setImportObserver(std::function<void(const PackageImport&)> observer) {
@@ -225,25 +239,21 @@ bool LogoScene::onParse(engine::HttpResponse* response, kMasterType type) {
     const auto started = std::chrono::steady_clock::now();
     const std::vector<char>& body = response->getResponseData();
     engine::logInfo("onParse[%d] response size[%ld]", type, static_cast<long>(body.size()));
-    PackageImport report{type, body.size(), 0, 0, false};
-    std::string error;
-    if (auto text = PackageDecoder::firstEntry(body.data(), body.size(), error)) {
-        engine::logInfo("unzip size[%ld]", static_cast<long>(text->size()));
-        PackageMask::apply(*text, BuildSettings::get().packageMask);
-        ParseCenter center(type);
-        if (!center.dataParse(reinterpret_cast<const char*>(text->data()), text->size())) {
-            error = center.getError();
-        } else {
-            report.rows = rowCount(center.getSpecMap());
-            report.imported =
-                DataCenter<sqliteDAO*>::dataRegister(center.getRegistry(), center.takeSpecMap());
-            if (!report.imported)
-                error = "a table could not be replaced";
-        }
+    PackageImporter importer(type, body);
+    while (!importer.step()) {
     }
-    if (!report.imported)
-        engine::logError("onParse[%d] error: %s (取り込まず、以前のテーブルを保つ)", type, error.c_str());
+    PackageImport report{type, body.size(), 0, 0, false};
     report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return reportImport(importer, report);
+}
+
+bool LogoScene::reportImport(const PackageImporter& importer, PackageImport& report) {
+    report.rows = importer.getRowCount();
+    report.imported = importer.isImported();
+    if (!report.imported) {
+        engine::logError("onParse[%d] error: %s (取り込まず、以前のテーブルを保つ)", report.type,
+                         importer.getError().c_str());
+    }
     if (importObserver())
         importObserver()(report);
     return report.imported;

@@ -3,8 +3,10 @@
 #include <bitset>
 #include <cstddef>
 #include <functional>
+#include <memory>
 
 #include "Data/kMasterType.h"
+#include "DataModel/PackageImporter.h"
 #include "SceneKell.h"
 
 namespace engine {
@@ -53,9 +55,21 @@ private:
     void onServerTime(bool isSuccess, long diff);
     void onResumed();
     void requestCampaigns();
-    // A usable package body: a completed download with a body that imported whole.
-    bool importDownload(engine::HttpResponse* response, kMasterType type);
+    // Imports a completed download with a body, over as many frames as its size asks for; `then`
+    // hears whether it imported whole.
+    void importDownload(engine::HttpResponse* response, kMasterType type, std::function<void(bool)> then);
+    void stepImport();
+    // Logs a failed import and tells the observer; whether it imported.
+    static bool reportImport(const PackageImporter& importer, PackageImport& report);
     void showDownloadFailedMessage();
+
+    static constexpr const char* kImportStepKey = "LogoScene::stepImport";
+    struct RunningImport {
+        PackageImporter importer;
+        PackageImport report;
+        std::function<void(bool)> then;
+    };
+    std::unique_ptr<RunningImport> runningImport;
 
     kMasterType currentPackage = kMasterTypeMaster;
     std::bitset<kMasterTypeCount> done;

@@ -1,12 +1,8 @@
 #include "SampleRoom.h"
 
 #include <engine/Director.h>
-#include <engine/FileUtils.h>
-#include <engine/Log.h>
-#include <engine/ProcessState.h>
+#include <engine/HttpTableTransport.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
 
 #include "AppDelegate.h"
@@ -15,38 +11,18 @@
 #include "Data/StoryData.h"
 #include "DataModel/DAO/Player/PlayerDAO.h"
 #include "DataModel/DAO/StoryDAO.h"
-#include "Element/PopupChallengeEventSparvoChance.h"
-#include "Element/PopupChallengeEventSparvoChanceByWatchCM.h"
 #include "OfflineBoot.h"
-#include "RoomItemTap.h"
+#include "RoomTouches.h"
 #include "Scene/MainScene.h"
-
-namespace {
-
-constexpr double kStart = 1798761600;  // 2027-01-01T00:00:00Z
-
-}  // namespace
 
 SampleRoom::SampleRoom() = default;
 
-SampleRoom::~SampleRoom() {
-    app.reset();
-    engine::ProcessState::reset();
-    engine::FileUtils::setInstance(nullptr);
-    std::error_code error;
-    std::filesystem::remove_all(folder, error);
-}
+SampleRoom::~SampleRoom() = default;
 
 bool SampleRoom::start(int feverSeconds) {
-    char pattern[] = "/tmp/sparvo-bench-room-XXXXXX";
-    if (!mkdtemp(pattern))
+    // Offline: every address answers 404, so the boot scene stays where it is until replaced.
+    if (!bench.start("room", std::make_unique<engine::HttpTableTransport>(), host))
         return false;
-    folder = std::string(pattern) + "/";
-    // The boot scene, offline here, reports what it cannot download; a benchmark prints figures only.
-    engine::setLogSink([](engine::LogLevel, const std::string&) {});
-    OfflineBoot::prepareEngine(folder, SPARVO_ASSET_DIR, kStart);
-    host::HostActivity::install(&host);
-    srand48(2027);
     app = std::make_unique<AppDelegate>();
     if (!app->launch() || !OfflineBoot::importContent(SPARVO_CONTENT_DIR)) {
         std::cerr << "the sample game does not import" << std::endl;
@@ -98,17 +74,12 @@ void SampleRoom::requestFever() {
 
 void SampleRoom::tapAnItem() {
     if (MainScene* scene = room())
-        RoomItemTap::tapFreeItem(*scene);
+        RoomTouches::tapAnItem(*scene);
 }
 
 void SampleRoom::closePopups() {
-    MainScene* scene = room();
-    if (!scene)
-        return;
-    if (scene->getPopupChallengeEvent()->isShown())
-        scene->getPopupChallengeEvent()->hide();
-    if (scene->getPopupChallengeEventByWatchCM()->isShown())
-        scene->getPopupChallengeEventByWatchCM()->hide();
+    if (MainScene* scene = room())
+        RoomTouches::closeOffers(*scene);
 }
 
 void SampleRoom::advance(double seconds) {

@@ -5,6 +5,8 @@
 
 #include <host/StandInHost.h>
 
+#include "BenchEngine.h"
+
 class AppDelegate;
 class MainScene;
 
@@ -33,7 +35,7 @@ public:
     MainScene* room() const;
 
 private:
-    std::string folder;
-    std::unique_ptr<AppDelegate> app;
+    BenchEngine bench;
     host::StandInHost host;
+    std::unique_ptr<AppDelegate> app;
 };

@@ -19,6 +19,7 @@
 #include "Packer.h"
 #include "SaveDamage.h"
 #include "Scene/LogoScene.h"
+#include "SyntheticTalk.h"
 #include "Utils/BuildSettings.h"
 
 namespace {
@@ -137,6 +138,41 @@ TEST_F(LogoSceneTest, TheNextLaunchDownloadsOnlyTheMasterPackage) {
     boot();
     nextLaunch();
     EXPECT_EQ(downloads(boot()), packageUrls({kMasterTypeMaster}));
+}
+
+// The loading screen keeps moving while a big package goes in: the import takes several frames,
+// the lines read stay the old ones until it ends, and only then does the boot go on.
+TEST_F(LogoSceneTest, APackageTooBigForAFrameIsImportedOverSeveralAndTheBootGoesOnAfterIt) {
+    boot();
+    const size_t oldLines = rowsOf(sqliteDAO::kTableTalkDetail).size();
+    nextLaunch();
+    constexpr int kLines = 10000;
+    republish(kMasterTypeTalk, [](MasterPackage& talk) { ASSERT_TRUE(SyntheticTalk::fill(talk, kLines)); });
+    republish(kMasterTypeStory, [](MasterPackage&) {});
+    launch();
+    const std::string storyUrl = packageUrl(PackageCatalog::packages()[kMasterTypeStory]);
+    const auto storyRequested = [&] {
+        const auto& transfers = http->getTransfers();
+        return std::any_of(transfers.begin(), transfers.end(),
+                           [&](const engine::HttpTransfer& transfer) { return transfer.url == storyUrl; });
+    };
+    ASSERT_TRUE(runUntil([&] { return logged("onParse[4] response size"); }, kBootTicks));
+    int frames = 0;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            if (storyRequested())
+                return true;
+            ++frames;
+            EXPECT_EQ(rowsOf(sqliteDAO::kTableTalkDetail).size(), oldLines);
+            return false;
+        },
+        kBootTicks));
+    EXPECT_GE(frames, 2);
+    EXPECT_EQ(rowsOf(sqliteDAO::kTableTalkDetail).size(), static_cast<size_t>(kLines));
+    EXPECT_EQ(countLogged("onParse[4] error"), 0);
+    ASSERT_TRUE(runUntil([&] { return handedOver(); }, kBootTicks));
+    EXPECT_EQ(GameData::getInstance()->getUserMasterVer(kMasterTypeTalk),
+              packages[kMasterTypeTalk].version + 1);
 }
 
 TEST_F(LogoSceneTest, TheMasterReadSwitchDownloadsEveryPackageAgain) {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
 
 #include "DataModel/DAO/ItemDAO.h"
+#include "DataModel/DAO/SqliteConnection.h"
+#include "DataModel/DAO/SqliteStatement.h"
 #include "DataModel/DAO/StoryDAO.h"
 #include "DataModel/DAO/TalkDAO.h"
 #include "DataModel/DAO/TalkDetailDAO.h"
@@ -179,6 +184,8 @@ TEST_F(MasterTablesTest, TalkListOfACharacterHoldsTheEarlierCharactersOfTheStage
     EXPECT_EQ(untouched.talkId, 77);
 }
 
+// Lines are read through the route id's index: the table made by a test's import and the one a
+// package replacement makes (built anew each time) hold it, and both answer the same lines.
 TEST_F(MasterTablesTest, RouteLinesIncludeTheBranchesButNoOtherRoute) {
     std::vector<std::string> names = {"talkDetailId",  "routeId",      "word",      "gender",
                                       "speaker",       "bg_effect",    "in_effect", "out_effect",
@@ -189,7 +196,8 @@ TEST_F(MasterTablesTest, RouteLinesIncludeTheBranchesButNoOtherRoute) {
     types[0] = "INTEGER PRIMARY KEY NOT NULL";
     TextRows rows;
     int id = 1;
-    for (const char* route : {"12", "12.1", "12.1.A", "12.1.B.1", "120", "1", "12A", "3.12.1"}) {
+    for (const char* route : {"12", "12.1", "12.1.A", "12.1.B.1", "120", "1", "12A", "3.12.1", "12/", "12-1",
+                              "12.", "12.1.A.1.1.1.1.1.1"}) {
         std::vector<std::string> row(names.size(), "0");
         row[0] = std::to_string(id++);
         row[1] = route;
@@ -197,17 +205,42 @@ TEST_F(MasterTablesTest, RouteLinesIncludeTheBranchesButNoOtherRoute) {
         row[11] = "1.5";
         rows.push_back(row);
     }
-    ASSERT_TRUE(importTable(sqliteDAO::kTableTalkDetail, names, types, rows));
+    const auto expectLines = [&](const char* import) {
+        SCOPED_TRACE(import);
+        SqliteConnection connection;
+        ASSERT_EQ(connection.open(sqliteDAO::getInstance(sqliteDAO::kTableTalkDetail)->getDBPath()), 0);
+        SqliteStatement index;
+        ASSERT_EQ(index.prepare(connection,
+                                "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND "
+                                "tbl_name = 'talk_detail' AND sql LIKE '%(\"routeId\")%';"),
+                  0);
+        ASSERT_EQ(index.step(), SQLITE_ROW);
+        EXPECT_EQ(index.columnInt64(0), 1);
 
-    std::vector<TalkDetailDTO> lines(1);  // lines are appended to what the vector holds
-    TalkDetailDAO::getInstance()->getTalkDetailDataList("12", TalkDetailDTO::kTalkSceneStory, lines);
-    std::vector<std::string> routes;
-    for (size_t i = 1; i < lines.size(); ++i)
-        routes.push_back(lines[i].routeId);
-    EXPECT_EQ(routes, (std::vector<std::string>{"12", "12.1", "12.1.A", "12.1.B.1"}));
-    EXPECT_EQ(lines[1].word, "line 12");
-    EXPECT_FLOAT_EQ(lines[1].skip_tap_delay, 1.5f);
-    EXPECT_EQ(lines[1].talkScene, TalkDetailDTO::kTalkSceneStory);
+        std::vector<TalkDetailDTO> lines(1);  // lines are appended to what the vector holds
+        TalkDetailDAO::getInstance()->getTalkDetailDataList("12", TalkDetailDTO::kTalkSceneStory, lines);
+        std::vector<std::string> routes;
+        for (size_t i = 1; i < lines.size(); ++i)
+            routes.push_back(lines[i].routeId);
+        std::sort(routes.begin(), routes.end());
+        EXPECT_EQ(routes, (std::vector<std::string>{"12", "12.", "12.1", "12.1.A", "12.1.A.1.1.1.1.1.1",
+                                                    "12.1.B.1"}));
+        const auto first = std::find_if(lines.begin() + 1, lines.end(),
+                                        [](const TalkDetailDTO& line) { return line.routeId == "12"; });
+        ASSERT_NE(first, lines.end());
+        EXPECT_EQ(first->word, "line 12");
+        EXPECT_FLOAT_EQ(first->skip_tap_delay, 1.5f);
+        EXPECT_EQ(first->talkScene, TalkDetailDTO::kTalkSceneStory);
+    };
+    ASSERT_TRUE(importTable(sqliteDAO::kTableTalkDetail, names, types, rows));
+    expectLines("a table created and filled");
+    for (const char* import : {"a package replacing it", "the next package replacing that one"}) {
+        ASSERT_EQ(
+            sqliteDAO::replaceTables(
+                {{sqliteDAO::getInstance(sqliteDAO::kTableTalkDetail), "talk_detail", {names, types}, rows}}),
+            0);
+        expectLines(import);
+    }
 }
 
 TEST_F(MasterTablesTest, RowLackingAListedColumnLeavesTheEntityUntouched) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cctype>
 #include <string>
 
 #include "DataModel/DAO/ColumnClause.h"
 #include "DataModel/DAO/SqliteConnection.h"
+#include "DataModel/DAO/SqliteStatement.h"
 #include "PersistenceFixture.h"
 
 namespace {
@@ -194,6 +196,61 @@ TEST_F(SqliteDAOTest, PackageReplacementIsAllOrNothing) {
     EXPECT_EQ(table()->getOneDataById(1, "title"), "new");
     EXPECT_EQ(base->getOneDataById(7, "extra"), "b");
     EXPECT_TRUE(logged("DROP TABLE base"));
+}
+
+// A package replaced a few rows a step: the old rows are read until the last step swaps the new
+// ones in; a failure half way, or a replacement never finished, leaves nothing of its rows behind.
+TEST_F(SqliteDAOTest, AReplacementInStepsShowsNothingOfItselfUntilItsLastStep) {
+    ASSERT_TRUE(importPlain({{"1", "old application"}}));
+    const TextRows structure = {{"id", "name"}, {"INTEGER PRIMARY KEY NOT NULL", "TEXT NOT NULL"}};
+    const auto stagedTables = [&] {
+        SqliteConnection connection;
+        EXPECT_EQ(connection.open(table()->getDBPath()), 0);
+        SqliteStatement count;
+        EXPECT_EQ(count.prepare(connection, "SELECT count(*) FROM sqlite_master WHERE name LIKE '%staged%';"),
+                  0);
+        EXPECT_EQ(count.step(), SQLITE_ROW);
+        return count.columnInt64(0);
+    };
+
+    sqliteDAO::StagedReplacement replacement(
+        {{table(), "application", structure, {{"1", "a"}, {"2", "b"}, {"3", "c"}}}});
+    bool done = false;
+    int steps = 0;
+    while (!done) {
+        ASSERT_EQ(replacement.step(1, done), 0);
+        ++steps;
+        if (!done) {
+            EXPECT_EQ(table()->getOneDataById(1, "name"), "old application");
+            EXPECT_EQ(table()->getAllData().size(), 1u);
+        }
+    }
+    EXPECT_EQ(steps, 5) << "the staged table, a row a step, the swap";
+    EXPECT_EQ(table()->getAllData().size(), 3u);
+    EXPECT_EQ(stagedTables(), 0);
+
+    sqliteDAO::StagedReplacement failing(
+        {{table(), "application", structure, {{"7", "x"}, {"7", "duplicate"}}}});
+    ASSERT_EQ(failing.step(1, done), 0);
+    ASSERT_EQ(failing.step(1, done), 0);
+    const int failed = failing.step(1, done);
+    EXPECT_NE(failed, 0);
+    EXPECT_EQ(failing.step(1, done), failed);
+    EXPECT_FALSE(done);
+    EXPECT_EQ(table()->getAllData().size(), 3u);
+    EXPECT_EQ(stagedTables(), 0);
+
+    {
+        sqliteDAO::StagedReplacement stopped(
+            {{table(), "application", structure, {{"8", "left"}, {"9", "over"}}}});
+        ASSERT_EQ(stopped.step(1, done), 0);
+        ASSERT_EQ(stopped.step(1, done), 0);
+    }
+    EXPECT_EQ(stagedTables(), 1) << "as a process stopped half way leaves it";
+    ASSERT_EQ(sqliteDAO::replaceTables({{table(), "application", structure, {{"4", "new"}}}}), 0);
+    EXPECT_EQ(table()->getAllData().size(), 1u);
+    EXPECT_EQ(table()->getOneDataById(4, "name"), "new");
+    EXPECT_EQ(stagedTables(), 0);
 }
 
 TEST_F(SqliteDAOTest, UnopenableDatabaseGivesNeutralResults) {

@@ -37,9 +37,10 @@ bool TalkDetailBaseDAO::covertToEntity(const Record& record, TalkDetailDTO& line
 
 void TalkDetailBaseDAO::getTalkDetailDataList(const std::string& routeId, TalkDetailDTO::kTalkScene scene,
                                               std::vector<TalkDetailDTO>& lines) {
-    const std::string prefix = routeId + ".";
-    const RecordList rows = getDataBySentence("\"routeId\" = ? OR substr(\"routeId\", 1, length(?)) = ?",
-                                              {routeId, prefix, prefix}, 0);
+    // The ids that begin with "R." are those from "R." up to, not including, "R/" ('/' follows '.'),
+    // a range the route id's index answers without reading the other lines.
+    const RecordList rows = getDataBySentence("\"routeId\" = ? OR (\"routeId\" >= ? AND \"routeId\" < ?)",
+                                              {routeId, routeId + ".", routeId + "/"}, 0);
     for (const auto& row : rows) {
         TalkDetailDTO line;
         if (!covertToEntity(row, line))

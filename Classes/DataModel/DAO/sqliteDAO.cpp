@@ -11,6 +11,8 @@
 #include <array>
 #include <boost/format.hpp>
 #include <cstdlib>
+#include <limits>
+#include <memory>
 #include <set>
 
 #include "DataModel/DAO/ColumnClause.h"
@@ -85,6 +87,18 @@ void rollBack(SqliteConnection& connection) {
     connection.execute("ROLLBACK;");
 }
 
+// The table an index belongs to; empty when there is no index of that name.
+std::string indexedTableOf(SqliteConnection& connection, const std::string& index) {
+    SqliteStatement statement;
+    if (statement.prepare(connection,
+                          "SELECT tbl_name FROM sqlite_master WHERE type = 'index' AND name = ?;") !=
+        SQLITE_OK) {
+        return {};
+    }
+    statement.bindText(1, index);
+    return statement.step() == SQLITE_ROW ? statement.columnText(0) : std::string();
+}
+
 bool tableExists(SqliteConnection& connection, const std::string& name) {
     SqliteStatement statement;
     if (statement.prepare(connection,
@@ -109,6 +123,13 @@ bool isFirstWriteFailureOfItsKind(int result) {
         });
     }
     return logged.insert(result & 0xff).second;
+}
+
+// Script lines are read by their route id and the ids that extend it; without an index every talk
+// would scan the whole table of lines.
+const char* indexedColumnOf(const std::string& table) {
+    static const std::set<std::string> scriptTables = {"talk_detail", "talkTv_detail", "story_talkDetail"};
+    return scriptTables.count(table) ? "routeId" : nullptr;
 }
 
 // The kinds are created through getInstance only; a plain subclass gives it access.
@@ -208,7 +229,35 @@ int sqliteDAO::createTableOn(SqliteConnection& connection) {
         engine::logError("失敗 create　:%d ，原因:%s\n", result, connection.errorMessage());
         engine::logError("失敗時のsql = %s", sql.c_str());
         ENGINE_ASSERT_LOG();
+        return result;
     }
+    return createIndexOn(connection);
+}
+
+int sqliteDAO::createIndexOn(SqliteConnection& connection) {
+    // A staged table is indexed under its final name's index, or under the second name while the
+    // table it replaces still holds the first.
+    std::string finalName = tableName;
+    if (finalName.ends_with(kStagingSuffix))
+        finalName.resize(finalName.size() - std::string_view(kStagingSuffix).size());
+    const char* column = indexedColumnOf(finalName);
+    if (!column || std::find(columnNames.begin(), columnNames.end(), column) == columnNames.end())
+        return SQLITE_OK;
+    std::string index;
+    for (const std::string& name : {finalName + "_" + column, finalName + "_" + column + "_2"}) {
+        const std::string indexed = indexedTableOf(connection, name);
+        if (indexed == tableName)
+            return SQLITE_OK;
+        if (indexed.empty() && index.empty())
+            index = name;
+    }
+    const std::string sql = (boost::format("CREATE INDEX %s ON %s (%s);") % index % tableName %
+                             ColumnClause::quoteIdentifier(column))
+                                .str();
+    engine::logDebug("SQL : %s", sql.c_str());
+    const int result = connection.execute(sql);
+    if (result != SQLITE_OK)
+        engine::logError("失敗 index :%d ，原因:%s", result, connection.errorMessage());
     return result;
 }
 
@@ -294,6 +343,11 @@ int sqliteDAO::dropTableOn(SqliteConnection& connection) {
 // ---- bulk import and package replacement ----------------------------------------------------
 
 bool sqliteDAO::insertRowsOn(SqliteConnection& connection, const TextRows& rows) {
+    return insertRowsOn(connection, rows.begin(), rows.end());
+}
+
+bool sqliteDAO::insertRowsOn(SqliteConnection& connection, TextRows::const_iterator first,
+                             TextRows::const_iterator last) {
     if (!hasUsableColumns())
         return false;
     const std::string sql = (boost::format("INSERT INTO %s (%s) VALUES (%s);") % tableName %
@@ -311,7 +365,8 @@ bool sqliteDAO::insertRowsOn(SqliteConnection& connection, const TextRows& rows)
     std::vector<Binding> bindings;
     for (const auto& type : columnTypes)
         bindings.push_back(ColumnClause::bindingOf(type));
-    for (const auto& row : rows) {
+    for (; first != last; ++first) {
+        const auto& row = *first;
         // Values beyond the table's columns are not bound; missing ones stay NULL.
         const size_t bound = std::min(row.size(), columnNames.size());
         for (size_t k = 0; k < bound; ++k) {
@@ -375,26 +430,45 @@ int sqliteDAO::insertParseData(const TextRows& rows) {
     return 0;
 }
 
-int sqliteDAO::replaceTables(const std::vector<TableReplacement>& tables) {
-    if (tables.empty())
+int sqliteDAO::replaceTables(std::vector<TableReplacement> tables) {
+    StagedReplacement replacement(std::move(tables));
+    bool done = false;
+    int result = SQLITE_OK;
+    while (result == SQLITE_OK && !done)
+        result = replacement.step(std::numeric_limits<size_t>::max(), done);
+    return result;
+}
+
+sqliteDAO::StagedReplacement::StagedReplacement(std::vector<TableReplacement> replacing)
+    : tables(std::move(replacing)) {}
+
+sqliteDAO::StagedReplacement::~StagedReplacement() = default;
+
+int sqliteDAO::StagedReplacement::step(size_t rows, bool& done) {
+    done = false;
+    if (failure != SQLITE_OK)
+        return failure;
+    if (tables.empty()) {
+        done = true;
         return SQLITE_OK;
-    for (const auto& replacement : tables) {
-        const bool sameDatabase =
-            replacement.table && replacement.table->dbPath == tables.front().table->dbPath;
-        if (!sameDatabase) {
-            ENGINE_ASSERT_LOG();
-            return SQLITE_MISUSE;
-        }
-        const auto& structure = replacement.structure;
-        if (structure.size() < 2 ||
-            !ColumnClause::isUsable(replacement.tableName, structure[0], structure[1]))
-            return SQLITE_ERROR;
     }
     SqliteConnection connection;
+    if (staged.empty()) {
+        for (const auto& replacement : tables) {
+            if (!replacement.table || replacement.table->dbPath != tables.front().table->dbPath) {
+                ENGINE_ASSERT_LOG();
+                return failure = SQLITE_MISUSE;
+            }
+            const auto& structure = replacement.structure;
+            if (structure.size() < 2 ||
+                !ColumnClause::isUsable(replacement.tableName, structure[0], structure[1]))
+                return failure = SQLITE_ERROR;
+        }
+    }
     int result = connection.open(tables.front().table->dbPath);
     if (result != SQLITE_OK) {
         engine::logError("OPEN WRONG");
-        return result;
+        return fail(connection, result);
     }
     // The library overwrites every freed page by default, which doubles the cost of a package
     // import for nothing: the dropped rows are public content and the file is encrypted anyway.
@@ -402,59 +476,100 @@ int sqliteDAO::replaceTables(const std::vector<TableReplacement>& tables) {
     if ((result = connection.execute("BEGIN;")) != SQLITE_OK) {
         engine::logError("BEGINの失敗 : %s", connection.errorMessage());
         ENGINE_ASSERT_LOG();
-        return result;
+        return fail(connection, result);
     }
-    struct PreviousColumns {
-        std::string tableName;
-        std::vector<std::string> names;
-        std::vector<std::string> types;
-    };
-    std::vector<PreviousColumns> previous;
-    for (const auto& replacement : tables) {
-        sqliteDAO& table = *replacement.table;
-        previous.push_back({table.tableName, table.columnNames, table.columnTypes});
+    if (staged.empty()) {
+        result = createStagedTables(connection);
+    } else if (table < tables.size()) {
+        result = insertRows(connection, rows);
+    } else {
+        result = swap(connection);
+        done = result == SQLITE_OK;
     }
-    auto fail = [&](int code) {
-        rollBack(connection);
-        for (size_t i = 0; i < tables.size(); ++i) {
-            sqliteDAO& table = *tables[i].table;
-            table.tableName = previous[i].tableName;
-            table.columnNames = previous[i].names;
-            table.columnTypes = previous[i].types;
-        }
-        return code;
-    };
-    // The new content goes into fresh tables and the old ones are dropped last: a page freed inside
-    // the transaction and taken again would have to be journaled first, which costs more than
-    // writing the rows themselves.
-    for (const auto& replacement : tables) {
-        sqliteDAO& table = *replacement.table;
-        table.initParam(replacement.tableName + kStagingSuffix, replacement.structure);
-        if ((result = table.createTableOn(connection)) != SQLITE_OK)
-            return fail(result);
-        if (!table.insertRowsOn(connection, replacement.rows))
-            return fail(SQLITE_ERROR);
-    }
-    for (const auto& replacement : tables) {
-        sqliteDAO& table = *replacement.table;
-        table.tableName = replacement.tableName;
-        if ((result = table.dropTableOn(connection)) != SQLITE_OK)
-            return fail(result);
-        const std::string sql = (boost::format("ALTER TABLE %s%s RENAME TO %s;") % table.tableName %
-                                 kStagingSuffix % table.tableName)
-                                    .str();
-        engine::logDebug("SQL : %s", sql.c_str());
-        if ((result = connection.execute(sql)) != SQLITE_OK) {
-            engine::logError("失敗 : %d , 原因：%s", result, connection.errorMessage());
-            return fail(result);
-        }
-    }
+    if (result != SQLITE_OK)
+        return fail(connection, result);
     if ((result = connection.execute("COMMIT;")) != SQLITE_OK) {
         engine::logError("コミット失敗 : %d , 原因：%s", result, connection.errorMessage());
         ENGINE_ASSERT_LOG();
-        return fail(result);
+        done = false;
+        return fail(connection, result);
+    }
+    if (done) {
+        for (const auto& replacement : tables)
+            replacement.table->initParam(replacement.tableName, replacement.structure);
     }
     return SQLITE_OK;
+}
+
+// Tables staged by a replacement that never finished are dropped first, so that their rows do
+// not join the new ones.
+int sqliteDAO::StagedReplacement::createStagedTables(SqliteConnection& connection) {
+    for (const auto& replacement : tables) {
+        auto table = std::make_unique<GenericTable>();
+        table->setDBPath(replacement.table->dbPath);
+        table->initParam(replacement.tableName + kStagingSuffix, replacement.structure);
+        int result = table->dropTableOn(connection);
+        if (result == SQLITE_OK)
+            result = table->createTableOn(connection);
+        if (result != SQLITE_OK)
+            return result;
+        staged.push_back(std::move(table));
+    }
+    return SQLITE_OK;
+}
+
+int sqliteDAO::StagedReplacement::insertRows(SqliteConnection& connection, size_t rows) {
+    while (rows > 0 && table < tables.size()) {
+        const TextRows& all = tables[table].rows;
+        const size_t count = std::min(rows, all.size() - row);
+        const auto first = all.begin() + static_cast<std::ptrdiff_t>(row);
+        if (!staged[table]->insertRowsOn(connection, first, first + static_cast<std::ptrdiff_t>(count)))
+            return SQLITE_ERROR;
+        rows -= count;
+        row += count;
+        if (row == all.size()) {
+            ++table;
+            row = 0;
+        }
+    }
+    return SQLITE_OK;
+}
+
+// The old tables dropped, the staged ones renamed in their place, in one transaction.
+int sqliteDAO::StagedReplacement::swap(SqliteConnection& connection) {
+    for (size_t i = 0; i < tables.size(); ++i) {
+        GenericTable old;
+        old.setDBPath(tables[i].table->dbPath);
+        old.setTableName(tables[i].tableName);
+        int result = old.dropTableOn(connection);
+        if (result != SQLITE_OK)
+            return result;
+        const std::string sql =
+            (boost::format("ALTER TABLE %s RENAME TO %s;") % staged[i]->tableName % tables[i].tableName)
+                .str();
+        engine::logDebug("SQL : %s", sql.c_str());
+        if ((result = connection.execute(sql)) != SQLITE_OK) {
+            engine::logError("失敗 : %d , 原因：%s", result, connection.errorMessage());
+            return result;
+        }
+    }
+    return SQLITE_OK;
+}
+
+int sqliteDAO::StagedReplacement::fail(SqliteConnection& connection, int result) {
+    if (connection.handle()) {
+        rollBack(connection);
+        // The staged tables go; what the game reads was never touched.
+        if (!staged.empty() && connection.execute("BEGIN;") == SQLITE_OK) {
+            for (auto& table : staged)
+                table->dropTableOn(connection);
+            if (connection.execute("COMMIT;") != SQLITE_OK)
+                rollBack(connection);
+        }
+    }
+    staged.clear();
+    failure = result;
+    return result;
 }
 
 // ---- single-row writes ----------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,10 +55,40 @@ public:
     static const char* tableNameOf(kTable kind);
     static const char* databaseFileName() { return "sparvo.db"; }
 
-    // Replaces the tables of one package on one connection inside one transaction: each is
-    // dropped, created from its structure and filled. Any failure rolls everything back and leaves
-    // every table object with the columns it had. 0 on success, else the failing result code.
-    static int replaceTables(const std::vector<TableReplacement>& tables);
+    // Replaces the tables of one package as a whole: each is created anew from its structure under
+    // a staged name and filled, then all take the places of the old ones in one transaction. Any
+    // failure leaves the old tables and every table object's columns as they were. 0 on success,
+    // else the failing result code.
+    static int replaceTables(std::vector<TableReplacement> tables);
+
+    // The same replacement in steps, for a package too big for one frame: a step opens its own
+    // connection and commits before it returns, so nothing stays locked between steps. The first
+    // creates the staged tables, each next one fills them with at most `rows` rows, and the last
+    // swaps them in. Nothing the game reads changes before the last step; a replacement left
+    // unfinished (the process stopped half way) leaves staged tables that the next one drops.
+    class StagedReplacement {
+    public:
+        explicit StagedReplacement(std::vector<TableReplacement> tables);
+        ~StagedReplacement();
+        StagedReplacement(const StagedReplacement&) = delete;
+        StagedReplacement& operator=(const StagedReplacement&) = delete;
+
+        // 0, with `done` set once the tables are in place; a result code on a failure, after which
+        // the staged tables are gone and every later step does nothing.
+        int step(size_t rows, bool& done);
+
+    private:
+        int createStagedTables(SqliteConnection& connection);
+        int insertRows(SqliteConnection& connection, size_t rows);
+        int swap(SqliteConnection& connection);
+        int fail(SqliteConnection& connection, int result);
+
+        std::vector<TableReplacement> tables;
+        std::vector<std::unique_ptr<sqliteDAO>> staged;
+        size_t table = 0;  // the table and the row the next rows come from
+        size_t row = 0;
+        int failure = 0;
+    };
     // True when the database at the path holds the tables of every one of the kinds.
     static bool hasTables(const std::string& path, const std::vector<kTable>& kinds);
 
@@ -108,8 +139,12 @@ protected:
 private:
     bool hasUsableColumns() const;
     int createTableOn(SqliteConnection& connection);
+    // The index a table of script lines is read through; nothing for the other tables.
+    int createIndexOn(SqliteConnection& connection);
     int dropTableOn(SqliteConnection& connection);
     bool insertRowsOn(SqliteConnection& connection, const TextRows& rows);
+    bool insertRowsOn(SqliteConnection& connection, TextRows::const_iterator first,
+                      TextRows::const_iterator last);
     int alterTableOn(SqliteConnection& connection, size_t index);
     const std::string& keyColumn() const;
     // One bound write on its own connection, logged with its result.

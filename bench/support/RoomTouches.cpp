@@ -1,0 +1,28 @@
+#include "RoomTouches.h"
+
+#include <engine/Director.h>
+#include <engine/Widget.h>
+
+#include "Element/PopupChallengeEventSparvoChance.h"
+#include "Element/PopupChallengeEventSparvoChanceByWatchCM.h"
+#include "Element/PopupChallengeSparvoChance.h"
+#include "Element/PopupSuggestWatchCM.h"
+#include "Element/PopupWatchCM.h"
+#include "RoomItemTap.h"
+#include "Scene/MainScene.h"
+
+bool RoomTouches::tapAnItem(MainScene& room) {
+    return RoomItemTap::tapFreeItem(room);
+}
+
+void RoomTouches::closeOffers(MainScene& room) {
+    const auto close = [](auto* offer) {
+        if (offer && offer->isShown())
+            offer->hide();
+    };
+    close(room.getPopupChallengeEvent());
+    close(room.getPopupChallengeEventByWatchCM());
+    close(room.getPopupSuggestWatchCM());
+    close(room.getPopupWatchCM());
+    close(room.getPopupChallengeSparvoChance());
+}

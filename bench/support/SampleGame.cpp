@@ -1,0 +1,193 @@
+#include "SampleGame.h"
+
+#include <engine/Clock.h>
+#include <engine/Director.h>
+#include <engine/HttpTableTransport.h>
+
+#include <chrono>
+#include <iostream>
+
+#include "AppDelegate.h"
+#include "CampaignSource.h"
+#include "DataModel/DAO/Player/PlayerDAO.h"
+#include "PackageCatalog.h"
+#include "PackageEncoder.h"
+#include "Packer.h"
+#include "Scene/MainScene.h"
+#include "Scene/TalkScene.h"
+#include "SceneKell.h"
+#include "SceneNodes.h"
+#include "SceneTypeNames.h"
+#include "ServerTimeSealer.h"
+#include "Utils/BuildSettings.h"
+
+namespace {
+
+constexpr double kTapGuardSeconds = 0.6;
+
+// The content server in memory: the packages and the campaign file as delivered, and a server
+// time sealed afresh for every request, so that it follows the virtual clock.
+class MemoryServer : public engine::HttpTransport {
+public:
+    bool serve(const std::vector<MasterPackage>& packages) {
+        const BuildSettings& settings = BuildSettings::get();
+        for (const MasterPackage& package : packages) {
+            const PackageInfo* info = PackageCatalog::find(package.name);
+            const auto archive = PackageEncoder::seal(package.name + ".json", PackageEncoder::json(package),
+                                                      settings.packageMask);
+            if (!info || !archive)
+                return false;
+            table.setAnswer(settings.downloadBaseUrl + "prd/" + info->fileName(),
+                            {200, std::string(archive->begin(), archive->end())});
+        }
+        const auto campaign = CampaignSource::read(
+            std::string(SPARVO_CONTENT_DIR) + "/" + Packer::campaignSourceName(), settings.crosslaneAppId);
+        const auto sealed =
+            campaign ? PackageEncoder::seal("campaign.json", *campaign, settings.packageMask) : std::nullopt;
+        if (!sealed)
+            return false;
+        table.setAnswer(settings.campaignUrl, {200, std::string(sealed->begin(), sealed->end())});
+        return true;
+    }
+
+    void start(const engine::HttpTransfer& transfer, Done done) override {
+        const BuildSettings& settings = BuildSettings::get();
+        if (transfer.url == settings.serverTimeUrl) {
+            const auto body = ServerTimeSealer::answerBody(
+                engine::Clock::getInstance().wallTime(), settings.serverTimeKeyHex, settings.serverTimeIvHex);
+            table.setAnswer(transfer.url, {200, body.value_or("")});
+        }
+        table.start(transfer, std::move(done));
+    }
+    bool waitUntilIdle(std::chrono::milliseconds limit) override { return table.waitUntilIdle(limit); }
+
+private:
+    engine::HttpTableTransport table;
+};
+
+}  // namespace
+
+SampleGame::SampleGame() = default;
+
+SampleGame::~SampleGame() = default;
+
+std::optional<std::vector<MasterPackage>> SampleGame::samplePackages() {
+    return Packer::readPackages(SPARVO_CONTENT_DIR);
+}
+
+bool SampleGame::boot(const std::vector<MasterPackage>& packages) {
+    auto server = std::make_unique<MemoryServer>();
+    if (!server->serve(packages)) {
+        std::cerr << "the packages do not encode" << std::endl;
+        return false;
+    }
+    if (!bench.start("game", std::move(server), host))
+        return false;
+    app = std::make_unique<AppDelegate>();
+    if (!app->launch()) {
+        std::cerr << "the game does not launch" << std::endl;
+        return false;
+    }
+    // Past the prologue, the tutorial and the first story, as sparvo-play's demo player is.
+    PlayerDAO* player = PlayerDAO::getInstance();
+    player->updateData("stageId", "3");
+    player->updateData("tutorialPhase", "6");
+    player->updateData("part", "1");
+    if (!waitForScene(SceneKell::kSceneMain, 60)) {
+        std::cerr << "the boot did not hand over to the room" << std::endl;
+        return false;
+    }
+    return true;
+}
+
+void SampleGame::frame() {
+    engine::Director* director = engine::Director::getInstance();
+    const float step = director->getTickStep();
+    engine::Clock::getInstance().advanceVirtual(step);
+    const auto started = std::chrono::steady_clock::now();
+    director->tick(step);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (frameObserver)
+        frameObserver(seconds);
+}
+
+bool SampleGame::runUntil(const std::function<bool()>& condition, double seconds) {
+    const double step = engine::Director::getInstance()->getTickStep();
+    for (double t = 0; t < seconds; t += step) {
+        if (condition())
+            return true;
+        frame();
+    }
+    return condition();
+}
+
+void SampleGame::run(double seconds) {
+    runUntil([] { return false; }, seconds);
+}
+
+long SampleGame::scene() const {
+    const SceneKell* running = SceneKell::getRunningSceneKell();
+    if (!running || engine::Director::getInstance()->isInTransition())
+        return -1;
+    return SceneTypeNames::typeOf(*running);
+}
+
+bool SampleGame::waitForScene(long type, double seconds) {
+    return runUntil([&] { return scene() == type; }, seconds);
+}
+
+bool SampleGame::tap(const std::string& name) {
+    return touch(SceneNodes::find(name));
+}
+
+bool SampleGame::enter(const std::string& button, long type) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (tapAfterASecond(button) && waitForScene(type, 5))
+            return true;
+    }
+    return false;
+}
+
+bool SampleGame::tapAfterASecond(const std::string& button) {
+    run(1);
+    return tap(button);
+}
+
+bool SampleGame::touch(const engine::Node* node) {
+    if (!node || !SceneNodes::isShown(node) || engine::Director::getInstance()->isInTransition())
+        return false;
+    const engine::Vec2 point = SceneNodes::centre(node);
+    engine::Director* director = engine::Director::getInstance();
+    director->handleTouch(engine::TouchPhase::Began, 0, point);
+    director->handleTouch(engine::TouchPhase::Ended, 0, point);
+    return true;
+}
+
+void SampleGame::away(double seconds) {
+    app->applicationDidEnterBackground();
+    engine::Clock::getInstance().advanceVirtual(seconds);
+    app->applicationWillEnterForeground();
+}
+
+MainScene* SampleGame::room() const {
+    return dynamic_cast<MainScene*>(SceneKell::getRunningSceneKell());
+}
+
+bool SampleGame::playTalk(double seconds) {
+    const long talkScene = scene();
+    for (double t = 0; t < seconds; t += kTapGuardSeconds) {
+        const long now = scene();
+        if (now != -1 && now != talkScene)
+            return true;
+        auto* talk = dynamic_cast<TalkScene*>(SceneKell::getRunningSceneKell());
+        if (talk && now != -1) {
+            if (talk->isTapAccepted()) {
+                touch(talk->getTalkBox());
+            } else if (!tap("btn_Q1_node_1") && talk->isFinished()) {
+                tap("btn_challenge_2");
+            }
+        }
+        run(kTapGuardSeconds);
+    }
+    return scene() != talkScene;
+}
