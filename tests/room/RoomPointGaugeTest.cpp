@@ -1,4 +1,5 @@
 #include <engine/Action.h>
+#include <engine/Ref.h>
 #include <engine/Widget.h>
 
 #include <array>
@@ -122,9 +123,11 @@ TEST_F(RoomPointGaugeTest, TheHeaderFlashesOnGainsOnlyDuringAFever) {
     gauge->setFeverMode(true);
     EXPECT_TRUE(child("kirakira03")->isVisible());
     gauge->updateView(30);
-    engine::Action* flash = header->getActionByTag(RoomPointGauge::kTagHeaderFlash);
-    ASSERT_NE(flash, nullptr);
-    ASSERT_TRUE(runUntil([&] { return header->getActionByTag(RoomPointGauge::kTagHeaderFlash) != flash; }));
+    // Held, so that the fade back cannot be allocated where the finished flash was.
+    const engine::RefPtr<engine::Action> flash(header->getActionByTag(RoomPointGauge::kTagHeaderFlash));
+    ASSERT_NE(flash.get(), nullptr);
+    ASSERT_TRUE(
+        runUntil([&] { return header->getActionByTag(RoomPointGauge::kTagHeaderFlash) != flash.get(); }));
     EXPECT_NE(header->getActionByTag(RoomPointGauge::kTagHeaderFlash), nullptr);  // the fade back
     advance(1.0);
     EXPECT_EQ(header->getActionByTag(RoomPointGauge::kTagHeaderFlash), nullptr);
