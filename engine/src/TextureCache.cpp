@@ -1,5 +1,6 @@
 #include "engine/TextureCache.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/FileUtils.h"
@@ -30,6 +31,11 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
         return found->second.get();
 
     RefPtr<Image> image(Image::create());
+    if (auto kept = _decoded.find(key); kept != _decoded.end()) {
+        kept->second.lastUse = ++_uses;
+        if (image->initWithRawData(kept->second.rgba, kept->second.width, kept->second.height))
+            return addImage(image.get(), key);
+    }
     Data data = FileUtils::getInstance()->getDataFromFile(filename);
     const bool decoded = !data.isNull() && image->initWithImageData(data.getBytes(), data.getSize());
     if (!decoded) {
@@ -37,7 +43,32 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
             logError("TextureCache: cannot load the image %s; it draws as a placeholder", filename.c_str());
         return nullptr;
     }
+    keepDecoded(key, *image);
     return addImage(image.get(), key);
+}
+
+void TextureCache::keepDecoded(const std::string& key, const Image& image) {
+    const std::string& writable = FileUtils::getInstance()->getWritablePath();
+    const std::size_t bytes = image.getPixels().size();
+    if ((!writable.empty() && key.starts_with(writable)) || bytes > kDecodedBytesLimit)
+        return;
+    forgetDecoded(key);
+    // The pictures used longest ago go first.
+    while (_decodedBytes + bytes > kDecodedBytesLimit && !_decoded.empty()) {
+        const auto oldest = std::min_element(
+            _decoded.begin(), _decoded.end(),
+            [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+        forgetDecoded(oldest->first);
+    }
+    _decoded[key] = {image.getPixels(), image.getWidth(), image.getHeight(), ++_uses};
+    _decodedBytes += bytes;
+}
+
+void TextureCache::forgetDecoded(const std::string& key) {
+    if (auto kept = _decoded.find(key); kept != _decoded.end()) {
+        _decodedBytes -= kept->second.rgba.size();
+        _decoded.erase(kept);
+    }
 }
 
 Texture2D* TextureCache::addImage(const Image* image, const std::string& key) {
@@ -60,6 +91,8 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
 void TextureCache::removeTextureForKey(const std::string& key) {
     if (_textures.erase(key) == 0)
         _textures.erase(keyFor(key));
+    forgetDecoded(key);
+    forgetDecoded(keyFor(key));
     _reportedMissing.erase(key);
 }
 
@@ -69,6 +102,8 @@ void TextureCache::removeUnusedTextures() {
 
 void TextureCache::removeAllTextures() {
     _textures.clear();
+    _decoded.clear();
+    _decodedBytes = 0;
 }
 
 }  // namespace engine

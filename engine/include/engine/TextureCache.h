@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/Image.h"
 #include "engine/Ref.h"
@@ -15,6 +18,10 @@ namespace engine {
 // The cache holds one reference to each texture. "Remove unused" drops the textures nothing else
 // holds; "remove all" empties the cache while the sprites that use a texture keep it. Removing a
 // key makes the next load of that file read it again.
+//
+// Pictures of the read-only assets stay decoded for a while after their textures went unused (a
+// scene change drops those, and the next scene would decode the same files again), within a bound
+// on their bytes; files of the writable folder, which the game writes, are always read afresh.
 class TextureCache {
 public:
     static TextureCache* getInstance();
@@ -30,11 +37,25 @@ public:
     void removeAllTextures();
     size_t getTextureCount() const { return _textures.size(); }
 
+    static constexpr std::size_t kDecodedBytesLimit = 24u << 20;
+
 private:
+    struct Decoded {
+        std::vector<std::uint8_t> rgba;
+        int width = 0;
+        int height = 0;
+        unsigned long lastUse = 0;
+    };
+
     TextureCache() = default;
     std::string keyFor(const std::string& name) const;
+    void keepDecoded(const std::string& key, const Image& image);
+    void forgetDecoded(const std::string& key);
 
     std::map<std::string, RefPtr<Texture2D>> _textures;
+    std::map<std::string, Decoded> _decoded;
+    std::size_t _decodedBytes = 0;
+    unsigned long _uses = 0;
     std::set<std::string> _reportedMissing;
 };
 
