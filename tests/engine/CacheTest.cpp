@@ -154,6 +154,20 @@ TEST_F(CacheTest, RemovingAKeyMakesTheNextLoadReadTheFileAgain) {
     EXPECT_EQ(textures().addImage(path)->getPixelsWide(), 20);
 }
 
+// The assets' pictures stay decoded after a scene change drops their textures; what the game writes
+// in its own folder is never served from them.
+TEST_F(CacheTest, AFileOfTheWritableFolderIsReadAgainOnceItsTextureWentUnused) {
+    const std::string path = writeAsset("capture.png", pictureBytes(10, 10));
+    EXPECT_EQ(textures().addImage(path)->getPixelsWide(), 10);
+    EXPECT_EQ(textures().addImage("demo/item.png")->getPixelsWide(), 96);
+    tick();
+    textures().removeUnusedTextures();
+    ASSERT_EQ(textures().getTextureCount(), 0u);
+    writeAsset("capture.png", pictureBytes(20, 20));
+    EXPECT_EQ(textures().addImage(path)->getPixelsWide(), 20);
+    EXPECT_EQ(textures().addImage("demo/item.png")->getPixelsWide(), 96);
+}
+
 TEST_F(CacheTest, MissingImageLogsOnceAndDrawsAsAPlaceholder) {
     EXPECT_EQ(textures().addImage("demo/none.png"), nullptr);
     engine::Sprite* sprite = engine::Sprite::create("demo/none.png");
