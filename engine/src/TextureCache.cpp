@@ -50,11 +50,11 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
 void TextureCache::keepDecoded(const std::string& key, const Image& image) {
     const std::string& writable = FileUtils::getInstance()->getWritablePath();
     const std::size_t bytes = image.getPixels().size();
-    if ((!writable.empty() && key.starts_with(writable)) || bytes > kDecodedBytesLimit)
+    if ((!writable.empty() && key.starts_with(writable)) || bytes > _decodedBytesLimit)
         return;
     forgetDecoded(key);
     // The pictures used longest ago go first.
-    while (_decodedBytes + bytes > kDecodedBytesLimit && !_decoded.empty()) {
+    while (_decodedBytes + bytes > _decodedBytesLimit && !_decoded.empty()) {
         const auto oldest = std::min_element(
             _decoded.begin(), _decoded.end(),
             [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
@@ -62,6 +62,14 @@ void TextureCache::keepDecoded(const std::string& key, const Image& image) {
     }
     _decoded[key] = {image.getPixels(), image.getWidth(), image.getHeight(), ++_uses};
     _decodedBytes += bytes;
+}
+
+void TextureCache::setDecodedBytesLimit(std::size_t bytes) {
+    _decodedBytesLimit = bytes;
+    if (bytes < _decodedBytes) {
+        _decoded.clear();
+        _decodedBytes = 0;
+    }
 }
 
 void TextureCache::forgetDecoded(const std::string& key) {

@@ -154,9 +154,10 @@ TEST_F(CacheTest, RemovingAKeyMakesTheNextLoadReadTheFileAgain) {
     EXPECT_EQ(textures().addImage(path)->getPixelsWide(), 20);
 }
 
-// The assets' pictures stay decoded after a scene change drops their textures; what the game writes
-// in its own folder is never served from them.
+// With decoded pictures kept, the assets' stay after a scene change drops their textures; what the
+// game writes in its own folder is never served from them.
 TEST_F(CacheTest, AFileOfTheWritableFolderIsReadAgainOnceItsTextureWentUnused) {
+    textures().setDecodedBytesLimit(1u << 20);
     const std::string path = writeAsset("capture.png", pictureBytes(10, 10));
     EXPECT_EQ(textures().addImage(path)->getPixelsWide(), 10);
     EXPECT_EQ(textures().addImage("demo/item.png")->getPixelsWide(), 96);

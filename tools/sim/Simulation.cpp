@@ -10,6 +10,7 @@
 #include <engine/InstallLayout.h>
 #include <engine/Log.h>
 #include <engine/ProcessState.h>
+#include <engine/TextureCache.h>
 #include <host/DesktopHost.h>
 
 #include <algorithm>
@@ -43,6 +44,7 @@ namespace {
 
 constexpr double kDaySeconds = 86400;
 constexpr const char* kMemoryFolder = "/dev/shm";
+constexpr std::size_t kDecodedPictureBytes = 24u << 20;
 constexpr double kRoomStep = 0.25;  // between two looks at the room
 constexpr double kTalkStep = 0.1;   // between two looks at a talk line
 // Past a popup's opening and the half second in which the game swallows a second tap.
@@ -120,6 +122,9 @@ std::optional<SimRun> Simulation::run(std::string& error) {
     engine::setLogSink([this](engine::LogLevel, const std::string&) { ++result.errorsLogged; });
     const double firstVisit = start + profile.visitHours.front() * 3600;
     OfflineBoot::prepareEngine(folder, engine::InstallLayout::assetDir(), firstVisit);
+    // A month of play rebuilds the room after every quiz talk; its pictures need not be decoded
+    // each time.
+    engine::TextureCache::getInstance()->setDecodedBytesLimit(kDecodedPictureBytes);
     host::DesktopHost desktopHost{host::DesktopHost::Settings{}};
     host::HostActivity::install(&desktopHost);
     host = &desktopHost;

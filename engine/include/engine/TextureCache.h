@@ -19,9 +19,10 @@ namespace engine {
 // holds; "remove all" empties the cache while the sprites that use a texture keep it. Removing a
 // key makes the next load of that file read it again.
 //
-// Pictures of the read-only assets stay decoded for a while after their textures went unused (a
-// scene change drops those, and the next scene would decode the same files again), within a bound
-// on their bytes; files of the writable folder, which the game writes, are always read afresh.
+// Where memory does not count as on a phone (a simulation playing months), the pictures of the
+// read-only assets can be kept decoded after their textures went unused (a scene change drops
+// those, and the next scene would decode the same files again), within a bound on their bytes;
+// files of the writable folder, which the game writes, are always read afresh.
 class TextureCache {
 public:
     static TextureCache* getInstance();
@@ -37,7 +38,8 @@ public:
     void removeAllTextures();
     size_t getTextureCount() const { return _textures.size(); }
 
-    static constexpr std::size_t kDecodedBytesLimit = 24u << 20;
+    // 0, the default, keeps no decoded picture; a lower bound than before drops what is kept.
+    void setDecodedBytesLimit(std::size_t bytes);
 
 private:
     struct Decoded {
@@ -55,6 +57,7 @@ private:
     std::map<std::string, RefPtr<Texture2D>> _textures;
     std::map<std::string, Decoded> _decoded;
     std::size_t _decodedBytes = 0;
+    std::size_t _decodedBytesLimit = 0;
     unsigned long _uses = 0;
     std::set<std::string> _reportedMissing;
 };
