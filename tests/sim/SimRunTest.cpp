@@ -19,8 +19,9 @@ constexpr const char* kShortDaily =
 class SimRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/sparvo-sim-test-XXXXXX";
-        folder = std::string(mkdtemp(pattern)) + "/";
+        std::string pattern = (std::filesystem::temp_directory_path() / "sparvo-sim-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern + "/";
         std::ofstream(folder + "short.json") << kShortDaily;
     }
     void TearDown() override {
