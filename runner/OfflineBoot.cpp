@@ -16,13 +16,14 @@
 #include "Scene/LogoScene.h"
 #include "Utils/BuildSettings.h"
 
-void OfflineBoot::prepareEngine(const std::string& writableFolder, const std::string& assetDir,
-                                double start) {
+void OfflineBoot::prepareEngine(const std::string& writableFolder, const std::string& assetDir, double start,
+                                std::unique_ptr<engine::HttpTransport> transport) {
     engine::Clock::getInstance().useVirtualTime(start);
     engine::AssetManager::getInstance().setRoot(assetDir);
     engine::FileUtils::getInstance()->setWritablePath(writableFolder);
     engine::GLView::setDefaultFrameSize(engine::Size(640, 1133));
-    engine::HttpClient::getInstance()->setTransport(std::make_unique<OfflineTransport>());
+    engine::HttpClient::getInstance()->setTransport(transport ? std::move(transport)
+                                                              : std::make_unique<OfflineTransport>());
 }
 
 bool OfflineBoot::importContent(const std::string& contentDir) {

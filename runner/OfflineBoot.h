@@ -1,5 +1,8 @@
 #pragma once
 
+#include <engine/HttpTransport.h>
+
+#include <memory>
 #include <string>
 
 // The game booted inside this process with no network, as the benchmarks and the simulator run
@@ -8,8 +11,10 @@
 // content folder imported as a download imports them.
 class OfflineBoot {
 public:
-    // Before the application object is made: its constructor already reads the clock.
-    static void prepareEngine(const std::string& writableFolder, const std::string& assetDir, double start);
+    // Before the application object is made: its constructor already reads the clock. `transport`
+    // answers the game's transfers; null: the offline one above.
+    static void prepareEngine(const std::string& writableFolder, const std::string& assetDir, double start,
+                              std::unique_ptr<engine::HttpTransport> transport = nullptr);
     // After the application has launched. False when a package does not build or import.
     static bool importContent(const std::string& contentDir);
 };

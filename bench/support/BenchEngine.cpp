@@ -1,16 +1,14 @@
 #include "BenchEngine.h"
 
-#include <engine/AssetManager.h>
-#include <engine/Clock.h>
-#include <engine/Director.h>
 #include <engine/FileUtils.h>
-#include <engine/HttpClient.h>
 #include <engine/Log.h>
 #include <engine/ProcessState.h>
 #include <host/HostActivity.h>
 
 #include <cstdlib>
 #include <filesystem>
+
+#include "OfflineBoot.h"
 
 BenchEngine::~BenchEngine() {
     if (folder.empty())
@@ -29,11 +27,7 @@ bool BenchEngine::start(const std::string& name, std::unique_ptr<engine::HttpTra
         return false;
     folder = pattern + "/";
     engine::setLogSink([](engine::LogLevel, const std::string&) {});
-    engine::Clock::getInstance().useVirtualTime(kStart);
-    engine::AssetManager::getInstance().setRoot(SPARVO_ASSET_DIR);
-    engine::FileUtils::getInstance()->setWritablePath(folder);
-    engine::GLView::setDefaultFrameSize(engine::Size(640, 1133));
-    engine::HttpClient::getInstance()->setTransport(std::move(transport));
+    OfflineBoot::prepareEngine(folder, SPARVO_ASSET_DIR, kStart, std::move(transport));
     host::HostActivity::install(&host);
     srand48(2027);
     return true;
