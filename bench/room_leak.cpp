@@ -3,18 +3,16 @@
 // the live engine objects and the resident size are taken; the hour fails (status 1) when either
 // has grown beyond its slack since the first sample.
 #include <engine/Ref.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 #include <vector>
 
 #include "Data/GameData.h"
+#include "ProcessMemory.h"
 #include "SampleRoom.h"
 
 namespace {
 
-constexpr double kMiB = 1024.0 * 1024.0;
 constexpr int kMinutes = 60;
 constexpr int kSampleEveryMinutes = 10;
 constexpr double kTapEverySeconds = 3;
@@ -22,12 +20,6 @@ constexpr int kFeverEveryMinutes = 2;
 // What may differ between two settled rooms without a leak: a balloon, a label on its way out.
 constexpr long kObjectSlack = 50;
 constexpr double kResidentSlackMiB = 4;
-
-double residentMiB() {
-    long pages = 0, resident = 0;
-    std::ifstream("/proc/self/statm") >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / kMiB;
-}
 
 constexpr double kCloseSeconds = 0.5;  // a closing offer still covers the room
 
@@ -52,7 +44,7 @@ Sample settle(SampleRoom& game, int minute) {
     game.closePopups();
     game.fillRoom();
     game.advance(5);
-    return {minute, engine::Ref::getLiveObjectCount(), residentMiB()};
+    return {minute, engine::Ref::getLiveObjectCount(), ProcessMemory::residentMiB()};
 }
 
 }  // namespace

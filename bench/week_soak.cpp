@@ -9,10 +9,8 @@
 #include <engine/Clock.h>
 #include <engine/Ref.h>
 #include <engine/TextureCache.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,6 +18,7 @@
 #include "Data/GameData.h"
 #include "Data/MainSceneItemData.h"
 #include "DataModel/DAO/ItemDAO.h"
+#include "ProcessMemory.h"
 #include "RoomTouches.h"
 #include "SampleGame.h"
 #include "Scene/MainScene.h"
@@ -32,25 +31,6 @@ constexpr double kVisitHours[] = {8, 12.5, 18, 22};
 constexpr double kPlaySeconds = 120;
 constexpr double kTapEverySeconds = 3;
 constexpr double kPeakGrowthAllowed = 0.10;
-
-double kibToMib(long kib) {
-    return static_cast<double>(kib) / 1024.0;
-}
-
-// VmRSS and VmHWM of this process, in KiB.
-long statusKib(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string name;
-    long value = 0;
-    while (status >> name) {
-        if (name == field + ":") {
-            status >> value;
-            return value;
-        }
-        status.ignore(1 << 10, '\n');
-    }
-    return 0;
-}
 
 long cachedTextures() {
     return static_cast<long>(engine::TextureCache::getInstance()->getTextureCount());
@@ -173,7 +153,8 @@ int main() {
         return 2;
     Week week(game);
     const double monday = engine::Clock::getInstance().wallTime();
-    std::vector<long> peaks, textures;
+    std::vector<double> peaks;
+    std::vector<long> textures;
     for (int day = 1; day <= kDays; ++day) {
         week.mostTextures = 0;
         for (double hour : kVisitHours) {
@@ -183,13 +164,12 @@ int main() {
             if (!week.visit(day))
                 return 2;
         }
-        peaks.push_back(statusKib("VmHWM"));
+        peaks.push_back(ProcessMemory::peakResidentMiB());
         textures.push_back(week.mostTextures);
         std::printf(
             "day %d: settled room: %ld live engine objects besides at most %ld cached textures; %.1f MiB "
             "resident, peak %.1f MiB\n",
-            day, week.changes.back().after, textures.back(), kibToMib(statusKib("VmRSS")),
-            kibToMib(peaks.back()));
+            day, week.changes.back().after, textures.back(), ProcessMemory::residentMiB(), peaks.back());
     }
     std::map<std::string, int> trips, leaks;
     int notBack = 0;
@@ -206,8 +186,7 @@ int main() {
         std::printf("room -> %s -> room: %d times, %d not back to the same count\n", trip.c_str(), count,
                     leaks[trip]);
     }
-    const double growth =
-        static_cast<double>(peaks.back() - peaks.front()) / static_cast<double>(peaks.front());
+    const double growth = (peaks.back() - peaks.front()) / peaks.front();
     const bool flat = growth <= kPeakGrowthAllowed;
     const bool cacheFlat = textures.back() <= textures.front();
     std::printf(
