@@ -115,6 +115,16 @@ engine::Vec2 SceneNodes::centre(const engine::Node* node) {
     return engine::Vec2((low.x + high.x) / 2, (low.y + high.y) / 2);
 }
 
+bool SceneNodes::tap(const engine::Node* node) {
+    if (!node || !isShown(node))
+        return false;
+    auto* director = engine::Director::getInstance();
+    const engine::Vec2 point = centre(node);
+    director->handleTouch(engine::TouchPhase::Began, 0, point);
+    director->handleTouch(engine::TouchPhase::Ended, 0, point);
+    return true;
+}
+
 std::vector<std::string> SceneNodes::shownLines() {
     std::vector<std::string> lines;
     const engine::Node* scene = runningRoot();

@@ -21,6 +21,8 @@ public:
     // Where a tap touches the node, in design units: its centre, or for a node without a size the
     // centre of what its shown descendants cover.
     static engine::Vec2 centre(const engine::Node* node);
+    // A finger's tap at the node's centre; false, touching nothing, when it is null or not shown.
+    static bool tap(const engine::Node* node);
     // One line per shown node, depth first: "PATH KIND (X, Y)" with its centre. A path segment is
     // the node's name, or its kind in brackets when it has none.
     static std::vector<std::string> shownLines();

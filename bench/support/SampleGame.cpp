@@ -154,13 +154,7 @@ bool SampleGame::tapAfterASecond(const std::string& button) {
 }
 
 bool SampleGame::touch(const engine::Node* node) {
-    if (!node || !SceneNodes::isShown(node) || engine::Director::getInstance()->isInTransition())
-        return false;
-    const engine::Vec2 point = SceneNodes::centre(node);
-    engine::Director* director = engine::Director::getInstance();
-    director->handleTouch(engine::TouchPhase::Began, 0, point);
-    director->handleTouch(engine::TouchPhase::Ended, 0, point);
-    return true;
+    return !engine::Director::getInstance()->isInTransition() && SceneNodes::tap(node);
 }
 
 void SampleGame::away(double seconds) {

@@ -57,17 +57,6 @@ double frameStep() {
     return engine::Director::getInstance()->getTickStep();
 }
 
-// A tap at the node's centre, as a finger gives it; false when it is not on screen.
-bool touch(const engine::Node* node) {
-    if (!node || !SceneNodes::isShown(node))
-        return false;
-    auto* director = engine::Director::getInstance();
-    const engine::Vec2 centre = SceneNodes::centre(node);
-    director->handleTouch(engine::TouchPhase::Began, 0, centre);
-    director->handleTouch(engine::TouchPhase::Ended, 0, centre);
-    return true;
-}
-
 bool running(const engine::Node& scene) {
     return SceneKell::getRunningSceneKell() == &scene;
 }
@@ -282,9 +271,9 @@ void Simulation::playStory(StoryScene& scene) {
             story->getTalkBox() ? story->getTalkBox()->findChild("//btn_challenge_2") : nullptr;
         if (story->isFinished() && close && SceneNodes::isShown(close)) {
             advance(kBeforeTap);
-            touch(close);
+            SceneNodes::tap(close);
         } else if (story->isTapAccepted()) {
-            touch(story->getTalkBox());
+            SceneNodes::tap(story->getTalkBox());
             ++result.storyTaps;
         }
         advance(kTalkStep);
@@ -319,14 +308,14 @@ void Simulation::playQuiz(SparvoChanceScene& scene) {
                     ++chosen;
             }
             advance(kPopupOpening);
-            answered = touch(SceneNodes::find("btn_Q1_node_" + std::to_string(chosen + 1)));
+            answered = SceneNodes::tap(SceneNodes::find("btn_Q1_node_" + std::to_string(chosen + 1)));
             if (answered && chosen == right)
                 ++result.quizzesRight;
         } else if (answered && close && SceneNodes::isShown(close) && !quiz->isTapAccepted()) {
             advance(kBeforeTap);
-            touch(close);
+            SceneNodes::tap(close);
         } else if (quiz->isTapAccepted()) {
-            touch(quiz->getTalkBox());
+            SceneNodes::tap(quiz->getTalkBox());
         }
         advance(kTalkStep);
     }
@@ -339,7 +328,7 @@ bool Simulation::answerOffer(PopupChanceBase* popup, bool take) {
     if (!popup->isShown())
         return false;
     const engine::Node* button = popup->getCsb()->findChild(take ? "//btn_challenge" : "//btn_challenge_2");
-    return touch(button) && take;
+    return SceneNodes::tap(button) && take;
 }
 
 bool Simulation::enterQuiz() {
@@ -355,7 +344,7 @@ bool Simulation::enterQuiz() {
 bool Simulation::takeQuiz(MainScene& room) {
     advance(kBeforeTap);
     // The footer's challenge button opens the offer of a quiz talk.
-    if (!touch(room.getRoomCsb()->findChild("//btn_sparvo"))) {
+    if (!SceneNodes::tap(room.getRoomCsb()->findChild("//btn_sparvo"))) {
         ++chancesThisVisit;
         return false;
     }
@@ -370,7 +359,7 @@ bool Simulation::takeQuiz(MainScene& room) {
 void Simulation::watchBirdVideo(MainScene& room) {
     GameData* game = GameData::getInstance();
     advance(kBeforeTap);
-    if (!touch(room.getRoomCsb()->findChild("//bard")))
+    if (!SceneNodes::tap(room.getRoomCsb()->findChild("//bard")))
         return;
     PopupWatchCM* offer = room.getPopupWatchCM();
     if (!runUntil([offer] { return offer->isShown(); }, 3) || !answerOffer(offer, true))
@@ -383,7 +372,7 @@ void Simulation::watchBirdVideo(MainScene& room) {
 void Simulation::share(MainScene& room) {
     ++sharesToday;
     advance(kBeforeTap);
-    if (!touch(room.getRoomCsb()->findChild("//btn_camera")))
+    if (!SceneNodes::tap(room.getRoomCsb()->findChild("//btn_camera")))
         return;
     PopupShare* popup = room.getPopupShare();
     const auto shown = [](const char* name) {
@@ -395,11 +384,11 @@ void Simulation::share(MainScene& room) {
     if (!runUntil(shown("btn_twitter"), 5))
         return;
     advance(kPopupOpening);
-    touch(popup->findChild("//btn_twitter"));
+    SceneNodes::tap(popup->findChild("//btn_twitter"));
     if (!runUntil(shown("alert_button_send"), 5))
         return;
     advance(kPopupOpening);
-    if (touch(SceneNodes::find("alert_button_send")))
+    if (SceneNodes::tap(SceneNodes::find("alert_button_send")))
         ++result.shares;
     // The host answers the share on the next frame; the popup closes after it.
     runUntil([popup] { return !popup->isShown(); }, 5);
