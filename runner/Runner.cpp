@@ -24,8 +24,8 @@
 #include "AppDelegate.h"
 #include "ClockPublishingTransport.h"
 #include "ContentServer.h"
-#include "DataModel/DAO/Player/PlayerDAO.h"
 #include "DataModel/DAO/sqliteDAO.h"
+#include "DemoPlayer.h"
 #include "DesktopPageLoader.h"
 #include "DesktopUrlOpener.h"
 #include "FrameLoop.h"
@@ -120,15 +120,6 @@ std::string Runner::demoScript(bool virtualClock) {
 
 bool Runner::playsTheDemo() const {
     return options.headless && options.scriptFile.empty();
-}
-
-void Runner::startDemoPlayerInRoom() {
-    // Past the prologue, the tutorial and the first character's first story, as a save edited with
-    // sparvo-db set would be.
-    PlayerDAO* player = PlayerDAO::getInstance();
-    player->updateData("stageId", "3");
-    player->updateData("tutorialPhase", "6");
-    player->updateData("part", "1");
 }
 
 int Runner::fail(int status, const std::string& message) {
@@ -332,7 +323,7 @@ int Runner::run() {
         return fail(kExitFailed, "the game did not launch");
     }
     if (playsTheDemo() && newSave)
-        startDemoPlayerInRoom();
+        DemoPlayer::startInRoom();
 
     GameWindow window;
     const bool windowed = !options.headless && window.open();

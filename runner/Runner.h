@@ -35,8 +35,6 @@ public:
 
 private:
     bool playsTheDemo() const;
-    // The demo's new player starts in the room, past the prologue and the tutorial.
-    static void startDemoPlayerInRoom();
     bool loadScript(std::vector<ScriptCommand>& commands);
     // The folder given, else a new temporary one for the headless demo, else the user's own.
     bool prepareDataFolder();

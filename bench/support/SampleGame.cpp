@@ -9,7 +9,7 @@
 
 #include "AppDelegate.h"
 #include "CampaignSource.h"
-#include "DataModel/DAO/Player/PlayerDAO.h"
+#include "DemoPlayer.h"
 #include "PackageCatalog.h"
 #include "PackageEncoder.h"
 #include "Packer.h"
@@ -88,11 +88,7 @@ bool SampleGame::boot(const std::vector<MasterPackage>& packages) {
         std::cerr << "the game does not launch" << std::endl;
         return false;
     }
-    // Past the prologue, the tutorial and the first story, as sparvo-play's demo player is.
-    PlayerDAO* player = PlayerDAO::getInstance();
-    player->updateData("stageId", "3");
-    player->updateData("tutorialPhase", "6");
-    player->updateData("part", "1");
+    DemoPlayer::startInRoom();
     if (!waitForScene(SceneKell::kSceneMain, 60)) {
         std::cerr << "the boot did not hand over to the room" << std::endl;
         return false;

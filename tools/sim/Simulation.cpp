@@ -22,8 +22,8 @@
 #include "Data/GameData.h"
 #include "Data/MainSceneItemData.h"
 #include "Data/StoryData.h"
-#include "DataModel/DAO/Player/PlayerDAO.h"
 #include "DataModel/DAO/StoryDAO.h"
+#include "DemoPlayer.h"
 #include "Element/PopupChallengeEventSparvoChance.h"
 #include "Element/PopupChallengeEventSparvoChanceByWatchCM.h"
 #include "Element/PopupChallengeSparvoChance.h"
@@ -63,10 +63,7 @@ bool running(const engine::Node& scene) {
 
 // The first run leaves the player in the room at stage 3 with the opening and the first story seen.
 void setUpPlayerPastFirstRun() {
-    PlayerDAO* player = PlayerDAO::getInstance();
-    player->updateData("stageId", "3");
-    player->updateData("tutorialPhase", "6");
-    player->updateData("part", "1");
+    DemoPlayer::startInRoom();
     for (const auto& story : StoryDAO::getInstance()->getAllData()) {
         if (story.at("charaId") == "1" && std::stoi(story.at("part")) <= 1)
             StoryData::getInstance()->saveWatchedStory(std::stoi(story.at("storyId")));
