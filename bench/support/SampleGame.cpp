@@ -2,7 +2,6 @@
 
 #include <engine/Clock.h>
 #include <engine/Director.h>
-#include <engine/HttpTableTransport.h>
 
 #include <chrono>
 #include <iostream>
@@ -10,6 +9,7 @@
 #include "AppDelegate.h"
 #include "CampaignSource.h"
 #include "DemoPlayer.h"
+#include "OfflineTransport.h"
 #include "PackageCatalog.h"
 #include "PackageEncoder.h"
 #include "Packer.h"
@@ -18,52 +18,35 @@
 #include "SceneKell.h"
 #include "SceneNodes.h"
 #include "SceneTypeNames.h"
-#include "ServerTimeSealer.h"
 #include "Utils/BuildSettings.h"
 
 namespace {
 
 constexpr double kTapGuardSeconds = 0.6;
 
-// The content server in memory: the packages and the campaign file as delivered, and a server
-// time sealed afresh for every request, so that it follows the virtual clock.
-class MemoryServer : public engine::HttpTransport {
-public:
-    bool serve(const std::vector<MasterPackage>& packages) {
-        const BuildSettings& settings = BuildSettings::get();
-        for (const MasterPackage& package : packages) {
-            const PackageInfo* info = PackageCatalog::find(package.name);
-            const auto archive = PackageEncoder::seal(package.name + ".json", PackageEncoder::json(package),
-                                                      settings.packageMask);
-            if (!info || !archive)
-                return false;
-            table.setAnswer(settings.downloadBaseUrl + "prd/" + info->fileName(),
-                            {200, std::string(archive->begin(), archive->end())});
-        }
-        const auto campaign = CampaignSource::read(
-            std::string(SPARVO_CONTENT_DIR) + "/" + Packer::campaignSourceName(), settings.crosslaneAppId);
-        const auto sealed =
-            campaign ? PackageEncoder::seal("campaign.json", *campaign, settings.packageMask) : std::nullopt;
-        if (!sealed)
-            return false;
-        table.setAnswer(settings.campaignUrl, {200, std::string(sealed->begin(), sealed->end())});
-        return true;
+// The content server in memory: the packages and the campaign file as delivered, beside the
+// offline server time, which follows the virtual clock. Null when they do not encode.
+std::unique_ptr<OfflineTransport> memoryServer(const std::vector<MasterPackage>& packages) {
+    const BuildSettings& settings = BuildSettings::get();
+    auto server = std::make_unique<OfflineTransport>();
+    for (const MasterPackage& package : packages) {
+        const PackageInfo* info = PackageCatalog::find(package.name);
+        const auto archive =
+            PackageEncoder::seal(package.name + ".json", PackageEncoder::json(package), settings.packageMask);
+        if (!info || !archive)
+            return nullptr;
+        server->setAnswer(settings.downloadBaseUrl + "prd/" + info->fileName(),
+                          {200, std::string(archive->begin(), archive->end())});
     }
-
-    void start(const engine::HttpTransfer& transfer, Done done) override {
-        const BuildSettings& settings = BuildSettings::get();
-        if (transfer.url == settings.serverTimeUrl) {
-            const auto body = ServerTimeSealer::answerBody(
-                engine::Clock::getInstance().wallTime(), settings.serverTimeKeyHex, settings.serverTimeIvHex);
-            table.setAnswer(transfer.url, {200, body.value_or("")});
-        }
-        table.start(transfer, std::move(done));
-    }
-    bool waitUntilIdle(std::chrono::milliseconds limit) override { return table.waitUntilIdle(limit); }
-
-private:
-    engine::HttpTableTransport table;
-};
+    const auto campaign = CampaignSource::read(
+        std::string(SPARVO_CONTENT_DIR) + "/" + Packer::campaignSourceName(), settings.crosslaneAppId);
+    const auto sealed =
+        campaign ? PackageEncoder::seal("campaign.json", *campaign, settings.packageMask) : std::nullopt;
+    if (!sealed)
+        return nullptr;
+    server->setAnswer(settings.campaignUrl, {200, std::string(sealed->begin(), sealed->end())});
+    return server;
+}
 
 }  // namespace
 
@@ -76,8 +59,8 @@ std::optional<std::vector<MasterPackage>> SampleGame::samplePackages() {
 }
 
 bool SampleGame::boot(const std::vector<MasterPackage>& packages) {
-    auto server = std::make_unique<MemoryServer>();
-    if (!server->serve(packages)) {
+    auto server = memoryServer(packages);
+    if (!server) {
         std::cerr << "the packages do not encode" << std::endl;
         return false;
     }
