@@ -179,11 +179,7 @@ bool play(const std::vector<MasterPackage>& packages, Longest& longest) {
         return played;
     };
     const auto tapAnItem = [&] {
-        if (MainScene* room = game.room()) {
-            RoomTouches::closeOffers(*room);
-            game.run(0.5);
-            RoomTouches::tapAnItem(*room);
-        }
+        game.tapAnItem();
         game.run(2.5);
         return storyIfOpened();
     };

@@ -94,12 +94,8 @@ public:
         }
         // Items tended.
         for (double t = 0; t < kPlaySeconds; t += kTapEverySeconds) {
-            if (MainScene* room = game.room()) {
-                RoomTouches::closeOffers(*room);
-                game.run(0.5);
-                RoomTouches::tapAnItem(*room);
-            }
-            game.run(kTapEverySeconds - 0.5);
+            game.tapAnItem();
+            game.run(kTapEverySeconds - SampleGame::kOffersCloseSeconds);
             if (!playStories(day))
                 return false;
         }

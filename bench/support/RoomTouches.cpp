@@ -1,6 +1,5 @@
 #include "RoomTouches.h"
 
-#include <engine/Director.h>
 #include <engine/Widget.h>
 
 #include "Element/PopupChallengeEventSparvoChance.h"
@@ -8,12 +7,7 @@
 #include "Element/PopupChallengeSparvoChance.h"
 #include "Element/PopupSuggestWatchCM.h"
 #include "Element/PopupWatchCM.h"
-#include "RoomItemTap.h"
 #include "Scene/MainScene.h"
-
-bool RoomTouches::tapAnItem(MainScene& room) {
-    return RoomItemTap::tapFreeItem(room);
-}
 
 void RoomTouches::closeOffers(MainScene& room) {
     const auto close = [](auto* offer) {

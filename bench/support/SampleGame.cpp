@@ -13,6 +13,8 @@
 #include "PackageCatalog.h"
 #include "PackageEncoder.h"
 #include "Packer.h"
+#include "RoomItemTap.h"
+#include "RoomTouches.h"
 #include "Scene/MainScene.h"
 #include "Scene/TalkScene.h"
 #include "SceneKell.h"
@@ -144,6 +146,17 @@ void SampleGame::away(double seconds) {
 
 MainScene* SampleGame::room() const {
     return dynamic_cast<MainScene*>(SceneKell::getRunningSceneKell());
+}
+
+void SampleGame::tapAnItem() {
+    MainScene* before = room();
+    if (!before)
+        return;
+    RoomTouches::closeOffers(*before);
+    run(kOffersCloseSeconds);
+    // The gauge may have opened a story meanwhile.
+    if (MainScene* after = room())
+        RoomItemTap::tapFreeItem(*after);
 }
 
 bool SampleGame::playTalk(double seconds) {

@@ -54,6 +54,10 @@ public:
     // The app in the background while the clock moves on, then back.
     void away(double seconds);
     MainScene* room() const;
+    // In the room: closes its offers and, once they no longer cover it, taps the first item the
+    // character is free to tend. Nothing when the room is not running.
+    void tapAnItem();
+    static constexpr double kOffersCloseSeconds = 0.5;
     // Plays the running talk scene to its end as a player would: every line tapped, the first
     // answer of a question taken, the end closed. True once another scene runs.
     bool playTalk(double seconds);

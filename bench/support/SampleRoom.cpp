@@ -12,6 +12,7 @@
 #include "DataModel/DAO/Player/PlayerDAO.h"
 #include "DataModel/DAO/StoryDAO.h"
 #include "OfflineBoot.h"
+#include "RoomItemTap.h"
 #include "RoomTouches.h"
 #include "Scene/MainScene.h"
 
@@ -74,7 +75,7 @@ void SampleRoom::requestFever() {
 
 void SampleRoom::tapAnItem() {
     if (MainScene* scene = room())
-        RoomTouches::tapAnItem(*scene);
+        RoomItemTap::tapFreeItem(*scene);
 }
 
 void SampleRoom::closePopups() {
