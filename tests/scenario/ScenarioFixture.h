@@ -3,8 +3,6 @@
 #include <engine/Json.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <map>
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "ToolRun.h"
 
 // A save of its own played with the real programs: sparvo-play with its embedded server on the
@@ -41,14 +40,6 @@ protected:
     static constexpr const char* kStart = "2027-01-01T09:00:00+09:00";
     static constexpr long kStartEpoch = 1798761600;
 
-    void SetUp() override {
-        char pattern[] = "/tmp/sparvo-scenario-XXXXXX";
-        data = std::string(mkdtemp(pattern)) + "/";
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(data, ignored);
-    }
     ToolRun play(const std::string& script) const {
         return ToolRun::of(std::string(SPARVO_PLAY_PATH) + " --headless --data " + data + " --start " +
                            kStart + " --script " + script);
@@ -84,5 +75,6 @@ protected:
         return lines;
     }
 
-    std::string data;
+    TempFolder folder{"sparvo-scenario"};
+    std::string data = folder.path();
 };
