@@ -40,9 +40,10 @@ protected:
     static constexpr const char* kStart = "2027-01-01T09:00:00+09:00";
     static constexpr long kStartEpoch = 1798761600;
 
-    ToolRun play(const std::string& script) const {
+    // `options` go to sparvo-play besides the save, the start and the script.
+    ToolRun play(const std::string& script, const std::string& options = "") const {
         return ToolRun::of(std::string(SPARVO_PLAY_PATH) + " --headless --data " + data + " --start " +
-                           kStart + " --script " + script);
+                           kStart + " " + options + " --script " + script);
     }
     // A first run to the prologue makes the save; then the player is set past the tutorial at
     // stage 3, with the first story seen and the given columns ("column=value ...").
