@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "SimReport.h"
+#include "TempFolder.h"
 #include "ToolRun.h"
 
 namespace {
@@ -19,14 +19,8 @@ constexpr const char* kShortDaily =
 class SimRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sparvo-sim-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern + "/";
+        ASSERT_FALSE(folder.empty());
         std::ofstream(folder + "short.json") << kShortDaily;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
     ToolRun simulate(const std::string& out, const std::string& seed) const {
         return ToolRun::of(std::string(SPARVO_SIM_PATH) + " --days 2 --profile daily --profiles " + folder +
@@ -50,7 +44,8 @@ protected:
         }
         return table;
     }
-    std::string folder;
+    TempFolder temp{"sparvo-sim-test"};
+    const std::string& folder = temp.path();
 };
 
 TEST_F(SimRunTest, AShortRunRecordsEachVisitAndMidnightWithPointsAndStoriesRising) {
