@@ -32,8 +32,7 @@ bool OfflineBoot::importContent(const std::string& contentDir) {
         return false;
     for (const MasterPackage& package : *packages) {
         const PackageInfo* info = PackageCatalog::find(package.name);
-        const auto archive = PackageEncoder::seal(package.name + ".json", PackageEncoder::json(package),
-                                                  BuildSettings::get().packageMask);
+        const auto archive = PackageEncoder::seal(package, BuildSettings::get().packageMask);
         if (!info || !archive)
             return false;
         engine::HttpTransferResult result;

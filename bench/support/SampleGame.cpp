@@ -33,8 +33,7 @@ std::unique_ptr<OfflineTransport> memoryServer(const std::vector<MasterPackage>&
     auto server = std::make_unique<OfflineTransport>();
     for (const MasterPackage& package : packages) {
         const PackageInfo* info = PackageCatalog::find(package.name);
-        const auto archive =
-            PackageEncoder::seal(package.name + ".json", PackageEncoder::json(package), settings.packageMask);
+        const auto archive = PackageEncoder::seal(package, settings.packageMask);
         if (!info || !archive)
             return nullptr;
         server->setAnswer(settings.downloadBaseUrl + "prd/" + info->fileName(),

@@ -75,3 +75,8 @@ std::optional<std::vector<std::uint8_t>> PackageEncoder::seal(const std::string&
     PackageMask::apply(entry.bytes, mask);
     return ZipWriter::build({entry});
 }
+
+std::optional<std::vector<std::uint8_t>> PackageEncoder::seal(const MasterPackage& package,
+                                                              std::uint8_t mask) {
+    return seal(package.name + ".json", json(package), mask);
+}

@@ -17,4 +17,6 @@ public:
     // The archive of one entry named entryName holding the masked text.
     static std::optional<std::vector<std::uint8_t>> seal(const std::string& entryName,
                                                          const std::string& text, std::uint8_t mask);
+    // A master package as it is downloaded: its JSON text sealed in an entry named after it.
+    static std::optional<std::vector<std::uint8_t>> seal(const MasterPackage& package, std::uint8_t mask);
 };

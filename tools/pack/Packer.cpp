@@ -145,8 +145,7 @@ bool Packer::run(const PackerOptions& options) {
     std::vector<OutputFile> files;
     const std::filesystem::path out(options.outDir);
     for (const auto& package : *packages) {
-        auto archive =
-            PackageEncoder::seal(package.name + ".json", PackageEncoder::json(package), options.mask);
+        auto archive = PackageEncoder::seal(package, options.mask);
         if (!archive)
             return false;
         files.push_back({out / "prd" / PackageCatalog::find(package.name)->fileName(), std::move(*archive)});
