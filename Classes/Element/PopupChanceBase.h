@@ -28,7 +28,6 @@ protected:
     // A node by a path of direct children ("comment/Text_02") below the scene file's root.
     engine::Node* nodeAt(const std::string& path) const;
     void setText(const std::string& path, const std::string& text) const;
-    void bindEnded(int key, engine::Node* root, const std::string& name, std::function<void()> action);
     // Closed to shown: visible, "in_01" once; the callback runs at its end. False when already shown.
     bool open(std::function<void()> onOpened);
     // As open, busy until kBlockTouchSeconds after "in_01" has ended.

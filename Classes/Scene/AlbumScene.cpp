@@ -122,20 +122,11 @@ void AlbumScene::initButton() {
     buttonHistory = background->getChildByName("btn_01_node");
     buttonChance = background->getChildByName("btn_02_node");
     buttonStory = background->getChildByName("btn_03_node");
-    addBtnDefaultInfo(kButtonBack, background, "//btn_back");
-    addBtnDefaultInfo(kButtonTabHistory, buttonHistory, "//btn_01");
-    addBtnDefaultInfo(kButtonTabChance, buttonChance, "//btn_01");
-    addBtnDefaultInfo(kButtonTabStory, buttonStory, "//btn_01");
-    addBtnDefaultInfo(kButtonSettings, background, "//btn_edit");
-    auto bind = [this](int key, void (AlbumScene::*handler)()) {
-        registerBtnFuncEnded(
-            key, [this, handler](engine::Ref*, ButtonKell::TouchEventType) { (this->*handler)(); });
-    };
-    bind(kButtonBack, &AlbumScene::pushBack);
-    bind(kButtonTabHistory, &AlbumScene::onPressedButtonTabHistory);
-    bind(kButtonTabChance, &AlbumScene::onPressedButtonTabChance);
-    bind(kButtonTabStory, &AlbumScene::onPressedButtonTabStory);
-    bind(kButtonSettings, &AlbumScene::onPressedButtonSettings);
+    bindEnded(kButtonBack, background, "//btn_back", [this] { pushBack(); });
+    bindEnded(kButtonTabHistory, buttonHistory, "//btn_01", [this] { onPressedButtonTabHistory(); });
+    bindEnded(kButtonTabChance, buttonChance, "//btn_01", [this] { onPressedButtonTabChance(); });
+    bindEnded(kButtonTabStory, buttonStory, "//btn_01", [this] { onPressedButtonTabStory(); });
+    bindEnded(kButtonSettings, background, "//btn_edit", [this] { onPressedButtonSettings(); });
     for (int tab : {kSelectTabChance, kSelectTabHistory, kSelectTabStory})
         playTabAnimation(tab, "off");
 }

@@ -428,11 +428,8 @@ void TalkScene::bindButtons() {
     for (const auto& button : buttons) {
         if (!button.root)
             continue;
-        addBtnDefaultInfo(button.key, button.root, button.name);
-        registerBtnFuncEnded(button.key,
-                             [this, handler = button.handler](engine::Ref*, ButtonKell::TouchEventType) {
-                                 (this->*handler)();
-                             });
+        bindEnded(button.key, button.root, button.name,
+                  [this, handler = button.handler] { (this->*handler)(); });
     }
 }
 
