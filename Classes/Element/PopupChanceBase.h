@@ -7,8 +7,9 @@
 
 #include "Element/ButtonKellAdapter.h"
 
-// The frame of the popups around the quiz talk: the popup's scene file as its child, hidden
-// until shown, opened with "in_01" and closed with "out_01". While busy the buttons do nothing.
+// The frame of the popups around the quiz talk and of the settings: the popup's scene file as its
+// child, hidden until shown, opened with "in_01" and closed with "out_01". While busy the buttons
+// do nothing.
 class PopupChanceBase : public engine::Node, public ButtonKellAdapter<int> {
 public:
     static constexpr const char* kBlockTouchKey = "blockTouch";
