@@ -45,21 +45,7 @@ constexpr float kFadeSeconds = 0.25f;
 // ---- creation and start-up ---------------------------------------------------------------------
 
 engine::Scene* AlbumScene::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    if (AlbumScene* album = create())
-        scene->addChild(album);
-    return scene;
-}
-
-AlbumScene* AlbumScene::create() {
-    auto* scene = new AlbumScene();
-    scene->setSceneType(kSceneAlbum);
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return SceneFactory::wrap(create());
 }
 
 bool AlbumScene::init() {

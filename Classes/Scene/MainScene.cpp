@@ -61,10 +61,7 @@ long now() {
 // ---- construction and building ----
 
 engine::Scene* MainScene::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    if (MainScene* room = create())
-        scene->addChild(room);
-    return scene;
+    return SceneFactory::wrap(create());
 }
 
 MainScene::MainScene()
