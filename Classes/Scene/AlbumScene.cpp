@@ -370,10 +370,6 @@ void AlbumScene::onMoveScene(long destination) {
             cancelMoveScene();
             return;
     }
-    SceneKell* next = SceneFactory::create(static_cast<kSceneType>(destination));
-    if (!next)
-        return;
-    engine::Scene* wrapper = engine::Scene::create();
-    wrapper->addChild(next);
-    engine::Director::getInstance()->replaceScene(wrapper, kFadeSeconds);
+    SceneFactory::replaceRunningScene(SceneFactory::create(static_cast<kSceneType>(destination)),
+                                      kFadeSeconds);
 }

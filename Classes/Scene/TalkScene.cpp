@@ -179,15 +179,10 @@ void TalkScene::setVisibleTwinkleParticle(bool visible) {
 }
 
 void TalkScene::replaceScene(kSceneType type, float fadeSeconds) {
-    SceneKell* next = SceneFactory::create(type);
-    if (!next) {
-        ENGINE_ASSERT_LOG();
-        cancelMoveScene();
+    if (SceneFactory::replaceRunningScene(SceneFactory::create(type), fadeSeconds))
         return;
-    }
-    engine::Scene* wrapper = engine::Scene::create();
-    wrapper->addChild(next);
-    engine::Director::getInstance()->replaceScene(wrapper, fadeSeconds);
+    ENGINE_ASSERT_LOG();
+    cancelMoveScene();
 }
 
 // ---- the line pipeline ----------------------------------------------------------------------
