@@ -3,9 +3,13 @@
 #include <engine/Log.h>
 #include <sqlite3.h>
 
-#include "DataModel/DAO/sqliteDAO.h"
-
 bool DataCenter<sqliteDAO*>::dataRegister(const ParseCenter::Registry& tables, ParseCenter::SpecMap specs) {
+    auto replacements = replacementsOf(tables, specs);
+    return replacements && sqliteDAO::replaceTables(std::move(*replacements)) == SQLITE_OK;
+}
+
+std::optional<std::vector<sqliteDAO::TableReplacement>> DataCenter<sqliteDAO*>::replacementsOf(
+    const ParseCenter::Registry& tables, ParseCenter::SpecMap& specs) {
     std::vector<sqliteDAO::TableReplacement> replacements;
     replacements.reserve(tables.size());
     for (const auto& [name, table] : tables) {
@@ -13,9 +17,9 @@ bool DataCenter<sqliteDAO*>::dataRegister(const ParseCenter::Registry& tables, P
         const auto rows = specs.find(ParseCenter::detailName(name));
         if (structure == specs.end() || rows == specs.end()) {
             ENGINE_ASSERT_LOG();
-            return false;
+            return std::nullopt;
         }
         replacements.push_back({table, name, std::move(structure->second), std::move(rows->second)});
     }
-    return sqliteDAO::replaceTables(std::move(replacements)) == SQLITE_OK;
+    return replacements;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "DataModel/ParseCenter.h"
+#include <optional>
+#include <vector>
 
-class sqliteDAO;
+#include "DataModel/DAO/sqliteDAO.h"
+#include "DataModel/ParseCenter.h"
 
 // Puts parsed master packages into storage; one specialisation per kind of table object.
 template <class Table>
@@ -15,4 +17,8 @@ public:
     // one transaction: the package lands whole or not at all, so tables that belong together
     // ("talk" and "talk_detail") never disagree. False when any table failed and nothing changed.
     static bool dataRegister(const ParseCenter::Registry& tables, ParseCenter::SpecMap specs);
+    // Every table of the registry with its structure and rows taken from the spec map; nothing when
+    // the map lacks either for a table.
+    static std::optional<std::vector<sqliteDAO::TableReplacement>> replacementsOf(
+        const ParseCenter::Registry& tables, ParseCenter::SpecMap& specs);
 };

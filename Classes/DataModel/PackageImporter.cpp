@@ -3,12 +3,17 @@
 #include <engine/Log.h>
 #include <sqlite3.h>
 
+#include "DataModel/DataCenter.h"
 #include "Utils/BuildSettings.h"
 #include "Utils/PackageDecoder.h"
 #include "Utils/PackageMask.h"
 
+namespace {
+constexpr const char* kNotReplaced = "a table could not be replaced";
+}  // namespace
+
 PackageImporter::PackageImporter(kMasterType type, std::vector<char> body)
-    : type(type), body(std::move(body)), center(type) {}
+    : body(std::move(body)), center(type) {}
 
 bool PackageImporter::step() {
     if (ended)
@@ -21,13 +26,14 @@ bool PackageImporter::step() {
             return false;
         if (!center.getError().empty())
             return fail(center.getError());
-        startReplacement();
+        if (!startReplacement())
+            return fail(kNotReplaced);
     }
     bool done = false;
     while (!done && work >= kRowWork) {
         const std::size_t batch = work / kRowWork;
         if (replacement->step(batch, done) != SQLITE_OK)
-            return fail("a table could not be replaced");
+            return fail(kNotReplaced);
         work -= batch * kRowWork;
     }
     if (!done)
@@ -52,17 +58,16 @@ bool PackageImporter::decode() {
     return true;
 }
 
-void PackageImporter::startReplacement() {
+bool PackageImporter::startReplacement() {
     ParseCenter::SpecMap specs = center.takeSpecMap();
-    std::vector<sqliteDAO::TableReplacement> tables;
-    for (const auto& [name, table] : center.getRegistry()) {
-        TextRows& structure = specs[ParseCenter::structureName(name)];
-        TextRows& tableRows = specs[ParseCenter::detailName(name)];
-        rows += tableRows.size();
-        tables.push_back({table, name, std::move(structure), std::move(tableRows)});
-    }
+    auto tables = DataCenter<sqliteDAO*>::replacementsOf(center.getRegistry(), specs);
     text = {};
-    replacement = std::make_unique<sqliteDAO::StagedReplacement>(std::move(tables));
+    if (!tables)
+        return false;
+    for (const auto& table : *tables)
+        rows += table.rows.size();
+    replacement = std::make_unique<sqliteDAO::StagedReplacement>(std::move(*tables));
+    return true;
 }
 
 bool PackageImporter::fail(std::string why) {

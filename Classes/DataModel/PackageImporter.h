@@ -33,11 +33,11 @@ public:
 private:
     // False, with the import ended, when the body is no package.
     bool decode();
-    void startReplacement();
+    // False when the parse left a table without its structure or rows.
+    bool startReplacement();
     // Ends the import; true, for step().
     bool fail(std::string why);
 
-    kMasterType type;
     std::vector<char> body;
     std::vector<std::uint8_t> text;
     ParseCenter center;

@@ -22,6 +22,7 @@
 #include "ContentServer.h"
 #include "PackageCatalog.h"
 #include "Packer.h"
+#include "TempFolder.h"
 #include "ToolRun.h"
 #include "Utils/BKServerTimeUtil.h"
 #include "Utils/BuildSettings.h"
@@ -81,9 +82,7 @@ protected:
             << "nginx is not installed: this suite serves the game with Debian's nginx, which "
                "scripts/test installs from scripts/test-packages";
         ASSERT_TRUE(BuildSettings::load(BuildSettings::developmentSettingsPath()));
-        char pattern[] = "/tmp/sparvo-deploy-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = std::string(pattern) + "/";
+        ASSERT_FALSE(dir.empty());
         const ToolRun pack =
             ToolRun::of(std::string(SPARVO_PACK_PATH) + " --out " + site() + " " + SPARVO_CONTENT_DIR);
         ASSERT_EQ(pack.status, 0) << pack.output;
@@ -107,9 +106,6 @@ protected:
         if (timeServer.isRunning()) {
             EXPECT_EQ(timeServer.stop(), 0);
         }
-        std::error_code ignored;
-        if (!dir.empty())
-            fs::remove_all(dir, ignored);
     }
 
     std::string site() const { return dir + "site/"; }
@@ -124,7 +120,8 @@ protected:
         return count;
     }
 
-    std::string dir;
+    TempFolder folder{"sparvo-deploy"};
+    const std::string dir = folder.path();
     int port = -1;
     ContentServer timeServer;
     ContentServer nginx;

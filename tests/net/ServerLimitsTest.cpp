@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <stdlib.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <thread>
 
 #include "ContentServer.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -25,8 +25,7 @@ constexpr int kClientSeconds = 10;
 class ServerLimitsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "sparvo-server-limits-XXXXXX").string();
-        dir = fs::path(::mkdtemp(pattern.data()));
+        ASSERT_FALSE(folder.path().empty());
         fs::create_directories(dir / "root/prd");
         std::ofstream(dir / "root/prd/master.zip") << "package";
         std::ofstream(dir / "secret.txt") << "outside";
@@ -35,10 +34,7 @@ protected:
         port = std::stoi(url.substr(url.rfind(':') + 1));
     }
 
-    void TearDown() override {
-        EXPECT_EQ(server.stop(), 0);
-        fs::remove_all(dir);
-    }
+    void TearDown() override { EXPECT_EQ(server.stop(), 0); }
 
     int connectToServer() const {
         const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -85,7 +81,8 @@ protected:
 
     static std::string statusLine(const std::string& answer) { return answer.substr(0, answer.find("\r\n")); }
 
-    fs::path dir;
+    TempFolder folder{"sparvo-server-limits"};
+    const fs::path dir = folder.path();
     ContentServer server;
     int port = 0;
 };

@@ -11,8 +11,7 @@ protected:
     static std::string scene(const picojson::value& state) { return state.get("scene").to_str(); }
     // A run that also writes a picture at every scene change, into its own folder.
     ToolRun playWithShots(const std::string& script, const std::string& shots) const {
-        return ToolRun::of(std::string(SPARVO_PLAY_PATH) + " --headless --data " + data + " --start " +
-                           kStart + " --screenshots " + data + shots + " --script " + script);
+        return play(script, "--screenshots " + data + shots);
     }
     std::set<std::string> shotsIn(const std::string& shots) const {
         std::set<std::string> names;

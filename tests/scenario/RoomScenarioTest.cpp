@@ -1,43 +1,17 @@
 #include <engine/Json.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "SampleGame.h"
 #include "ScenarioFixture.h"
 
 namespace {
-
-// The sample game as the scenario plays it: the first character's gauge span and what each item
-// earns when tended (a listener's baseCarePoint is a percentage of the span).
-struct SampleGame {
-    double span = 0;
-    int itemMax = 0;
-    std::map<int, double> points;
-};
-
-SampleGame readSampleGame() {
-    auto rows = [](const char* table) { return ScenarioFixture::contentRows("setting", table); };
-    SampleGame game;
-    game.span = rows("chara").at(0).at("unlockCounts").get<double>();
-    for (const auto& stage : rows("stage")) {
-        if (stage.at("stageId").get<double>() == 3)
-            game.itemMax = static_cast<int>(stage.at("item_max").get<double>());
-    }
-    for (const auto& item : rows("item")) {
-        const double base = item.at("baseCarePoint").get<double>();
-        const bool listener = item.at("rarity").get<std::string>().find('E') != std::string::npos;
-        game.points[static_cast<int>(item.at("itemId").get<double>())] =
-            listener ? std::floor(static_cast<float>(game.span) * (static_cast<float>(base) / 100.0f)) : base;
-    }
-    return game;
-}
 
 class RoomScenarioTest : public ScenarioFixture {
 protected:
@@ -81,13 +55,13 @@ TEST_F(RoomScenarioTest, APlayerAtStageThreePlaysTheRoom) {
     const picojson::value* appeared = itemNamed(room(2), "garbage_1");
     ASSERT_NE(appeared, nullptr) << room(2).serialize();
     const int itemId = static_cast<int>(appeared->get("id").get<double>());
-    ASSERT_TRUE(game.points.count(itemId)) << itemId;
+    ASSERT_TRUE(game.items.count(itemId)) << itemId;
 
-    const double points = game.points.at(itemId);
+    const double points = game.itemPoints(itemId, 1, false);
     EXPECT_EQ(itemNamed(room(3), "garbage_1"), nullptr) << room(3).serialize();
     EXPECT_EQ(room(3).get("carePoint").get<double>(), points);
     EXPECT_EQ(room(3).get("totalCarePoint").get<double>(), points);
-    EXPECT_NEAR(room(3).get("gaugePercent").get<double>(), points * 100 / game.span, 1e-4);
+    EXPECT_NEAR(room(3).get("gaugePercent").get<double>(), points * 100 / game.span(1), 1e-4);
     EXPECT_EQ(lines[3].get("player").get("totalCareCount").get<double>(), 1);
 
     EXPECT_EQ(room(4).get("items").get<picojson::array>().size(), static_cast<size_t>(game.itemMax))

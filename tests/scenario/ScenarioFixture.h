@@ -3,8 +3,6 @@
 #include <engine/Json.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <map>
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "ToolRun.h"
 
 // A save of its own played with the real programs: sparvo-play with its embedded server on the
@@ -41,17 +40,10 @@ protected:
     static constexpr const char* kStart = "2027-01-01T09:00:00+09:00";
     static constexpr long kStartEpoch = 1798761600;
 
-    void SetUp() override {
-        char pattern[] = "/tmp/sparvo-scenario-XXXXXX";
-        data = std::string(mkdtemp(pattern)) + "/";
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(data, ignored);
-    }
-    ToolRun play(const std::string& script) const {
+    // `options` go to sparvo-play besides the save, the start and the script.
+    ToolRun play(const std::string& script, const std::string& options = "") const {
         return ToolRun::of(std::string(SPARVO_PLAY_PATH) + " --headless --data " + data + " --start " +
-                           kStart + " --script " + script);
+                           kStart + " " + options + " --script " + script);
     }
     // A first run to the prologue makes the save; then the player is set past the tutorial at
     // stage 3, with the first story seen and the given columns ("column=value ...").
@@ -84,5 +76,6 @@ protected:
         return lines;
     }
 
-    std::string data;
+    TempFolder folder{"sparvo-scenario"};
+    std::string data = folder.path();
 };
