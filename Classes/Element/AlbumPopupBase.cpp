@@ -38,10 +38,8 @@ bool AlbumPopupBase::initUI(const std::string& file) {
 
 void AlbumPopupBase::initButtonEvent() {
     initBtn();
-    addBtnDefaultInfo(kBtnMain, popupBase, "//btn_01");
-    addBtnDefaultInfo(kBtnShare, popupBase, "//btn_00");
-    registerBtnFuncEnded(kBtnMain, [this](engine::Ref*, ButtonKell::TouchEventType) { pushBtn(); });
-    registerBtnFuncEnded(kBtnShare, [this](engine::Ref*, ButtonKell::TouchEventType) { pushShareBtn(); });
+    bindEnded(kBtnMain, popupBase, "//btn_01", [this] { pushBtn(); });
+    bindEnded(kBtnShare, popupBase, "//btn_00", [this] { pushShareBtn(); });
 }
 
 void AlbumPopupBase::pushBtn() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <string>
 #include <unordered_map>
 #include <utility>
 
@@ -50,6 +52,12 @@ public:
     }
     void registerBtnFuncCanceld(const K& key, Callback callback) {
         attach(key, ButtonKell::TouchEventType::CANCELED, std::move(callback));
+    }
+    // Binds the button and runs `action` when a touch on it ends.
+    void bindEnded(const K& key, engine::Node* root, const std::string& name, std::function<void()> action) {
+        addBtnDefaultInfo(key, root, name);
+        registerBtnFuncEnded(
+            key, [action = std::move(action)](engine::Ref*, ButtonKell::TouchEventType) { action(); });
     }
 
     bool hasButton(const K& key) const { return buttons.count(key) != 0; }

@@ -23,11 +23,8 @@ bool PopupAlbumDetail::init() {
 
 void PopupAlbumDetail::bindButtons() {
     initBtn();
-    addBtnDefaultInfo(kButtonClose, csbNode, "//btn_challenge_2");
-    addBtnDefaultInfo(kButtonAction, csbNode, "//btn_01");
-    registerBtnFuncEnded(kButtonClose, [this](engine::Ref*, ButtonKell::TouchEventType) { hide(); });
-    registerBtnFuncEnded(kButtonAction,
-                         [this](engine::Ref*, ButtonKell::TouchEventType) { onPressedButtonAction(); });
+    bindEnded(kButtonClose, csbNode, "//btn_challenge_2", [this] { hide(); });
+    bindEnded(kButtonAction, csbNode, "//btn_01", [this] { onPressedButtonAction(); });
 }
 
 void PopupAlbumDetail::addSharePopup() {

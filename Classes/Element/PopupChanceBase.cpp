@@ -40,13 +40,6 @@ void PopupChanceBase::setText(const std::string& path, const std::string& text) 
         label->setString(text);
 }
 
-void PopupChanceBase::bindEnded(int key, engine::Node* root, const std::string& name,
-                                std::function<void()> action) {
-    addBtnDefaultInfo(key, root, name);
-    registerBtnFuncEnded(
-        key, [action = std::move(action)](engine::Ref*, ButtonKell::TouchEventType) { action(); });
-}
-
 bool PopupChanceBase::open(std::function<void()> onOpened) {
     if (shown)
         return false;

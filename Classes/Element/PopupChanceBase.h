@@ -7,8 +7,9 @@
 
 #include "Element/ButtonKellAdapter.h"
 
-// The frame of the popups around the quiz talk: the popup's scene file as its child, hidden
-// until shown, opened with "in_01" and closed with "out_01". While busy the buttons do nothing.
+// The frame of the popups around the quiz talk and of the settings: the popup's scene file as its
+// child, hidden until shown, opened with "in_01" and closed with "out_01". While busy the buttons
+// do nothing.
 class PopupChanceBase : public engine::Node, public ButtonKellAdapter<int> {
 public:
     static constexpr const char* kBlockTouchKey = "blockTouch";
@@ -28,7 +29,6 @@ protected:
     // A node by a path of direct children ("comment/Text_02") below the scene file's root.
     engine::Node* nodeAt(const std::string& path) const;
     void setText(const std::string& path, const std::string& text) const;
-    void bindEnded(int key, engine::Node* root, const std::string& name, std::function<void()> action);
     // Closed to shown: visible, "in_01" once; the callback runs at its end. False when already shown.
     bool open(std::function<void()> onOpened);
     // As open, busy until kBlockTouchSeconds after "in_01" has ended.

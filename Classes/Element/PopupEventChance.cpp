@@ -34,12 +34,7 @@ void PopupEventChance::placeHolder() {
         getCsb()->addChild(holder);
         return;
     }
-    const float scale = image->getScale();
-    holder->setPosition(image->getPositionX(), image->getPositionY() - scale * kHolderDrop);
-    holder->setScale(scale);
-    engine::Node* panel = image->getParent();
-    panel->addChild(holder, image->getLocalZOrder());
-    image->removeFromParent();
+    BKUtils::Util::replacePicture(image, holder, kHolderDrop);
 }
 
 void PopupEventChance::show(const ItemEntity& item, std::function<void()> close,

@@ -1,7 +1,6 @@
 #include "Element/PopupSettings.h"
 
 #include <engine/ActionTimeline.h>
-#include <engine/CSLoader.h>
 #include <engine/Log.h>
 #include <engine/UrlOpener.h>
 #include <engine/Widget.h>
@@ -22,19 +21,12 @@ enum kButton : int { kButtonClose = 0, kButtonLicense = 4, kButtonTerm = 5, kBut
 }  // namespace
 
 bool PopupSettings::init() {
-    if (!Node::init())
+    if (!Node::init() || !initWithFile())
         return false;
-    csbNode = engine::CSLoader::createNode(kCsbFile);
-    if (!csbNode)
-        return false;
-    setContentSize(csbNode->getContentSize());
-    addChild(csbNode);
-    setVisible(false);
 
     initBtn();
-    engine::Node* holder = comment();
-    addBtnDefaultInfo(kButtonClose, holder ? holder->getChildByName("btn_close_node") : nullptr,
-                      "//btn_challenge_2");
+    engine::Node* holder = nodeAt("comment");
+    addBtnDefaultInfo(kButtonClose, nodeAt("comment/btn_close_node"), "//btn_challenge_2");
     addBtnDefaultInfo(kButtonLicense, holder, "//btn_01");
     addBtnDefaultInfo(kButtonTerm, holder, "//btn_02");
     addBtnDefaultInfo(kButtonBrakel, holder, "//btn_03");
@@ -64,14 +56,12 @@ bool PopupSettings::init() {
     return true;
 }
 
-engine::Node* PopupSettings::comment() const {
-    return csbNode ? csbNode->getChildByName("comment") : nullptr;
+engine::Node* PopupSettings::switchLook(const std::string& switchName) const {
+    return nodeAt("comment/" + switchName + "/node_on_off");
 }
 
 void PopupSettings::bindSwitch(const std::string& switchName, std::function<void()> onClick) {
-    engine::Node* holder = comment();
-    engine::Node* row = holder ? holder->getChildByName(switchName) : nullptr;
-    engine::Node* look = row ? row->getChildByName("node_on_off") : nullptr;
+    engine::Node* look = switchLook(switchName);
     auto* touch = look ? look->getChildByName<engine::Widget*>("touch") : nullptr;
     if (!touch)
         return engine::logError("PopupSettings: %s has no switch %s", kCsbFile, switchName.c_str());
@@ -81,18 +71,12 @@ void PopupSettings::bindSwitch(const std::string& switchName, std::function<void
 void PopupSettings::show() {
     if (shown)
         return;
-    shown = true;
     setting = gameData->getPlayerSettingInfo();
-    setVisible(true);
-    BKUtils::Util::doAction(kCsbFile, "in_01", csbNode, nullptr, false);
+    open(nullptr);
 }
 
 void PopupSettings::hide() {
-    if (!shown)
-        return;
-    shown = false;
-    BKUtils::Util::doAction(
-        kCsbFile, "out_01", csbNode, [this] { setVisible(false); }, false);
+    close(nullptr);
 }
 
 void PopupSettings::onPressedButtonClose(engine::Ref*, ButtonKell::TouchEventType) {
@@ -128,11 +112,8 @@ void PopupSettings::setEnableNotification(bool on, bool animate) {
 }
 
 void PopupSettings::doToggleAnimation(const std::string& switchName, bool on, bool animate) {
-    engine::Node* holder = comment();
-    engine::Node* row = holder ? holder->getChildByName(switchName) : nullptr;
-    engine::Node* look = row ? row->getChildByName("node_on_off") : nullptr;
     engine::ActionTimeline* timeline =
-        BKUtils::Util::doAction(kSwitchFile, on ? "on" : "off", look, nullptr, false);
+        BKUtils::Util::doAction(kSwitchFile, on ? "on" : "off", switchLook(switchName), nullptr, false);
     if (timeline && !animate)
         timeline->setTimeSpeed(std::numeric_limits<float>::max());
 }

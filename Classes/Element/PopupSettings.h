@@ -1,11 +1,9 @@
 #pragma once
 
-#include <engine/Node.h>
-
 #include <string>
 
 #include "DataModel/DAO/Player/PlayerSettingEntity.h"
-#include "Element/ButtonKellAdapter.h"
+#include "Element/PopupChanceBase.h"
 
 class GameData;
 
@@ -14,18 +12,18 @@ class GameData;
 // and links to the licence page, the terms and the maker's app catalogue (the house-ad wall, or a
 // web page when the wall is switched off). Each press of the catalogue link makes a fresh wall,
 // which goes again once it has slid out.
-class PopupSettings : public engine::Node, public ButtonKellAdapter<int> {
+class PopupSettings : public PopupChanceBase {
 public:
     static constexpr const char* kCsbFile = "pop_edit.csb";
     static constexpr const char* kSwitchFile = "btn_ONoff.csb";
     static constexpr const char* kRoomMusic = "37252beac35f96e589031bfec0401f5f07106cd2.txt";
 
     ENGINE_CREATE_FUNC(PopupSettings)
+    PopupSettings() : PopupChanceBase(kCsbFile) {}
     bool init() override;
 
     virtual void show();
     virtual void hide();
-    bool isShown() const { return shown; }
 
     void onPressedButtonClose(engine::Ref* sender, ButtonKell::TouchEventType type);
     void setEnableBGM(bool on, bool animate);
@@ -39,11 +37,10 @@ public:
     const PlayerSettingEntity& getSettingCopy() const { return setting; }
 
 private:
-    engine::Node* comment() const;
+    // The switch picture of a row below "comment".
+    engine::Node* switchLook(const std::string& switchName) const;
     void bindSwitch(const std::string& switchName, std::function<void()> onClick);
 
-    engine::Node* csbNode = nullptr;
-    bool shown = false;
     GameData* gameData = nullptr;
     PlayerSettingEntity setting{-1};
 };

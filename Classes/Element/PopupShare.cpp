@@ -47,10 +47,10 @@ bool PopupShare::init() {
 
     initBtn();
     engine::Node* comment = csb->getChildByName("comment");
-    bindEnded(kButtonClose, comment, "//btn_close2", &PopupShare::onPressedButtonClose);
-    bindEnded(kButtonTwitter, comment, "//btn_twitter", &PopupShare::onPressedButtonShareTwitter);
-    bindEnded(kButtonFacebook, comment, "//btn_facebook", &PopupShare::onPressedButtonShareFacebook);
-    bindEnded(kButtonLine, comment, "//btn_Line", &PopupShare::onPressedButtonShareLine);
+    bindEnded(kButtonClose, comment, "//btn_close2", [this] { onPressedButtonClose(); });
+    bindEnded(kButtonTwitter, comment, "//btn_twitter", [this] { onPressedButtonShareTwitter(); });
+    bindEnded(kButtonFacebook, comment, "//btn_facebook", [this] { onPressedButtonShareFacebook(); });
+    bindEnded(kButtonLine, comment, "//btn_Line", [this] { onPressedButtonShareLine(); });
     for (const char* name : {"btn_close2", "btn_twitter", "btn_facebook", "btn_Line"}) {
         if (engine::Node* button = commentChild(name))
             button->setGlobalZOrder(kButtonZ);
@@ -61,13 +61,6 @@ bool PopupShare::init() {
 engine::Node* PopupShare::commentChild(const std::string& name) const {
     engine::Node* comment = csb->getChildByName("comment");
     return comment ? comment->getChildByName(name) : nullptr;
-}
-
-void PopupShare::bindEnded(int key, engine::Node* root, const std::string& name,
-                           void (PopupShare::*handler)()) {
-    addBtnDefaultInfo(key, root, name);
-    registerBtnFuncEnded(key,
-                         [this, handler](engine::Ref*, ButtonKell::TouchEventType) { (this->*handler)(); });
 }
 
 void PopupShare::show(SceneKell::kSceneType openedBy, std::function<void()> onClose) {

@@ -47,7 +47,6 @@ public:
 
 private:
     engine::Node* commentChild(const std::string& name) const;
-    void bindEnded(int key, engine::Node* root, const std::string& name, void (PopupShare::*handler)());
     void onCaptured(bool succeeded, const std::string& path);
     void runCloseCallback();
     // A share answer that comes after this popup has closed, or is gone, finds the slot empty.

@@ -51,12 +51,8 @@ bool PopupShareAlert::init() {
     if (panel)
         sendButton = dynamic_cast<engine::Button*>(panel->findChild("//alert_button_send"));
     initBtn();
-    addBtnDefaultInfo(kButtonSend, panel, "//alert_button_send");
-    registerBtnFuncEnded(kButtonSend,
-                         [this](engine::Ref*, ButtonKell::TouchEventType) { onPressedButtonSend(); });
-    addBtnDefaultInfo(kButtonCancel, panel, "//alert_button_cancel");
-    registerBtnFuncEnded(kButtonCancel,
-                         [this](engine::Ref*, ButtonKell::TouchEventType) { onPressedButtonClose(); });
+    bindEnded(kButtonSend, panel, "//alert_button_send", [this] { onPressedButtonSend(); });
+    bindEnded(kButtonCancel, panel, "//alert_button_cancel", [this] { onPressedButtonClose(); });
 
     if (panel)
         panel->setGlobalZOrder(kPanelZ);

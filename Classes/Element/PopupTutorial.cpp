@@ -52,11 +52,7 @@ void PopupTutorial::putGimmickInPlaceOfImage() {
         engine::logError("PopupTutorial: no comment/Panel/IMG in %s or no %s", kCsbFile, kGimmickFile);
         return;
     }
-    const float scale = image->getScale();
-    gimmick->setPosition(image->getPositionX(), image->getPositionY() - scale * kGimmickDrop);
-    gimmick->setScale(scale);
-    panel->addChild(gimmick, image->getLocalZOrder());
-    image->removeFromParent();
+    BKUtils::Util::replacePicture(image, gimmick, kGimmickDrop);
     BKUtils::Util::doAction(kGimmickFile, "wait", gimmick, nullptr, true);
 }
 

@@ -45,21 +45,7 @@ constexpr float kFadeSeconds = 0.25f;
 // ---- creation and start-up ---------------------------------------------------------------------
 
 engine::Scene* AlbumScene::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    if (AlbumScene* album = create())
-        scene->addChild(album);
-    return scene;
-}
-
-AlbumScene* AlbumScene::create() {
-    auto* scene = new AlbumScene();
-    scene->setSceneType(kSceneAlbum);
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return SceneFactory::wrap(create());
 }
 
 bool AlbumScene::init() {
@@ -122,20 +108,11 @@ void AlbumScene::initButton() {
     buttonHistory = background->getChildByName("btn_01_node");
     buttonChance = background->getChildByName("btn_02_node");
     buttonStory = background->getChildByName("btn_03_node");
-    addBtnDefaultInfo(kButtonBack, background, "//btn_back");
-    addBtnDefaultInfo(kButtonTabHistory, buttonHistory, "//btn_01");
-    addBtnDefaultInfo(kButtonTabChance, buttonChance, "//btn_01");
-    addBtnDefaultInfo(kButtonTabStory, buttonStory, "//btn_01");
-    addBtnDefaultInfo(kButtonSettings, background, "//btn_edit");
-    auto bind = [this](int key, void (AlbumScene::*handler)()) {
-        registerBtnFuncEnded(
-            key, [this, handler](engine::Ref*, ButtonKell::TouchEventType) { (this->*handler)(); });
-    };
-    bind(kButtonBack, &AlbumScene::pushBack);
-    bind(kButtonTabHistory, &AlbumScene::onPressedButtonTabHistory);
-    bind(kButtonTabChance, &AlbumScene::onPressedButtonTabChance);
-    bind(kButtonTabStory, &AlbumScene::onPressedButtonTabStory);
-    bind(kButtonSettings, &AlbumScene::onPressedButtonSettings);
+    bindEnded(kButtonBack, background, "//btn_back", [this] { pushBack(); });
+    bindEnded(kButtonTabHistory, buttonHistory, "//btn_01", [this] { onPressedButtonTabHistory(); });
+    bindEnded(kButtonTabChance, buttonChance, "//btn_01", [this] { onPressedButtonTabChance(); });
+    bindEnded(kButtonTabStory, buttonStory, "//btn_01", [this] { onPressedButtonTabStory(); });
+    bindEnded(kButtonSettings, background, "//btn_edit", [this] { onPressedButtonSettings(); });
     for (int tab : {kSelectTabChance, kSelectTabHistory, kSelectTabStory})
         playTabAnimation(tab, "off");
 }
@@ -393,10 +370,6 @@ void AlbumScene::onMoveScene(long destination) {
             cancelMoveScene();
             return;
     }
-    SceneKell* next = SceneFactory::create(static_cast<kSceneType>(destination));
-    if (!next)
-        return;
-    engine::Scene* wrapper = engine::Scene::create();
-    wrapper->addChild(next);
-    engine::Director::getInstance()->replaceScene(wrapper, kFadeSeconds);
+    SceneFactory::replaceRunningScene(SceneFactory::create(static_cast<kSceneType>(destination)),
+                                      kFadeSeconds);
 }

@@ -28,7 +28,8 @@ public:
     static constexpr const char* kCsbFile = "album_scene.csb";
 
     static engine::Scene* createScene();
-    static AlbumScene* create();
+    ENGINE_CREATE_FUNC(AlbumScene)
+    AlbumScene() { setSceneType(kSceneAlbum); }
     bool init() override;
     void onEnter() override;
     void onMoveScene(long destination) override;

@@ -61,10 +61,7 @@ long now() {
 // ---- construction and building ----
 
 engine::Scene* MainScene::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    if (MainScene* room = create())
-        scene->addChild(room);
-    return scene;
+    return SceneFactory::wrap(create());
 }
 
 MainScene::MainScene()
@@ -350,15 +347,10 @@ void MainScene::onMoveScene(long destination) {
 }
 
 bool MainScene::replaceWith(kSceneType type, float fadeSeconds) {
-    SceneKell* next = SceneFactory::create(type);
-    if (!next) {
-        cancelMoveScene();
-        return false;
-    }
-    engine::Scene* wrapper = engine::Scene::create();
-    wrapper->addChild(next);
-    Director::getInstance()->replaceScene(wrapper, fadeSeconds);
-    return true;
+    if (SceneFactory::replaceRunningScene(SceneFactory::create(type), fadeSeconds))
+        return true;
+    cancelMoveScene();
+    return false;
 }
 
 void MainScene::onPressedButtonAlbum(engine::Ref*, TouchEventType) {

@@ -179,15 +179,10 @@ void TalkScene::setVisibleTwinkleParticle(bool visible) {
 }
 
 void TalkScene::replaceScene(kSceneType type, float fadeSeconds) {
-    SceneKell* next = SceneFactory::create(type);
-    if (!next) {
-        ENGINE_ASSERT_LOG();
-        cancelMoveScene();
+    if (SceneFactory::replaceRunningScene(SceneFactory::create(type), fadeSeconds))
         return;
-    }
-    engine::Scene* wrapper = engine::Scene::create();
-    wrapper->addChild(next);
-    engine::Director::getInstance()->replaceScene(wrapper, fadeSeconds);
+    ENGINE_ASSERT_LOG();
+    cancelMoveScene();
 }
 
 // ---- the line pipeline ----------------------------------------------------------------------
@@ -428,11 +423,8 @@ void TalkScene::bindButtons() {
     for (const auto& button : buttons) {
         if (!button.root)
             continue;
-        addBtnDefaultInfo(button.key, button.root, button.name);
-        registerBtnFuncEnded(button.key,
-                             [this, handler = button.handler](engine::Ref*, ButtonKell::TouchEventType) {
-                                 (this->*handler)();
-                             });
+        bindEnded(button.key, button.root, button.name,
+                  [this, handler = button.handler] { (this->*handler)(); });
     }
 }
 

@@ -50,11 +50,6 @@ void TutorialMainScene::initUI() {
         footer->setTutorialMode(false);
 }
 
-void TutorialMainScene::onEnter() {
-    MainScene::onEnter();
-    scheduleUpdate();
-}
-
 void TutorialMainScene::onEnterTransitionDidFinish() {
     MainScene::onEnterTransitionDidFinish();
     started = true;

@@ -25,7 +25,6 @@ public:
     static engine::Scene* createScene();
 
     bool init() override;
-    void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void update(float delta) override;
     void onMoveScene(long destination) override;

@@ -44,6 +44,14 @@ bool Util::setPicture(engine::Node* node, const std::string& file) {
     return false;
 }
 
+void Util::replacePicture(engine::Node* picture, engine::Node* node, float drop) {
+    const float scale = picture->getScale();
+    node->setPosition(picture->getPositionX(), picture->getPositionY() - scale * drop);
+    node->setScale(scale);
+    picture->getParent()->addChild(node, picture->getLocalZOrder());
+    picture->removeFromParent();
+}
+
 bool Util::createImgFromBase64(engine::Button* button, engine::Image* image, engine::Texture2D* texture,
                                const std::string& base64, const std::string& frameName) {
     if (!button || !image || !texture) {

@@ -24,6 +24,11 @@ public:
     // leaves the node as it was; false then.
     static bool setPicture(engine::Node* node, const std::string& file);
 
+    // Puts node in picture's place, at its scale and drawing order, `drop` units of that scale
+    // lower, and takes the picture away: a scene file standing on its origin where the picture
+    // hung higher.
+    static void replacePicture(engine::Node* picture, engine::Node* node, float drop);
+
     // Decodes a Base64 picture into image and texture, registers it as sprite frame frameName and
     // gives it to the button as its normal, pressed and disabled picture. False (logged) on bad data.
     static bool createImgFromBase64(engine::Button* button, engine::Image* image, engine::Texture2D* texture,

@@ -1,12 +1,9 @@
 #pragma once
 
 #include <engine/AssetManager.h>
-#include <engine/Clock.h>
 #include <engine/Scene.h>
 #include <host/ScriptedHost.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -15,6 +12,7 @@
 #include "Data/GameData.h"
 #include "DataModel/DAO/Player/PlayerDAO.h"
 #include "GameFixture.h"
+#include "LocalClock.h"
 #include "MasterTables.h"
 #include "Utils/BuildSettings.h"
 #include "Utils/PackageMask.h"
@@ -27,8 +25,7 @@ protected:
     using Row = MasterTables::Row;
 
     void SetUp() override {
-        setenv("TZ", "Asia/Tokyo", 1);
-        tzset();
+        useTimeZone("Asia/Tokyo");
         GameFixture::SetUp();
         host::HostActivity::install(&scripted);
         scripted.state.appVersion = "1.2.0";
@@ -57,18 +54,7 @@ protected:
     GameData& game() const { return *GameData::getInstance(); }
 
     // Seconds since the epoch of a local date at noon.
-    static long localNoon(int year, int month, int day) {
-        std::tm fields{};
-        fields.tm_year = year - 1900;
-        fields.tm_mon = month - 1;
-        fields.tm_mday = day;
-        fields.tm_hour = 12;
-        fields.tm_isdst = -1;
-        return static_cast<long>(std::mktime(&fields));
-    }
-    static void setClock(long time) {
-        engine::Clock::getInstance().useVirtualTime(static_cast<double>(time));
-    }
+    static long localNoon(int year, int month, int day) { return localTime(year, month, day, 12, 0); }
     // A file in the writable folder stored as packaged assets are, scrambled; its absolute path,
     // which the game's reader accepts as a name.
     std::string writeAsset(const std::string& name, const std::string& contents) const {

@@ -1,16 +1,14 @@
 #pragma once
 
-#include <engine/Clock.h>
 #include <host/ScriptedHost.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <functional>
 
 #include "Data/GameData.h"
 #include "Data/MainSceneItemData.h"
 #include "DataModel/DAO/Player/PlayerDAO.h"
 #include "GameFixture.h"
+#include "LocalClock.h"
 #include "MasterTables.h"
 #include "Utils/TimeUtil.h"
 
@@ -29,25 +27,6 @@ protected:
         setPlayerColumn("stageId", "3");
     }
 
-    static void useTimeZone(const char* zone) {
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    // Seconds since the epoch of a local date and time.
-    static long localTime(int year, int month, int day, int hour, int minute, int second) {
-        std::tm fields{};
-        fields.tm_year = year - 1900;
-        fields.tm_mon = month - 1;
-        fields.tm_mday = day;
-        fields.tm_hour = hour;
-        fields.tm_min = minute;
-        fields.tm_sec = second;
-        fields.tm_isdst = -1;
-        return static_cast<long>(std::mktime(&fields));
-    }
-    static void setClock(long time) {
-        engine::Clock::getInstance().useVirtualTime(static_cast<double>(time));
-    }
     static long now() { return BKUtils::TimeUtil::getNow(); }
 
     static void setPlayerColumn(const std::string& column, const std::string& value) {

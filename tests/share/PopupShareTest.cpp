@@ -1,4 +1,3 @@
-#include <engine/Clock.h>
 #include <engine/Image.h>
 #include <engine/Sprite.h>
 #include <engine/TextureCache.h>
@@ -147,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DailyBonusTest,
                          [](const auto& info) { return "Kind" + std::to_string(info.param.kind); });
 
 TEST_F(PopupShareTest, TheBonusIsTakenOnceADayAndComesBackAfterMidnight) {
-    engine::Clock::getInstance().useVirtualTime(static_cast<double>(localTime(2027, 3, 10, 22, 0)));
+    setClock(localTime(2027, 3, 10, 22, 0));
     showScreen(SceneKell::kSceneMain);
     shareOnce(SceneKell::kSceneMain);
     ASSERT_EQ(game().feverRequested, 1);
@@ -162,7 +161,7 @@ TEST_F(PopupShareTest, TheBonusIsTakenOnceADayAndComesBackAfterMidnight) {
     popup->hide();
     advance(1);
 
-    engine::Clock::getInstance().useVirtualTime(static_cast<double>(localTime(2027, 3, 11, 0, 1)));
+    setClock(localTime(2027, 3, 11, 0, 1));
     shareOnce(SceneKell::kSceneMain);
     EXPECT_EQ(game().feverRequested, 1);
     EXPECT_EQ(scripted.countCalls("sendAdbrixEvent"), 2);

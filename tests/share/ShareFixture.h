@@ -4,8 +4,6 @@
 #include <engine/Widget.h>
 #include <host/ScriptedHost.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +13,7 @@
 #include "Element/BaseNode.h"
 #include "Element/PopupShare.h"
 #include "GameFixture.h"
+#include "LocalClock.h"
 #include "MasterTables.h"
 #include "SceneKell.h"
 #include "Utils/TimeUtil.h"
@@ -36,8 +35,7 @@ protected:
     static constexpr const char* kHistoryWord42 = "ミオの番組を\nずっと聴いてきたよ！";
 
     void SetUp() override {
-        setenv("TZ", "Asia/Tokyo", 1);
-        tzset();
+        useTimeZone("Asia/Tokyo");
         GameFixture::SetUp();
         engine::AssetManager::getInstance().setRoot(SPARVO_ASSET_DIR);
         host::HostActivity::install(&scripted);
@@ -60,16 +58,6 @@ protected:
 
     GameData& game() const { return *GameData::getInstance(); }
     static long now() { return BKUtils::TimeUtil::getNow(); }
-    static long localTime(int year, int month, int day, int hour, int minute) {
-        std::tm fields{};
-        fields.tm_year = year - 1900;
-        fields.tm_mon = month - 1;
-        fields.tm_mday = day;
-        fields.tm_hour = hour;
-        fields.tm_min = minute;
-        fields.tm_isdst = -1;
-        return static_cast<long>(std::mktime(&fields));
-    }
 
     // Replaces the running screen; its popup is `popup`.
     ShareScreen* showScreen(long type, const engine::Color4B& wall = {40, 160, 90, 255}) {
