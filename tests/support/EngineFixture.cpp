@@ -7,11 +7,9 @@
 #include <engine/ProcessState.h>
 #include <engine/UrlOpener.h>
 
-#include <filesystem>
-
 void EngineFixture::SetUp() {
-    char pattern[] = "/tmp/sparvo-test-XXXXXX";
-    writableDir = std::string(mkdtemp(pattern)) + "/";
+    folder = std::make_unique<TempFolder>("sparvo-test");
+    writableDir = folder->path();
     startEngine();
 }
 
@@ -31,8 +29,7 @@ void EngineFixture::TearDown() {
     engine::ProcessState::reset();
     engine::FileUtils::setInstance(nullptr);
     engine::setLogSink(nullptr);
-    std::error_code error;
-    std::filesystem::remove_all(writableDir, error);
+    folder.reset();
 }
 
 void EngineFixture::restartProcess() {

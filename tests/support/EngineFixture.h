@@ -8,8 +8,11 @@
 #include <engine/Log.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "TempFolder.h"
 
 // Starts the engine headless on a virtual clock with a fresh writable folder and captures the log
 // and every address handed to the URL opener.
@@ -52,4 +55,6 @@ protected:
 
 private:
     void startEngine();
+
+    std::unique_ptr<TempFolder> folder;
 };
