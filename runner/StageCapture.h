@@ -4,7 +4,7 @@
 
 #include "ScreenCapture.h"
 
-// Draws the scenes on stage with the engine's renderer and writes them as a PNG.
+// Draws what the player sees (the stage and the system's surfaces over it) and writes it as a PNG.
 class StageCapture : public ScreenCapture {
 public:
     std::string capture(const std::string& path) override;

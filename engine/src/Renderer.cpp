@@ -14,6 +14,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "engine/SurfaceLayer.h"
 #include "engine/WebView.h"
 #include "engine/Widget.h"
 
@@ -139,14 +140,15 @@ void drawText(Painter& painter, const Item& item, const Text& text) {
         colour.a = static_cast<std::uint8_t>(colour.a * item.opacity / 255);
         return colour;
     };
+    const bool left = text.getTextHorizontalAlignment() == TextHAlignment::LEFT;
     const TextShadow& shadow = text.getShadow();
     if (shadow.enabled) {
         SDL_FRect shifted = box;
         shifted.x += shadow.offset.width * std::abs(item.transform.sx);
         shifted.y += shadow.offset.height * item.transform.sy;
-        painter.text(text.getString(), shifted, withOpacity(shadow.color), pixelSize, squeezeX);
+        painter.text(text.getString(), shifted, withOpacity(shadow.color), pixelSize, squeezeX, left);
     }
-    painter.text(text.getString(), box, withOpacity(text.getTextColor()), pixelSize, squeezeX);
+    painter.text(text.getString(), box, withOpacity(text.getTextColor()), pixelSize, squeezeX, left);
 }
 
 void drawFill(Painter& painter, const Item& item, const Color4B& colour) {
@@ -214,12 +216,12 @@ Renderer::Renderer() = default;
 Renderer::~Renderer() = default;
 
 Image* Renderer::render(const Node* root, const Size& frameSize, const Size& designSize) {
-    return renderRoots(root ? std::vector<const Node*>{root} : std::vector<const Node*>{}, frameSize,
-                       designSize);
+    return renderLayers({root ? std::vector<const Node*>{root} : std::vector<const Node*>{}}, frameSize,
+                        designSize);
 }
 
-Image* Renderer::renderRoots(const std::vector<const Node*>& roots, const Size& frameSize,
-                             const Size& designSize) {
+Image* Renderer::renderLayers(const std::vector<std::vector<const Node*>>& layers, const Size& frameSize,
+                              const Size& designSize) {
     const int width = static_cast<int>(std::lround(frameSize.width));
     const int height = static_cast<int>(std::lround(frameSize.height));
     if (width <= 0 || height <= 0 || designSize.width <= 0 || designSize.height <= 0) {
@@ -238,21 +240,31 @@ Image* Renderer::renderRoots(const std::vector<const Node*>& roots, const Size& 
     const float offsetY = (height - designSize.height * scale) / 2;
     const Transform view{scale, -scale, offsetX, height - offsetY};
 
-    std::vector<Item> items;
-    for (const Node* root : roots)
-        collect(*root, view, 1, std::nullopt, items);
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        return a.node->getGlobalZOrder() < b.node->getGlobalZOrder();
-    });
     painter.clear(kBackground);
-    for (const Item& item : items)
-        draw(painter, item);
+    for (const auto& roots : layers) {
+        std::vector<Item> items;
+        for (const Node* root : roots)
+            collect(*root, view, 1, std::nullopt, items);
+        std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+            return a.node->getGlobalZOrder() < b.node->getGlobalZOrder();
+        });
+        for (const Item& item : items)
+            draw(painter, item);
+    }
     painter.setClip(nullptr);
     painter.endFrame();
     return painter.snapshot();
 }
 
 Image* Renderer::renderStage() {
+    return renderOnView(false);
+}
+
+Image* Renderer::renderScreen() {
+    return renderOnView(true);
+}
+
+Image* Renderer::renderOnView(bool withSurfaces) {
     Director* director = Director::getInstance();
     GLView* view = director->getOpenGLView();
     if (!view) {
@@ -260,8 +272,10 @@ Image* Renderer::renderStage() {
         return nullptr;
     }
     const auto scenes = director->getScenesOnStage();
-    return renderRoots(std::vector<const Node*>(scenes.begin(), scenes.end()), view->getFrameSize(),
-                       view->getDesignResolutionSize());
+    std::vector<std::vector<const Node*>> layers{std::vector<const Node*>(scenes.begin(), scenes.end())};
+    if (withSurfaces)
+        layers.push_back(SurfaceLayer::getInstance().roots());
+    return renderLayers(layers, view->getFrameSize(), view->getDesignResolutionSize());
 }
 
 }  // namespace engine

@@ -25,10 +25,16 @@ public:
     // A picture of frameSize pixels; null when drawing is not possible (logged).
     Image* render(const Node* root, const Size& frameSize, const Size& designSize);
     // The scenes on stage at the view's frame size: the outgoing scene of a fade under the incoming one.
+    // What the game's own screen capture sees.
     Image* renderStage();
+    // What the player sees: the stage with the system's surfaces over it (SurfaceLayer).
+    Image* renderScreen();
 
 private:
-    Image* renderRoots(const std::vector<const Node*>& roots, const Size& frameSize, const Size& designSize);
+    Image* renderOnView(bool withSurfaces);
+    // Each layer's nodes are ordered by global z among themselves and drawn over the layers before.
+    Image* renderLayers(const std::vector<std::vector<const Node*>>& layers, const Size& frameSize,
+                        const Size& designSize);
 
     std::unique_ptr<Painter> _painter;  // kept across frames of one size, so pictures convert once
 };
