@@ -2,6 +2,7 @@
 
 #include <engine/PrintableText.h>
 
+#include <engine/Director.h>
 #include <engine/Log.h>
 
 #include <fcntl.h>
@@ -29,6 +30,8 @@ DesktopUrlOpener::DesktopUrlOpener(std::ostream& out, bool handToDesktop, std::s
     : out(out), desktop(handToDesktop), program(std::move(program)) {}
 
 DesktopUrlOpener::~DesktopUrlOpener() {
+    if (engine::Director::exists())
+        engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
     reapEnded();
 }
 
@@ -68,6 +71,17 @@ void DesktopUrlOpener::handToDesktop(const std::string& url) {
         return;
     }
     children.push_back(pid);
+    // An opener that has ended is collected within a second, not left defunct until the run ends.
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    if (!scheduler->isScheduled(kReapKey, this)) {
+        scheduler->schedule(
+            [this](float) {
+                reapEnded();
+                if (children.empty())
+                    engine::Director::getInstance()->getScheduler()->unschedule(kReapKey, this);
+            },
+            this, kReapSeconds, engine::Scheduler::kRepeatForever, kReapSeconds, false, kReapKey);
+    }
 }
 
 void DesktopUrlOpener::reapEnded() {

@@ -46,6 +46,19 @@ TEST_F(DesktopUrlOpenerTest, HandsAWebAddressToTheDesktopAsOneArgumentWithoutASh
     EXPECT_EQ(out.str(), "sparvo-play: open URL " + url + "\n");
 }
 
+TEST_F(DesktopUrlOpenerTest, AnOpenerThatHasEndedIsCollectedWhileTheGameRuns) {
+    DesktopUrlOpener opener(out, true, fakeOpener());
+    opener.open("https://example.org/licence");
+    siginfo_t info{};
+    // Until it has ended, leaving it to be collected.
+    ASSERT_EQ(::waitid(P_ALL, 0, &info, WEXITED | WNOWAIT), 0);
+    advance(1);
+    errno = 0;
+    EXPECT_EQ(::waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT), -1);
+    EXPECT_EQ(errno, ECHILD);
+    EXPECT_EQ(opened(), "1\nhttps://example.org/licence\n");
+}
+
 TEST_F(DesktopUrlOpenerTest, OnlyWebAddressesLeaveTheGameAndOnlyWithAWindow) {
     const std::string fake = fakeOpener();
     DesktopUrlOpener opener(out, true, fake);
