@@ -131,9 +131,16 @@ int Runner::fail(int status, const std::string& message) {
 
 bool Runner::loadScript(std::vector<ScriptCommand>& commands) {
     std::string text;
+    if (options.scriptFile.empty() && !options.headless) {
+        // In a window the player plays until the window closes: a wait nobody wrote, so not echoed.
+        ScriptCommand untilClosed;
+        untilClosed.kind = ScriptCommand::Kind::Wait;
+        untilClosed.seconds = kWindowPlaySeconds;
+        commands = {untilClosed};
+        return true;
+    }
     if (options.scriptFile.empty()) {
-        // In a window the player plays until the window closes.
-        text = options.headless ? demoScript(options.virtualClock) : "wait 3650d\n";
+        text = demoScript(options.virtualClock);
     } else if (options.scriptFile == "-") {
         text.assign(std::istreambuf_iterator<char>(std::cin), {});
     } else {

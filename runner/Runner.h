@@ -23,6 +23,8 @@ public:
     static constexpr int kExitFailed = 1;  // a script step failed or the game did not launch
     static constexpr int kExitUsage = 2;   // bad options, script or files
     static constexpr int kExitInterrupted = 130;
+    // The window plays until it is closed: ten years stand for that.
+    static constexpr double kWindowPlaySeconds = 3650.0 * 24 * 3600;
 
     // `network` fetches the game's transfers; null: the real network.
     Runner(RunnerOptions options, std::ostream& out, std::ostream& err,

@@ -32,9 +32,11 @@ std::string runningSceneName() {
 
 ScriptRunner::Result ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
     for (const ScriptCommand& command : commands) {
-        char elapsed[32];
-        std::snprintf(elapsed, sizeof elapsed, "[%8.2f s] ", game.loop.elapsedSeconds());
-        out << elapsed << command.text << std::endl;
+        if (!command.text.empty()) {
+            char elapsed[32];
+            std::snprintf(elapsed, sizeof elapsed, "[%8.2f s] ", game.loop.elapsedSeconds());
+            out << elapsed << command.text << std::endl;
+        }
         if (command.kind == Kind::Quit)
             return Result::Quit;
         const std::string why = execute(command);
