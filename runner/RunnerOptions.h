@@ -32,8 +32,6 @@ struct RunnerOptions {
     // `out`) or after a bad command line (the fault and the usage line on `err`), as CommandLine does.
     static std::optional<RunnerOptions> fromCommandLine(const std::vector<std::string>& arguments,
                                                         std::ostream& out, std::ostream& err, int& status);
-    // ISO 8601 ("2027-01-01", "2027-01-01T09:30:00+09:00"; no zone is local time) or epoch seconds.
-    static std::optional<double> parseTime(const std::string& text);
     static std::string defaultDataDir();
     // The settings file given, else the development settings.
     std::string settingsPath() const;
