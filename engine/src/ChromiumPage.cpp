@@ -105,7 +105,8 @@ void ChromiumPage::create() {
                                       return;
                                   const std::string session = text(attachedTo, "sessionId");
                                   if (session.empty()) {
-                                      logError("web view: the browser's tab took no commands: %s", why.c_str());
+                                      logError("web view: the browser's tab took no commands: %s",
+                                               why.c_str());
                                       _opening = false;
                                       if (_loading)
                                           endLoad(false, "no tab");
@@ -123,8 +124,10 @@ void ChromiumPage::attached(const std::string& session) {
     command("Network.enable", {});
     command("Runtime.enable", {});
     command("Runtime.addBinding", {{"name", picojson::value(kBinding)}});
-    command("Page.addScriptToEvaluateOnNewDocument", {{"source", picojson::value(interfaceLinkCatcher(_scheme))}});
-    command("Emulation.setTouchEmulationEnabled", {{"enabled", picojson::value(true)}, {"maxTouchPoints", number(1)}});
+    command("Page.addScriptToEvaluateOnNewDocument",
+            {{"source", picojson::value(interfaceLinkCatcher(_scheme))}});
+    command("Emulation.setTouchEmulationEnabled",
+            {{"enabled", picojson::value(true)}, {"maxTouchPoints", number(1)}});
     applyMetrics();
     // What the view asked for before the tab was there, in its order.
     std::deque<Command> waiting = std::move(_waiting);
@@ -149,7 +152,8 @@ void ChromiumPage::send(Command next) {
     ++_unanswered;
     std::weak_ptr<int> alive = _alive;
     _pipe->send(next.method, std::move(next.params), _session,
-                [this, alive, reply = std::move(next.reply)](const picojson::object& result, const std::string& error) {
+                [this, alive, reply = std::move(next.reply)](const picojson::object& result,
+                                                             const std::string& error) {
                     if (alive.expired())
                         return;
                     --_unanswered;
@@ -273,7 +277,8 @@ void ChromiumPage::takePictureIfDue() {
 bool ChromiumPage::isIdle() const {
     if (!_pipe)
         return true;
-    return !_opening && _waiting.empty() && _unanswered == 0 && !_loading && !_pictureDue && !_pictureInFlight;
+    return !_opening && _waiting.empty() && _unanswered == 0 && !_loading && !_pictureDue &&
+           !_pictureInFlight;
 }
 
 }  // namespace engine
