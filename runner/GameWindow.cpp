@@ -5,6 +5,7 @@
 #include <engine/Image.h>
 #include <engine/Log.h>
 #include <engine/SurfaceLayer.h>
+#include <engine/WebView.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -145,6 +146,19 @@ void GameWindow::followTextInput() {
         SDL_StopTextInput();
 }
 
+void GameWindow::wheel(float deltaX, float deltaY) {
+    int x = 0;
+    int y = 0;
+    SDL_GetMouseState(&x, &y);
+    const WindowFit mapping = fit();
+    const engine::Vec2 point(static_cast<float>(x), static_cast<float>(y));
+    if (!mapping.covers(point))
+        return;
+    // A notch scrolls a page by about three lines; SDL's y grows upward.
+    constexpr float kPixelsPerNotch = 100;
+    engine::WebView::scrollAt(mapping.toDesign(point), deltaX * kPixelsPerNotch, -deltaY * kPixelsPerNotch);
+}
+
 void GameWindow::handleEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -167,6 +181,9 @@ void GameWindow::handleEvents() {
                 break;
             case SDL_KEYDOWN:
                 key(event.key);
+                break;
+            case SDL_MOUSEWHEEL:
+                wheel(static_cast<float>(event.wheel.x), static_cast<float>(event.wheel.y));
                 break;
             default:
                 break;
@@ -209,7 +226,7 @@ bool GameWindow::update() {
         return false;
     followTextInput();
     handleEvents();
-    engine::RefPtr<engine::Image> frame(renderer.renderScreen());
+    engine::RefPtr<engine::Image> frame(renderer.renderStage());
     if (frame)
         present(*frame);
     return !closed;

@@ -11,9 +11,9 @@ struct SDL_Renderer;
 struct SDL_Texture;
 
 // The desktop window: shows every drawn frame scaled to the window, the aspect kept with bars, and
-// turns the mouse into the game's one touch; the system's surfaces over the game take their
-// touches and the keyboard first. Opens only where there is a display, sized to fit it;
-// the player may resize it.
+// turns the mouse into the game's one touch and its wheel into a web view's scrolling; the system's
+// surfaces over the game take their touches and the keyboard first. Opens only where there is a
+// display, sized to fit it; the player may resize it.
 class GameWindow {
 public:
     static bool displayAvailable();
@@ -34,6 +34,7 @@ private:
     // Editing keys and pasting, for the system's text field.
     void key(const SDL_KeyboardEvent& event);
     void followTextInput();
+    void wheel(float deltaX, float deltaY);
     void present(const engine::Image& frame);
     WindowFit fit() const;
 
@@ -46,5 +47,5 @@ private:
     SDL_Texture* texture = nullptr;
     int textureWidth = 0;
     int textureHeight = 0;
-    engine::Renderer renderer;
+    engine::Renderer renderer{engine::Renderer::Holds::Screen};
 };

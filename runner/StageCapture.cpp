@@ -3,7 +3,7 @@
 #include <engine/Image.h>
 
 std::string StageCapture::capture(const std::string& path) {
-    engine::RefPtr<engine::Image> frame(renderer.renderScreen());
+    engine::RefPtr<engine::Image> frame(renderer.renderStage());
     if (!frame)
         return "nothing to draw";
     if (!frame->saveToFile(path))

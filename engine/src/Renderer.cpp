@@ -173,15 +173,15 @@ void drawParticles(Painter& painter, const Item& item, const ParticleSystem& sys
     }
 }
 
+void setClip(Painter& painter, const Item& item) {
+    painter.setClip(item.clip ? &*item.clip : nullptr);
+}
+
 void draw(Painter& painter, const Item& item) {
     const Node& node = *item.node;
-    if (item.clip) {
-        if (item.clip->w <= 0 || item.clip->h <= 0)
-            return;
-        painter.setClip(&*item.clip);
-    } else {
-        painter.setClip(nullptr);
-    }
+    if (item.clip && (item.clip->w <= 0 || item.clip->h <= 0))
+        return;
+    setClip(painter, item);
     if (auto* sprite = dynamic_cast<const Sprite*>(&node)) {
         drawPicture(painter, item, sprite->getPicture(), sprite->isFlippedX(), sprite->isFlippedY());
     } else if (auto* view = dynamic_cast<const ImageView*>(&node)) {
@@ -199,12 +199,23 @@ void draw(Painter& painter, const Item& item) {
         drawFill(painter, item, layout->getBackGroundColor());
     } else if (auto* particles = dynamic_cast<const ParticleSystem*>(&node)) {
         drawParticles(painter, item, *particles);
-    } else if (auto* web = dynamic_cast<const WebView*>(&node)) {
-        bool mirrorX, mirrorY;
-        const SDL_FRect box =
-            item.transform.box(node.getContentSize().width, node.getContentSize().height, mirrorX, mirrorY);
-        painter.labelledBox(box, kWhite, web->getLoadedUrls().empty() ? "web" : web->getLoadedUrls().back(),
+    }
+}
+
+// Nothing until the page's first picture: the view is there, its page not yet.
+void drawWebView(Painter& painter, const Item& item, const WebView& web) {
+    if (item.clip && (item.clip->w <= 0 || item.clip->h <= 0))
+        return;
+    setClip(painter, item);
+    bool mirrorX, mirrorY;
+    const SDL_FRect box =
+        item.transform.box(web.getContentSize().width, web.getContentSize().height, mirrorX, mirrorY);
+    if (!web.showsPagePictures()) {
+        painter.labelledBox(box, kWhite, web.getLoadedUrls().empty() ? "web" : web.getLoadedUrls().back(),
                             item.opacity);
+    } else if (Texture2D* picture = web.getPagePicture()) {
+        const SDL_Rect source{0, 0, picture->getPixelsWide(), picture->getPixelsHigh()};
+        painter.texture(*picture, source, box, false, false, item.opacity);
     }
 }
 
@@ -212,16 +223,16 @@ void draw(Painter& painter, const Item& item) {
 
 // ---- Entry points ----------------------------------------------------------------------------
 
-Renderer::Renderer() = default;
+Renderer::Renderer(Holds holds) : _holds(holds) {}
 Renderer::~Renderer() = default;
 
 Image* Renderer::render(const Node* root, const Size& frameSize, const Size& designSize) {
-    return renderLayers({root ? std::vector<const Node*>{root} : std::vector<const Node*>{}}, frameSize,
-                        designSize);
+    return renderRoots(root ? std::vector<const Node*>{root} : std::vector<const Node*>{}, frameSize,
+                       designSize);
 }
 
-Image* Renderer::renderLayers(const std::vector<std::vector<const Node*>>& layers, const Size& frameSize,
-                              const Size& designSize) {
+Image* Renderer::renderRoots(const std::vector<const Node*>& roots, const Size& frameSize,
+                             const Size& designSize) {
     const int width = static_cast<int>(std::lround(frameSize.width));
     const int height = static_cast<int>(std::lround(frameSize.height));
     if (width <= 0 || height <= 0 || designSize.width <= 0 || designSize.height <= 0) {
@@ -240,15 +251,30 @@ Image* Renderer::renderLayers(const std::vector<std::vector<const Node*>>& layer
     const float offsetY = (height - designSize.height * scale) / 2;
     const Transform view{scale, -scale, offsetX, height - offsetY};
 
-    painter.clear(kBackground);
-    for (const auto& roots : layers) {
+    const auto collectAll = [&](const std::vector<const Node*>& from) {
         std::vector<Item> items;
-        for (const Node* root : roots)
+        for (const Node* root : from)
             collect(*root, view, 1, std::nullopt, items);
         std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
             return a.node->getGlobalZOrder() < b.node->getGlobalZOrder();
         });
-        for (const Item& item : items)
+        return items;
+    };
+    const std::vector<Item> items = collectAll(roots);
+    painter.clear(kBackground);
+    std::vector<std::pair<const Item*, const WebView*>> webViews;
+    for (const Item& item : items) {
+        if (auto* web = dynamic_cast<const WebView*>(item.node)) {
+            webViews.emplace_back(&item, web);
+        } else {
+            draw(painter, item);
+        }
+    }
+    if (_holds == Holds::Screen) {
+        for (const auto& [item, web] : webViews)
+            drawWebView(painter, *item, *web);
+        // The system's surfaces lie over everything the game shows, its web views included.
+        for (const Item& item : collectAll(SurfaceLayer::getInstance().roots()))
             draw(painter, item);
     }
     painter.setClip(nullptr);
@@ -257,14 +283,6 @@ Image* Renderer::renderLayers(const std::vector<std::vector<const Node*>>& layer
 }
 
 Image* Renderer::renderStage() {
-    return renderOnView(false);
-}
-
-Image* Renderer::renderScreen() {
-    return renderOnView(true);
-}
-
-Image* Renderer::renderOnView(bool withSurfaces) {
     Director* director = Director::getInstance();
     GLView* view = director->getOpenGLView();
     if (!view) {
@@ -272,10 +290,8 @@ Image* Renderer::renderOnView(bool withSurfaces) {
         return nullptr;
     }
     const auto scenes = director->getScenesOnStage();
-    std::vector<std::vector<const Node*>> layers{std::vector<const Node*>(scenes.begin(), scenes.end())};
-    if (withSurfaces)
-        layers.push_back(SurfaceLayer::getInstance().roots());
-    return renderLayers(layers, view->getFrameSize(), view->getDesignResolutionSize());
+    return renderRoots(std::vector<const Node*>(scenes.begin(), scenes.end()), view->getFrameSize(),
+                       view->getDesignResolutionSize());
 }
 
 }  // namespace engine

@@ -34,8 +34,8 @@ DialogSurface::DialogSurface(const std::string& title, const std::string& messag
     addBox({left, top, kWidth, height}, kPaper);
     float y = top + kPadding;
     if (!title.empty()) {
-        addLabel(TextWrap::wrap(title, inner, kTitleSize), {left + kPadding, y, inner, kTitleSize * kLineHeight},
-                 kTitleSize, kInk)
+        addLabel(TextWrap::wrap(title, inner, kTitleSize),
+                 {left + kPadding, y, inner, kTitleSize * kLineHeight}, kTitleSize, kInk)
             ->setTextHorizontalAlignment(engine::TextHAlignment::LEFT);
         y += titleHeight;
     }
@@ -57,8 +57,8 @@ DialogSurface::DialogSurface(const std::string& title, const std::string& messag
         const engine::Rect area{left + cell * static_cast<float>(n), rowTop, cell, kButtonHeight};
         if (n > 0)
             addBox({area.origin.x, rowTop, 2, kButtonHeight}, engine::Color4B{224, 224, 224, 255});
-        addLabel(TextWrap::wrap(buttons[static_cast<size_t>(shown[n])], cell - 16, kButtonSize), area, kButtonSize,
-                 kAccent);
+        addLabel(TextWrap::wrap(buttons[static_cast<size_t>(shown[n])], cell - 16, kButtonSize), area,
+                 kButtonSize, kAccent);
         const int index = shown[n];
         addButton(area, [this, index] { press(index); });
     }

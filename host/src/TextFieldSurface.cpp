@@ -35,12 +35,13 @@ void TextFieldSurface::redraw() {
     // A text longer than the field is cut at its edges, as the phone's field scrolls it.
     paper->setClippingEnabled(true);
     const bool empty = field.text.empty();
-    const std::string shown = empty ? "|" + field.placeholder
-                                    : field.text.substr(0, cursorAt) + "|" + field.text.substr(cursorAt);
+    const std::string shown =
+        empty ? "|" + field.placeholder : field.text.substr(0, cursorAt) + "|" + field.text.substr(cursorAt);
     const std::string wrapped = TextWrap::wrap(shown, inside.size.width - 2 * kPadding, kFontSize);
     const float height = static_cast<float>(TextWrap::lineCount(wrapped)) * kFontSize * 1.3f;
     engine::Text* label = addLabel(
-        wrapped, {inside.origin.x + kPadding, inside.origin.y + kPadding, inside.size.width - 2 * kPadding, height},
+        wrapped,
+        {inside.origin.x + kPadding, inside.origin.y + kPadding, inside.size.width - 2 * kPadding, height},
         kFontSize, empty ? engine::Color4B{158, 158, 158, 255} : kInk);
     label->setTextHorizontalAlignment(engine::TextHAlignment::LEFT);
     engine::RefPtr<engine::Node> keep(label);

@@ -24,7 +24,8 @@ ToastSurface::ToastSurface(const std::string& appName, const std::string& text) 
     addBox({kMargin, kMargin, width, height}, kPaper);
     addLabel(appName, {kMargin + kPadding, kMargin + kPadding, inner, kNameSize * 1.5f}, kNameSize, kAccent)
         ->setTextHorizontalAlignment(engine::TextHAlignment::LEFT);
-    addLabel(wrapped, {kMargin + kPadding, kMargin + kPadding + kNameSize * 1.5f, inner, textHeight}, kTextSize, kInk)
+    addLabel(wrapped, {kMargin + kPadding, kMargin + kPadding + kNameSize * 1.5f, inner, textHeight},
+             kTextSize, kInk)
         ->setTextHorizontalAlignment(engine::TextHAlignment::LEFT);
 }
 

@@ -81,8 +81,9 @@ protected:
 TEST_F(HostSurfacesTest, TheDialogsButtonsAnswerWithTheirCodeThroughTheSameSlotAsTheRunner) {
     start();
     std::vector<int> answers;
-    CommonNativeBridge::showReview([&](int code) { answers.push_back(code); }, "", "いつも聴いてくれてありがとう",
-                                   "あとで", "レビューする", "今後表示しない");
+    CommonNativeBridge::showReview([&](int code) { answers.push_back(code); }, "",
+                                   "いつも聴いてくれてありがとう", "あとで", "レビューする",
+                                   "今後表示しない");
     EXPECT_EQ(shown(), std::vector<std::string>{"review"});
     EXPECT_TRUE(click(engine::Vec2(10, 10))) << "the dialog is modal: a click beside it is no game touch";
     press("レビューする");
@@ -161,8 +162,9 @@ TEST_F(HostSurfacesTest, AnInterstitialWaitsForItsCloseButtonInTheWindowAndClose
 TEST_F(HostSurfacesTest, BannerAndInFeedBoxesShowAndHideAsAskedAndLetTouchesThrough) {
     start();
     host::ImobileModule::registerSpotInline("1", "2", "40");
-    host::ImobileModule::showInline("40", host::ImobileModule::kAdTypeBanner, host::ImobileModule::kAlignCenter,
-                                    host::ImobileModule::kAlignBottom, true);
+    host::ImobileModule::showInline("40", host::ImobileModule::kAdTypeBanner,
+                                    host::ImobileModule::kAlignCenter, host::ImobileModule::kAlignBottom,
+                                    true);
     AdNativeBridge::showImobileNative();
     EXPECT_EQ(shown(), (std::vector<std::string>{"banner", "infeed"}));
     const engine::Text* banner = labelOnScreen("test banner");
@@ -170,8 +172,9 @@ TEST_F(HostSurfacesTest, BannerAndInFeedBoxesShowAndHideAsAskedAndLetTouchesThro
     EXPECT_EQ(banner->getPosition().y, 0) << "at the bottom edge";
     EXPECT_FALSE(click(banner->convertToWorldSpace(engine::Vec2(10, 10))));
     AdNativeBridge::hideImobileNative();
-    host::ImobileModule::showInline("40", host::ImobileModule::kAdTypeBanner, host::ImobileModule::kAlignCenter,
-                                    host::ImobileModule::kAlignBottom, false);
+    host::ImobileModule::showInline("40", host::ImobileModule::kAdTypeBanner,
+                                    host::ImobileModule::kAlignCenter, host::ImobileModule::kAlignBottom,
+                                    false);
     EXPECT_TRUE(shown().empty());
 }
 
@@ -234,9 +237,10 @@ TEST_F(HostSurfacesTest, ANotificationWhoseTimeCameShowsForAMomentWhileTheGameRu
 TEST_F(HostSurfacesTest, TheScreenShowsTheSurfacesAndTheGamesOwnCaptureNeverDoes) {
     start();
     CommonNativeBridge::showMsgBox("保存できませんでした", nullptr);
-    engine::Renderer renderer;
-    engine::RefPtr<engine::Image> stage(renderer.renderStage());
-    engine::RefPtr<engine::Image> screen(renderer.renderScreen());
+    engine::Renderer frame;
+    engine::Renderer seen(engine::Renderer::Holds::Screen);
+    engine::RefPtr<engine::Image> stage(frame.renderStage());
+    engine::RefPtr<engine::Image> screen(seen.renderStage());
     ASSERT_TRUE(stage && screen);
     const int x = stage->getWidth() / 2;
     const int y = stage->getHeight() / 2;

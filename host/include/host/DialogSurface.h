@@ -12,8 +12,8 @@ namespace host {
 // side; a press closes it and hands over the button's index, 0 the first.
 class DialogSurface : public HostSurface {
 public:
-    DialogSurface(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
-                  std::function<void(int button)> answered);
+    DialogSurface(const std::string& title, const std::string& message,
+                  const std::vector<std::string>& buttons, std::function<void(int button)> answered);
 
     const std::string& getMessage() const { return message; }
     // What a press of the button does, for a host that answers without a touch.

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "host/HostSurface.h"
 #include "host/HostState.h"
+#include "host/HostSurface.h"
 
 namespace engine {
 class Text;
