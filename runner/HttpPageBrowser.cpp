@@ -38,6 +38,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<engine::WebPage> HttpPageBrowser::newPage(const std::string&, engine::WebPage::Events events) {
+std::unique_ptr<engine::WebPage> HttpPageBrowser::newPage(const std::string&,
+                                                          engine::WebPage::Events events) {
     return std::make_unique<HttpPage>(std::move(events));
 }

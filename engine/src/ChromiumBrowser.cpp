@@ -43,22 +43,23 @@ bool ChromiumBrowser::ensureStarted() {
         _startFailed = true;
         return false;
     }
-    pipe->setEventHandler([this](const std::string& method, const picojson::object& params,
-                                 const std::string& sessionId) {
-        if (sessionId.empty())
-            return;
-        for (ChromiumPage* page : _pages) {
-            if (page->sessionId() == sessionId) {
-                page->onEvent(method, params);
+    pipe->setEventHandler(
+        [this](const std::string& method, const picojson::object& params, const std::string& sessionId) {
+            if (sessionId.empty())
                 return;
+            for (ChromiumPage* page : _pages) {
+                if (page->sessionId() == sessionId) {
+                    page->onEvent(method, params);
+                    return;
+                }
             }
-        }
-    });
+        });
     _pipe = std::move(pipe);
     return true;
 }
 
-std::unique_ptr<WebPage> ChromiumBrowser::newPage(const std::string& interfaceScheme, WebPage::Events events) {
+std::unique_ptr<WebPage> ChromiumBrowser::newPage(const std::string& interfaceScheme,
+                                                  WebPage::Events events) {
     DevToolsPipe* pipe = ensureStarted() ? _pipe.get() : nullptr;
     auto page = std::make_unique<ChromiumPage>(this, pipe, interfaceScheme, std::move(events));
     _pages.push_back(page.get());
@@ -92,7 +93,8 @@ bool ChromiumBrowser::waitUntilIdle(std::chrono::milliseconds limit) {
         poll();
         if (isIdle())
             return true;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return false;
         if (!_pipe->pump(std::min(left, std::chrono::milliseconds(50))))

@@ -150,7 +150,8 @@ bool DevToolsPipe::pump(std::chrono::milliseconds wait) {
 
 void DevToolsPipe::handle(const std::string& text) {
     picojson::value message;
-    if (const std::string error = parseJson(message, text); !error.empty() || !message.is<picojson::object>()) {
+    if (const std::string error = parseJson(message, text);
+        !error.empty() || !message.is<picojson::object>()) {
         logError("web view: the browser sent what is not a message: %s", error.c_str());
         return;
     }
@@ -182,7 +183,8 @@ void DevToolsPipe::handle(const std::string& text) {
         return;
     const picojson::value* params = field("params");
     const picojson::value* session = field("sessionId");
-    _onEvent(method->get<std::string>(), params && params->is<picojson::object>() ? params->get<picojson::object>() : none,
+    _onEvent(method->get<std::string>(),
+             params && params->is<picojson::object>() ? params->get<picojson::object>() : none,
              session && session->is<std::string>() ? session->get<std::string>() : "");
 }
 

@@ -19,8 +19,8 @@ class DevToolsPipe {
 public:
     // result, or an error text from the browser.
     using Reply = std::function<void(const picojson::object& result, const std::string& error)>;
-    using EventHandler =
-        std::function<void(const std::string& method, const picojson::object& params, const std::string& sessionId)>;
+    using EventHandler = std::function<void(const std::string& method, const picojson::object& params,
+                                            const std::string& sessionId)>;
 
     DevToolsPipe() = default;
     DevToolsPipe(const DevToolsPipe&) = delete;
@@ -32,7 +32,8 @@ public:
     bool isRunning() const { return _socket >= 0; }
     void setEventHandler(EventHandler handler) { _onEvent = std::move(handler); }
 
-    void send(const std::string& method, picojson::object params, const std::string& sessionId, Reply reply = {});
+    void send(const std::string& method, picojson::object params, const std::string& sessionId,
+              Reply reply = {});
     // Handles every message that has arrived, waiting up to `wait` for the first; false once the
     // browser is gone (logged once).
     bool pump(std::chrono::milliseconds wait);
