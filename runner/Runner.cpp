@@ -1,5 +1,7 @@
 #include "Runner.h"
 
+#include <engine/PrintableText.h>
+
 #include <engine/AssetManager.h>
 #include <engine/AudioEngine.h>
 #include <engine/AutoreleasePool.h>
@@ -379,7 +381,7 @@ int Runner::run() {
     ScriptRunner script({loop, app, desktopHost, *capture, options.screenshotsDir}, out);
     const ScriptRunner::Result result = script.run(commands);
     if (result == ScriptRunner::Result::Failed)
-        err << "sparvo-play: " << script.failure() << std::endl;
+        err << "sparvo-play: " << engine::PrintableText::of(script.failure()) << std::endl;
     if (result == ScriptRunner::Result::Interrupted && !windowClosed)
         err << "sparvo-play: interrupted" << std::endl;
     const SceneKell* scene = SceneKell::getRunningSceneKell();

@@ -23,8 +23,9 @@ protected:
         AssetFixture::SetUp();
         const std::string program = engine::ChromiumBrowser::find("");
         if (program.empty())
-            GTEST_SKIP() << "no chromium on the PATH (Debian package chromium, which scripts/setup installs with "
-                            "the tests)";
+            GTEST_SKIP()
+                << "no chromium on the PATH (Debian package chromium, which scripts/setup installs with "
+                   "the tests)";
         browser = std::make_unique<engine::ChromiumBrowser>(program);
         WebView::setBrowser(browser.get());
         engine::Scene* scene = runScene();
@@ -35,7 +36,8 @@ protected:
         view->setOnJSCallback([this](WebView*, const std::string& url) { events.push_back("js " + url); });
         view->setOnDidFinishLoading(
             [this](WebView*, const std::string& url) { events.push_back("finished " + url); });
-        view->setOnDidFailLoading([this](WebView*, const std::string& url) { events.push_back("failed " + url); });
+        view->setOnDidFailLoading(
+            [this](WebView*, const std::string& url) { events.push_back("failed " + url); });
         scene->addChild(view);
     }
     void TearDown() override {
@@ -48,9 +50,10 @@ protected:
 
     std::string page(const std::string& name, const std::string& body) const {
         const std::filesystem::path path = std::filesystem::path(writableDir) / name;
-        std::ofstream(path) << "<!DOCTYPE html><html><head><meta name=\"viewport\" content=\"width=device-width\">"
-                               "<style>body{margin:0}div{height:100px}</style></head><body>"
-                            << body << "</body></html>";
+        std::ofstream(path)
+            << "<!DOCTYPE html><html><head><meta name=\"viewport\" content=\"width=device-width\">"
+               "<style>body{margin:0}div{height:100px}</style></head><body>"
+            << body << "</body></html>";
         return "file://" + path.string();
     }
     // Until the browser has answered and drawn, and its answers have reached the view.
@@ -73,7 +76,8 @@ protected:
         if (!picture)
             return {};
         const float scale = picture->getPixelsWide() / kWidth;
-        const size_t at = (static_cast<size_t>(y * scale) * picture->getPixelsWide() + static_cast<size_t>(x * scale)) * 4;
+        const size_t at =
+            (static_cast<size_t>(y * scale) * picture->getPixelsWide() + static_cast<size_t>(x * scale)) * 4;
         const auto& pixels = picture->getPixels();
         return {pixels[at], pixels[at + 1], pixels[at + 2]};
     }
@@ -100,11 +104,11 @@ TEST_F(ChromiumBrowserTest, LoadsFinishWithTheDocumentAndFailWithoutIt) {
 
 TEST_F(ChromiumBrowserTest, ATapClicksThePageAndAStoreLinkGoesToTheScriptCallbackOnly) {
     // 100 CSS pixels a row: 200 design units.
-    const std::string shown =
-        page("taps.html",
-             "<div id=\"button\" style=\"background:#ff0000\" "
-             "onclick=\"this.style.background='#0000ff'\"></div>"
-             "<a href=\"market://details?id=app\" style=\"display:block;height:100px;background:#ffff00\">store</a>");
+    const std::string shown = page("taps.html",
+                                   "<div id=\"button\" style=\"background:#ff0000\" "
+                                   "onclick=\"this.style.background='#0000ff'\"></div>"
+                                   "<a href=\"market://details?id=app\" "
+                                   "style=\"display:block;height:100px;background:#ffff00\">store</a>");
     view->loadURL(shown);
     settle();
     EXPECT_EQ(colourAt(320, 100), (Colour{255, 0, 0}));
@@ -117,8 +121,9 @@ TEST_F(ChromiumBrowserTest, ATapClicksThePageAndAStoreLinkGoesToTheScriptCallbac
 }
 
 TEST_F(ChromiumBrowserTest, ADragAndTheWheelScrollThePage) {
-    view->loadURL(page("long.html", "<div style=\"background:#ff0000;height:200px\"></div>"
-                                    "<div style=\"background:#0000ff;height:2000px\"></div>"));
+    view->loadURL(page("long.html",
+                       "<div style=\"background:#ff0000;height:200px\"></div>"
+                       "<div style=\"background:#0000ff;height:2000px\"></div>"));
     settle();
     EXPECT_EQ(colourAt(320, 10), (Colour{255, 0, 0}));
     // A finger moving up by 400 units pulls the page's first 200 CSS pixels out of sight.
