@@ -1,8 +1,11 @@
 #include "ScriptRunner.h"
 
+#include <engine/PrintableText.h>
+
 #include <engine/Clock.h>
 #include <engine/Director.h>
 #include <engine/Node.h>
+#include <engine/SurfaceLayer.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -32,9 +35,11 @@ std::string runningSceneName() {
 
 ScriptRunner::Result ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
     for (const ScriptCommand& command : commands) {
-        char elapsed[32];
-        std::snprintf(elapsed, sizeof elapsed, "[%8.2f s] ", game.loop.elapsedSeconds());
-        out << elapsed << command.text << std::endl;
+        if (!command.text.empty()) {
+            char elapsed[32];
+            std::snprintf(elapsed, sizeof elapsed, "[%8.2f s] ", game.loop.elapsedSeconds());
+            out << elapsed << engine::PrintableText::of(command.text) << std::endl;
+        }
         if (command.kind == Kind::Quit)
             return Result::Quit;
         const std::string why = execute(command);
@@ -79,11 +84,23 @@ std::string ScriptRunner::execute(const ScriptCommand& command) {
                 return "no share is open (a share closes by itself on the next frame)";
             game.host.answerShareSheet(command.code);
             return "";
+        case Kind::AnswerMessage:
+            return game.host.answerMessageBox() ? "" : "no message box is open";
+        case Kind::CloseVideo:
+            return game.host.closeVideo() ? "" : "no rewarded video is playing";
+        case Kind::CloseInterstitial:
+            return game.host.closeInterstitial() ? "" : "no interstitial is open";
+        case Kind::Type:
+            // As the window's keyboard types: into the text field on screen, at its cursor.
+            if (!engine::SurfaceLayer::getInstance().takesText())
+                return "no text field is on screen";
+            engine::SurfaceLayer::getInstance().text(command.target);
+            return "";
         case Kind::Screenshot:
             return screenshot(command.target);
         case Kind::Nodes:
             for (const std::string& line : SceneNodes::shownLines())
-                out << "  " << line << '\n';
+                out << "  " << engine::PrintableText::of(line) << '\n';
             out.flush();
             return "";
         case Kind::State:

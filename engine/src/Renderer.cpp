@@ -14,6 +14,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "engine/SurfaceLayer.h"
 #include "engine/WebView.h"
 #include "engine/Widget.h"
 
@@ -139,14 +140,15 @@ void drawText(Painter& painter, const Item& item, const Text& text) {
         colour.a = static_cast<std::uint8_t>(colour.a * item.opacity / 255);
         return colour;
     };
+    const bool left = text.getTextHorizontalAlignment() == TextHAlignment::LEFT;
     const TextShadow& shadow = text.getShadow();
     if (shadow.enabled) {
         SDL_FRect shifted = box;
         shifted.x += shadow.offset.width * std::abs(item.transform.sx);
         shifted.y += shadow.offset.height * item.transform.sy;
-        painter.text(text.getString(), shifted, withOpacity(shadow.color), pixelSize, squeezeX);
+        painter.text(text.getString(), shifted, withOpacity(shadow.color), pixelSize, squeezeX, left);
     }
-    painter.text(text.getString(), box, withOpacity(text.getTextColor()), pixelSize, squeezeX);
+    painter.text(text.getString(), box, withOpacity(text.getTextColor()), pixelSize, squeezeX, left);
 }
 
 void drawFill(Painter& painter, const Item& item, const Color4B& colour) {
@@ -171,15 +173,15 @@ void drawParticles(Painter& painter, const Item& item, const ParticleSystem& sys
     }
 }
 
+void setClip(Painter& painter, const Item& item) {
+    painter.setClip(item.clip ? &*item.clip : nullptr);
+}
+
 void draw(Painter& painter, const Item& item) {
     const Node& node = *item.node;
-    if (item.clip) {
-        if (item.clip->w <= 0 || item.clip->h <= 0)
-            return;
-        painter.setClip(&*item.clip);
-    } else {
-        painter.setClip(nullptr);
-    }
+    if (item.clip && (item.clip->w <= 0 || item.clip->h <= 0))
+        return;
+    setClip(painter, item);
     if (auto* sprite = dynamic_cast<const Sprite*>(&node)) {
         drawPicture(painter, item, sprite->getPicture(), sprite->isFlippedX(), sprite->isFlippedY());
     } else if (auto* view = dynamic_cast<const ImageView*>(&node)) {
@@ -197,12 +199,23 @@ void draw(Painter& painter, const Item& item) {
         drawFill(painter, item, layout->getBackGroundColor());
     } else if (auto* particles = dynamic_cast<const ParticleSystem*>(&node)) {
         drawParticles(painter, item, *particles);
-    } else if (auto* web = dynamic_cast<const WebView*>(&node)) {
-        bool mirrorX, mirrorY;
-        const SDL_FRect box =
-            item.transform.box(node.getContentSize().width, node.getContentSize().height, mirrorX, mirrorY);
-        painter.labelledBox(box, kWhite, web->getLoadedUrls().empty() ? "web" : web->getLoadedUrls().back(),
+    }
+}
+
+// Nothing until the page's first picture: the view is there, its page not yet.
+void drawWebView(Painter& painter, const Item& item, const WebView& web) {
+    if (item.clip && (item.clip->w <= 0 || item.clip->h <= 0))
+        return;
+    setClip(painter, item);
+    bool mirrorX, mirrorY;
+    const SDL_FRect box =
+        item.transform.box(web.getContentSize().width, web.getContentSize().height, mirrorX, mirrorY);
+    if (!web.showsPagePictures()) {
+        painter.labelledBox(box, kWhite, web.getLoadedUrls().empty() ? "web" : web.getLoadedUrls().back(),
                             item.opacity);
+    } else if (Texture2D* picture = web.getPagePicture()) {
+        const SDL_Rect source{0, 0, picture->getPixelsWide(), picture->getPixelsHigh()};
+        painter.texture(*picture, source, box, false, false, item.opacity);
     }
 }
 
@@ -210,7 +223,7 @@ void draw(Painter& painter, const Item& item) {
 
 // ---- Entry points ----------------------------------------------------------------------------
 
-Renderer::Renderer() = default;
+Renderer::Renderer(Holds holds) : _holds(holds) {}
 Renderer::~Renderer() = default;
 
 Image* Renderer::render(const Node* root, const Size& frameSize, const Size& designSize) {
@@ -238,15 +251,32 @@ Image* Renderer::renderRoots(const std::vector<const Node*>& roots, const Size& 
     const float offsetY = (height - designSize.height * scale) / 2;
     const Transform view{scale, -scale, offsetX, height - offsetY};
 
-    std::vector<Item> items;
-    for (const Node* root : roots)
-        collect(*root, view, 1, std::nullopt, items);
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        return a.node->getGlobalZOrder() < b.node->getGlobalZOrder();
-    });
+    const auto collectAll = [&](const std::vector<const Node*>& from) {
+        std::vector<Item> items;
+        for (const Node* root : from)
+            collect(*root, view, 1, std::nullopt, items);
+        std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+            return a.node->getGlobalZOrder() < b.node->getGlobalZOrder();
+        });
+        return items;
+    };
+    const std::vector<Item> items = collectAll(roots);
     painter.clear(kBackground);
-    for (const Item& item : items)
-        draw(painter, item);
+    std::vector<std::pair<const Item*, const WebView*>> webViews;
+    for (const Item& item : items) {
+        if (auto* web = dynamic_cast<const WebView*>(item.node)) {
+            webViews.emplace_back(&item, web);
+        } else {
+            draw(painter, item);
+        }
+    }
+    if (_holds == Holds::Screen) {
+        for (const auto& [item, web] : webViews)
+            drawWebView(painter, *item, *web);
+        // The system's surfaces lie over everything the game shows, its web views included.
+        for (const Item& item : collectAll(SurfaceLayer::getInstance().roots()))
+            draw(painter, item);
+    }
     painter.setClip(nullptr);
     painter.endFrame();
     return painter.snapshot();

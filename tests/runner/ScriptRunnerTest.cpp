@@ -75,6 +75,19 @@ TEST_F(ScriptRunnerTest, AWaitThatDoesNotComeTrueFailsAtItsBoundNamingTheSceneIt
     EXPECT_EQ(other.frameCount(), static_cast<unsigned long>(ScriptParser::kDefaultUntilSeconds * 60));
 }
 
+TEST_F(ScriptRunnerTest, EchoesTheWrittenLinesOnlyNotTheWindowsOwnWait) {
+    EXPECT_EQ(play("wait 1s\n"), Result::Finished);
+    EXPECT_EQ(out.str(), "[    0.00 s] wait 1s\n");
+
+    out.str("");
+    ScriptCommand untilClosed;
+    untilClosed.kind = ScriptCommand::Kind::Wait;
+    untilClosed.seconds = 1;
+    runner = std::make_unique<ScriptRunner>(ScriptRunner::Game{loop, *app, desktop, capture, ""}, out);
+    EXPECT_EQ(runner->run({untilClosed}), Result::Finished);
+    EXPECT_EQ(out.str(), "");
+}
+
 TEST_F(ScriptRunnerTest, UntilVisibleWaitsForANamedNodeToShowAndIsBounded) {
     auto* panel = engine::Node::create();
     panel->setName("panel");
@@ -237,6 +250,42 @@ TEST_F(ScriptRunnerTest, AnswersGoToTheOpenDialogOrShareAndFailWhenNoneIsOpen) {
     EXPECT_EQ(shares, std::vector<int>{3});
     EXPECT_EQ(runner->failure().rfind("line 2: answer share 3: no share is open", 0), 0u);
     EXPECT_EQ(desktop.outboxCount(), 1);
+}
+
+TEST_F(ScriptRunnerTest, ThePressesOfTheHostsSurfacesAndTypingGoThroughWhatTheWindowsPlayerUses) {
+    EXPECT_EQ(play("answer message"), Result::Failed);
+    EXPECT_EQ(runner->failure(), "line 1: answer message: no message box is open");
+    EXPECT_EQ(play("type hello"), Result::Failed);
+    EXPECT_EQ(runner->failure(), "line 1: type hello: no text field is on screen");
+
+    // The boot's own message (no server answers here) is closed first.
+    EXPECT_EQ(play("wait 1s"), Result::Finished);
+    while (desktop.isMessageBoxOpen())
+        desktop.answerMessageBox();
+    NativeExt::CommonNativeBridge::showMsgBox("save failed", nullptr);
+    NativeExt::CommonNativeBridge::initTextField(300, 380, 250, 336, "hint");
+    NativeExt::CommonNativeBridge::setTextFieldString("On air");
+    NativeExt::CommonNativeBridge::setTextFieldVisible(true);
+    std::vector<int> codes;
+    NativeExt::AdNativeBridge::setAdCallBack([&](int code) { codes.push_back(code); });
+    NativeExt::AdNativeBridge::showAdstirVideo();
+    out.str("");
+    EXPECT_EQ(play("wait 500ms\nstate\nanswer video\nanswer message\ntype  today,   again\nstate\n"),
+              Result::Finished);
+    EXPECT_EQ(codes, (std::vector<int>{102, 106, 104}));
+    std::vector<picojson::value> states;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("{")) {
+            states.emplace_back();
+            ASSERT_EQ(engine::parseJson(states.back(), line), "");
+        }
+    }
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[0].get("hostSurfaces").serialize(), R"(["textField","video","message"])");
+    EXPECT_EQ(states[1].get("hostSurfaces").serialize(), R"(["textField"])");
+    EXPECT_EQ(states[1].get("textField").to_str(), "On air today,   again") << "typed as written";
+    EXPECT_EQ(NativeExt::CommonNativeBridge::getTextFieldString(), "On air today,   again");
 }
 
 TEST_F(ScriptRunnerTest, ScreenshotWritesAPngOfTheWindowAndStateIsOneJsonLine) {
