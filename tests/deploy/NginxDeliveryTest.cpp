@@ -163,7 +163,8 @@ TEST_F(NginxDeliveryTest, EveryPackedFileIsServedAsItIsWithItsCacheHeadersAndOnl
         EXPECT_EQ(answer->status, 200) << path;
         EXPECT_EQ(answer->body, readFile(entry.path())) << path;
     }
-    EXPECT_EQ(files, 9);
+    // The six packages, the campaign file, the wall page, its jQuery and the pictures beside the page.
+    EXPECT_EQ(files, 9 + static_cast<int>(Packer::wallPageCompanions(SPARVO_CONTENT_DIR).value().size()));
 
     struct Case {
         const char* path;
