@@ -157,7 +157,7 @@ TEST_F(WebViewPageTest, ThePageIsDrawnOverTheGamesFrameOnlyWhereAsked) {
         return std::vector<int>{pixels[at], pixels[at + 1], pixels[at + 2]};
     };
     engine::Renderer game;
-    engine::Renderer seen(engine::Renderer::WebViews::DrawnOver);
+    engine::Renderer seen(engine::Renderer::Holds::Screen);
     // The view's middle, from the frame's top-left corner.
     const int x = 200;
     const int y = static_cast<int>(director()->getOpenGLView()->getFrameSize().height) - 350;
