@@ -141,8 +141,8 @@ void GameWindow::wheel(float deltaX, float deltaY) {
     if (!mapping.covers(point))
         return;
     // A notch scrolls a page by about three lines; SDL's y grows upward.
-    constexpr float kPixelsPerNotch = 100;
-    engine::WebView::scrollAt(mapping.toDesign(point), deltaX * kPixelsPerNotch, -deltaY * kPixelsPerNotch);
+    constexpr float kUnitsPerNotch = 120;
+    engine::WebView::scrollAt(mapping.toDesign(point), deltaX * kUnitsPerNotch, -deltaY * kUnitsPerNotch);
 }
 
 void GameWindow::handleEvents() {

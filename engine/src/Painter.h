@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -45,6 +46,9 @@ public:
 
     // Ends a frame: drops what it did not use.
     void endFrame();
+    // Pixels the frame's fills and copies covered, within the picture and the clip, overlaps
+    // counted each time: what drawing it had to write.
+    long long pixelsWritten() const { return _pixelsWritten; }
     Image* snapshot() const;
 
 private:
@@ -57,6 +61,7 @@ private:
     };
     using TextKey = std::tuple<std::string, int, std::uint32_t>;
     Cached* textPicture(const std::string& text, int pixelSize, const Color4B& colour);
+    void countPixels(const SDL_FRect& target);
 
     int _width;
     int _height;
@@ -65,6 +70,8 @@ private:
     FontCache _fonts;
     std::map<const Texture2D*, Cached> _textures;
     std::map<TextKey, Cached> _texts;
+    std::optional<SDL_Rect> _clip;
+    long long _pixelsWritten = 0;
 };
 
 }  // namespace engine
