@@ -1,10 +1,9 @@
 #include "host/DesktopHost.h"
 
-#include <engine/PrintableText.h>
-
 #include <engine/Director.h>
 #include <engine/FileUtils.h>
 #include <engine/Log.h>
+#include <engine/PrintableText.h>
 
 #include <algorithm>
 #include <cerrno>
