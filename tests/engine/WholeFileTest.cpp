@@ -48,7 +48,8 @@ TEST_F(WholeFileTest, TheEngineReadsNoFolderDeviceOrHugeFileByName) {
     std::filesystem::create_directories(writableDir + "folder");
     std::ofstream(writableDir + "huge.bin").close();
     std::filesystem::resize_file(writableDir + "huge.bin", WholeFile::kMaxBytes + 1);
-    for (const std::string& path : {writableDir + "folder", std::string("/dev/zero"), writableDir + "huge.bin"}) {
+    for (const std::string& path :
+         {writableDir + "folder", std::string("/dev/zero"), writableDir + "huge.bin"}) {
         clearLog();
         EXPECT_TRUE(engine::FileUtils::readFileSystem(path).isNull()) << path;
         EXPECT_EQ(countLogged("FileUtils: cannot read " + path), 1) << path;
