@@ -122,6 +122,13 @@ TEST_F(ServerLimitsTest, SlowClientsAreCutOffAndHoldUpNoOtherRequest) {
     }
 }
 
+TEST_F(ServerLimitsTest, ASecondServerCannotTakeATakenPort) {
+    ContentServer second;
+    EXPECT_FALSE(second.start(SPARVO_SERVER_PATH,
+                              {"--root", (dir / "root").string(), "--port", std::to_string(port)}));
+    EXPECT_EQ(statusLine(get("/prd/master.zip")), "HTTP/1.1 200 OK") << "the first server still answers";
+}
+
 TEST_F(ServerLimitsTest, OnlyGetAndHeadAreServed) {
     EXPECT_TRUE(get("/prd/master.zip").ends_with("\r\n\r\npackage"));
     const std::string head = exchange("HEAD /prd/master.zip HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");

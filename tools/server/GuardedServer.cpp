@@ -18,6 +18,12 @@ size_t clientHeaderFields(const httplib::Request& request) {
 }  // namespace
 
 GuardedServer::GuardedServer(RequestStream::Clock::duration timeout) : limits{timeout, kMaxRequestBytes} {
+    // httplib's default adds SO_REUSEPORT, with which a second server on a taken port shares its
+    // connections instead of failing: clients would be served another server's files.
+    set_socket_options([](socket_t socket) {
+        int yes = 1;
+        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
         if (request.method != "GET" && request.method != "HEAD") {
