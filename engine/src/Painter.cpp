@@ -232,7 +232,7 @@ Painter::Cached* Painter::textPicture(const std::string& text, int pixelSize, co
 }
 
 void Painter::text(const std::string& text, const SDL_FRect& box, const Color4B& colour, float pixelSize,
-                   float squeezeX) {
+                   float squeezeX, bool leftAligned) {
     if (!_renderer || text.empty() || colour.a == 0 || !(pixelSize >= 1))
         return;
     Cached* picture = textPicture(text, static_cast<int>(std::lround(pixelSize)), colour);
@@ -240,8 +240,8 @@ void Painter::text(const std::string& text, const SDL_FRect& box, const Color4B&
         return;
     SDL_SetTextureAlphaMod(picture->texture, colour.a);
     const float width = picture->width * squeezeX;
-    const SDL_FRect target{box.x + (box.w - width) / 2, box.y + (box.h - picture->height) / 2, width,
-                           static_cast<float>(picture->height)};
+    const SDL_FRect target{leftAligned ? box.x : box.x + (box.w - width) / 2,
+                           box.y + (box.h - picture->height) / 2, width, static_cast<float>(picture->height)};
     SDL_RenderCopyF(_renderer, picture->texture, nullptr, &target);
     countPixels(target);
 }

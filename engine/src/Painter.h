@@ -37,9 +37,10 @@ public:
     // source in texture pixels; alpha 0–255.
     void texture(Texture2D& texture, const SDL_Rect& source, const SDL_FRect& target, bool flipX, bool flipY,
                  std::uint8_t alpha);
-    // Centred in the box, lines broken at "\n"; squeezeX narrows (or widens) the glyphs.
+    // Centred in the box (or at its left edge), lines broken at "\n"; squeezeX narrows (or widens)
+    // the glyphs.
     void text(const std::string& text, const SDL_FRect& box, const Color4B& colour, float pixelSize,
-              float squeezeX = 1);
+              float squeezeX = 1, bool leftAligned = false);
     // The look of a picture that is not there: a filled box with a border and its label.
     void labelledBox(const SDL_FRect& rect, const Color4B& colour, const std::string& label,
                      std::uint8_t alpha);
