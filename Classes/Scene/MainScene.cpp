@@ -777,6 +777,9 @@ void MainScene::closePopupListener() {
     card->hide([this, card] {
         card->removeFromParent();
         showPopupListenerIfPossible();
+        // The in-feed advertisement comes back with the room, as after its offers.
+        if (!popupListener)
+            showInfeedAd();
     });
 }
 

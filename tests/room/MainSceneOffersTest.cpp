@@ -192,9 +192,11 @@ TEST_F(MainSceneOffersTest, AFirstCollectedListenersCardShowsAtTheNextCalmMoment
     game().pendingListenerItems.push_back(listener());
     scene->closePopupListener();
     ASSERT_TRUE(runUntil([&] { return cardShown() && game().pendingListenerItems.empty(); }, 70));
+    const int infeeds = host.countCalls("showImobileNative");
     scene->closePopupListener();
     advance(1);
     EXPECT_EQ(scene->getPopupListener(), nullptr);
+    EXPECT_EQ(host.countCalls("showImobileNative"), infeeds + 1);
 
     removeListener();
     scene->getPopupChallengeEvent()->hide();
