@@ -339,6 +339,7 @@ void MainScene::onMoveScene(long destination) {
             });
         default:
             engine::logAssertion(__FILE__, "onMoveScene", 318);
+            cancelMoveScene();
     }
 }
 
