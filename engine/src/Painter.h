@@ -10,6 +10,7 @@
 #include "engine/Geometry.h"
 #include "engine/Image.h"
 #include "engine/Ref.h"
+#include "engine/TextFit.h"
 #include "engine/Texture2D.h"
 
 namespace engine {
@@ -38,6 +39,9 @@ public:
     // Centred in the box, lines broken at "\n"; squeezeX narrows (or widens) the glyphs.
     void text(const std::string& text, const SDL_FRect& box, const Color4B& colour, float pixelSize,
               float squeezeX = 1);
+    // A text laid out in a box of `box` pixels (TextFit), at pixel sizes `scale` times its font sizes.
+    const TextFit::Layout& fitText(const std::string& text, float fontSize, float smallestFontSize,
+                                   const SDL_FRect& box, float scale, float squeezeX);
     // The look of a picture that is not there: a filled box with a border and its label.
     void labelledBox(const SDL_FRect& rect, const Color4B& colour, const std::string& label,
                      std::uint8_t alpha);
@@ -56,6 +60,11 @@ private:
     };
     using TextKey = std::tuple<std::string, int, std::uint32_t>;
     Cached* textPicture(const std::string& text, int pixelSize, const Color4B& colour);
+    struct Fitted {
+        TextFit::Layout layout;
+        bool used = true;
+    };
+    using FitKey = std::tuple<std::string, float, float, float, float, float, float>;
 
     int _width;
     int _height;
@@ -64,6 +73,7 @@ private:
     FontCache _fonts;
     std::map<const Texture2D*, Cached> _textures;
     std::map<TextKey, Cached> _texts;
+    std::map<FitKey, Fitted> _fits;
 };
 
 }  // namespace engine

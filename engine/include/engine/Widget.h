@@ -105,8 +105,12 @@ struct TextShadow {
     int blurRadius = 0;
 };
 
+// A text with a content size of its own is drawn fitted into that box (TextFit), never smaller than
+// kSmallestFittedFontSize, the house style's notes and times.
 class Text : public Widget {
 public:
+    static constexpr float kSmallestFittedFontSize = 22;
+
     static Text* create();
     static Text* create(const std::string& text, float fontSize);
     void setString(const std::string& text) { _text = text; }
