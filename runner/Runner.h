@@ -1,6 +1,7 @@
 #pragma once
 
 #include <engine/HttpTransport.h>
+#include <engine/WebBrowser.h>
 
 #include <memory>
 #include <ostream>
@@ -45,6 +46,8 @@ private:
     // Every transfer goes through the download report, on the way to the network.
     void installTransport(std::unique_ptr<engine::HttpTransport> toNetwork);
     int fail(int status, const std::string& message);
+    // Chromium where there is one, else pages only fetched.
+    std::unique_ptr<engine::WebBrowser> webBrowser() const;
 
     RunnerOptions options;
     std::ostream& out;

@@ -174,6 +174,11 @@ struct Arguments {
                "the installed app's version, as the host reports it (default: " + options.appVersion + ")")
             ->type_name("X")
             ->check(text);
+        app.add_option("--browser", options.browser,
+                       "the Chromium program that renders the web view's pages (default: chromium on the "
+                       "PATH; without one a page shows as a box with its address)")
+            ->type_name("PROGRAM")
+            ->check(text);
         auto* render = app.add_option("--render", options.renderFile,
                                       "draw the scene file (its asset name, as the game loads it) into "
                                       "--out instead of running the game")

@@ -21,6 +21,7 @@ struct RunnerOptions {
     bool verbose = false;     // standard error shows info lines too
     std::string hostLogFile;  // one JSON line per host call
     std::string appVersion;   // the installed app's version the desktop host reports
+    std::string browser;      // renders the web view's pages; empty: chromium on the PATH
 
     // Drawing one scene file instead of running the game.
     std::string renderFile;  // the scene file's asset name

@@ -44,7 +44,7 @@ namespace {
 
 constexpr double kDaySeconds = 86400;
 constexpr const char* kMemoryFolder = "/dev/shm";
-constexpr std::size_t kDecodedPictureBytes = 24u << 20;
+constexpr std::size_t kDecodedPictureBytes = 96u << 20;
 constexpr double kRoomStep = 0.25;  // between two looks at the room
 constexpr double kTalkStep = 0.1;   // between two looks at a talk line
 // Past a popup's opening and the half second in which the game swallows a second tap.

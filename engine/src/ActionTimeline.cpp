@@ -115,12 +115,15 @@ void ActionTimeline::applyFrame(double frame, bool everyTrack) {
     _applied.resize(_data->tracks.size());
     for (size_t i = 0; i < _data->tracks.size(); ++i) {
         const Track& track = _data->tracks[i];
-        Node* node = resolve(_target, track.path);
-        if (!node || track.keys.empty())
+        if (track.keys.empty())
             continue;
         const Keyframe value = sample(track, frame);
         std::optional<Keyframe>& applied = _applied[i];
         if (!everyTrack && applied && applied->x == value.x && applied->y == value.y)
+            continue;
+        // Looked up only for a value to set: most tracks hold still most frames.
+        Node* node = resolve(_target, track.path);
+        if (!node)
             continue;
         applied = value;
         switch (track.property) {

@@ -1,5 +1,7 @@
 #include "host/DesktopHost.h"
 
+#include <engine/PrintableText.h>
+
 #include <engine/Director.h>
 #include <engine/FileUtils.h>
 #include <engine/Log.h>
@@ -183,7 +185,7 @@ void DesktopHost::onSaveImage(const std::string& path) {
 }
 
 void DesktopHost::onUrlOpened(const std::string& url) {
-    engine::logInfo("host: browser opens %s", url.c_str());
+    engine::logInfo("host: browser opens %s", engine::PrintableText::ofUrl(url).c_str());
 }
 
 void DesktopHost::onAnalytics(const Call& call) {

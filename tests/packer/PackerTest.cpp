@@ -133,6 +133,17 @@ TEST_F(PackerTest, SubMasterAnnouncesTheVersionOfEveryOtherPackage) {
     }
 }
 
+// The sample wall page's folder but the page itself: its app icons.
+std::vector<fs::path> wallPagePictures() {
+    const fs::path folder = fs::path(SPARVO_CONTENT_DIR) / "web/wall";
+    std::vector<fs::path> pictures;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file() && entry.path().filename() != "index.html")
+            pictures.push_back(fs::relative(entry.path(), folder));
+    }
+    return pictures;
+}
+
 TEST_F(PackerTest, TheSameSourcesGiveTheSameBytes) {
     ASSERT_TRUE(Packer::run(options));
     const std::string first = options.outDir;
@@ -146,7 +157,8 @@ TEST_F(PackerTest, TheSameSourcesGiveTheSameBytes) {
         EXPECT_EQ(readFile(entry.path()), readFile(options.outDir / fs::relative(entry.path(), first)))
             << entry.path();
     }
-    EXPECT_EQ(files, 9);
+    // The six packages, the campaign file, the wall page, its jQuery and the pictures beside the page.
+    EXPECT_EQ(files, 9 + static_cast<int>(wallPagePictures().size()));
 }
 
 TEST_F(PackerTest, TheCampaignFileGoesWhereTheCampaignUrlPoints) {
@@ -163,6 +175,11 @@ TEST_F(PackerTest, TheWallPageAndItsJqueryGoWhereTheWallUrlPoints) {
     EXPECT_EQ(readFile(wall / "index.html"), readFile(fs::path(SPARVO_CONTENT_DIR) / "web/wall/index.html"));
     EXPECT_EQ(readFile(wall / "jquery.min.js"), readFile(Packer::jqueryPath()));
     EXPECT_GT(fs::file_size(wall / "jquery.min.js"), 10000u);
+    const std::vector<fs::path> pictures = wallPagePictures();
+    EXPECT_FALSE(pictures.empty());
+    for (const fs::path& picture : pictures)
+        EXPECT_EQ(readFile(wall / picture), readFile(fs::path(SPARVO_CONTENT_DIR) / "web/wall" / picture))
+            << picture;
 }
 
 // A web server may serve the folder while it is written: the master package, which names the

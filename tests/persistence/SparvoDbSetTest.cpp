@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "DataModel/DAO/Player/PlayerDAO.h"
 #include "DataModel/DAO/Player/PlayerStoryDAO.h"
 #include "PersistenceFixture.h"
@@ -98,6 +100,13 @@ TEST_F(SparvoDbSetTest, WaitsForNoRunningGame) {
     const ToolRun held = set("player 1 stageId=3");
     EXPECT_EQ(held.status, 1);
     EXPECT_NE(held.output.find("a running game holds the save"), std::string::npos) << held.output;
+    EXPECT_EQ(player().stageId, 1);
+    // Nothing in the folder a hand could delete takes the lock away.
+    for (const auto& entry : std::filesystem::directory_iterator(writableDir)) {
+        if (entry.path().filename() != "sparvo.db")
+            std::filesystem::remove_all(entry.path());
+    }
+    EXPECT_EQ(set("player 1 stageId=3").status, 1);
     EXPECT_EQ(player().stageId, 1);
 
     run.release();

@@ -88,8 +88,9 @@ std::optional<std::vector<std::uint8_t>> readBytes(const std::filesystem::path& 
     return bytes;
 }
 
-// The sample wall page and Debian's jQuery beside it, where the settings' wall URL points, so that
-// the folder is the whole static site. Content without a page leaves the wall to another host.
+// The sample wall page with the files beside it (its app icons) and Debian's jQuery, where the
+// settings' wall URL points, so that the folder is the whole static site. Content without a page
+// leaves the wall to another host.
 bool addWallPage(const PackerOptions& options, std::vector<OutputFile>& files) {
     const std::filesystem::path source =
         std::filesystem::path(options.sourceDir) / Packer::wallPageSourceName();
@@ -102,6 +103,22 @@ bool addWallPage(const PackerOptions& options, std::vector<OutputFile>& files) {
         return false;
     files.push_back({page, std::move(*pageBytes)});
     files.push_back({page.parent_path() / "jquery.min.js", std::move(*jquery)});
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(source.parent_path(), error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (!it->is_regular_file() || it->path() == source)
+            continue;
+        auto bytes = readBytes(it->path());
+        if (!bytes)
+            return false;
+        files.push_back(
+            {page.parent_path() / it->path().lexically_relative(source.parent_path()), std::move(*bytes)});
+    }
+    if (error) {
+        engine::logError("cannot read the wall page's folder %s: %s", source.parent_path().c_str(),
+                         error.message().c_str());
+        return false;
+    }
     return true;
 }
 
