@@ -43,10 +43,9 @@ bool opensAPhrase(std::string_view character) {
 
 bool closesAPhrase(std::string_view character) {
     static const std::string_view closing[] = {"、", "。", "，", "．", "！", "？", "」", "』", "）", "ー",
-                                               "…",  "・", "ぁ",  "ぃ",  "ぅ",  "ぇ",  "ぉ",  "っ",
-                                               "ゃ", "ゅ", "ょ", "ァ", "ィ", "ゥ", "ェ", "ォ",
-                                               "ッ", "ャ", "ュ", "ョ", ",",  ".",  "!",  "?",  ")",
-                                               "】", "〉", "》", "～", "〜"};
+                                               "…",  "・", "ぁ", "ぃ", "ぅ", "ぇ", "ぉ", "っ", "ゃ", "ゅ",
+                                               "ょ", "ァ", "ィ", "ゥ", "ェ", "ォ", "ッ", "ャ", "ュ", "ョ",
+                                               ",",  ".",  "!",  "?",  ")",  "】", "〉", "》", "～", "〜"};
     return std::find(std::begin(closing), std::end(closing), character) != std::end(closing);
 }
 
@@ -98,7 +97,8 @@ std::string TextFit::wrap(const std::string& text, float fontSize, float width, 
         while (start < characters.size()) {
             // The longest run from start that fits, at least one character.
             size_t end = start + 1;
-            while (end < characters.size() && measure(joined(characters, start, end + 1), fontSize).width <= width)
+            while (end < characters.size() &&
+                   measure(joined(characters, start, end + 1), fontSize).width <= width)
                 ++end;
             if (end < characters.size() && characters[end] != " ") {
                 size_t space = end;
@@ -119,11 +119,13 @@ std::string TextFit::wrap(const std::string& text, float fontSize, float width, 
                     };
                     size_t after = breakAfter([&](size_t i) { return isPunctuation(characters[i]); });
                     if (!after)
-                        after = breakAfter([&](size_t i) { return endsAPhrase(characters[i], characters[i + 1]); });
+                        after = breakAfter(
+                            [&](size_t i) { return endsAPhrase(characters[i], characters[i + 1]); });
                     if (after)
                         end = after;
                     // Closing punctuation stays with the character before it, opening with the one after.
-                    while (end > start + 1 && (closesAPhrase(characters[end]) || opensAPhrase(characters[end - 1])))
+                    while (end > start + 1 &&
+                           (closesAPhrase(characters[end]) || opensAPhrase(characters[end - 1])))
                         --end;
                 }
             }

@@ -105,6 +105,8 @@ struct TextShadow {
     int blurRadius = 0;
 };
 
+enum class TextHAlignment { LEFT, CENTER };
+
 // A text with a content size of its own is drawn fitted into that box (TextFit), never smaller than
 // kSmallestFittedFontSize, the house style's notes and times.
 class Text : public Widget {
@@ -122,12 +124,16 @@ public:
     void enableShadow(const Color4B& color, const Size& offset, int blurRadius);
     void disableShadow() { _shadow.enabled = false; }
     const TextShadow& getShadow() const { return _shadow; }
+    // Where the lines sit across the text's box; they are centred up and down.
+    void setTextHorizontalAlignment(TextHAlignment alignment) { _hAlignment = alignment; }
+    TextHAlignment getTextHorizontalAlignment() const { return _hAlignment; }
 
 private:
     std::string _text;
     Color4B _textColor;
     float _fontSize = 24;
     TextShadow _shadow;
+    TextHAlignment _hAlignment = TextHAlignment::CENTER;
 };
 
 // Takes the pixel size of its picture unless a size of its own was set with
