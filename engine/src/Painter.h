@@ -17,8 +17,9 @@
 namespace engine {
 
 // Draws into an RGBA picture in memory with SDL's software renderer: no display needed.
-// Rectangles are in pixels from the top-left corner. Textures and text pictures are kept from one
-// frame to the next and dropped once a frame did not use them.
+// Rectangles are in pixels from the top-left corner. Pictures are blitted from their textures' own
+// pixels; what the renderer needs of its own (copies for flipped drawing, text pictures) is kept
+// from one frame to the next and dropped once a frame did not use them.
 class Painter {
 public:
     Painter(int width, int height);
@@ -57,7 +58,8 @@ public:
 
 private:
     struct Cached {
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr;  // a copy, for drawing flipped
+        SDL_Surface* pixels = nullptr;   // over the source's own pixels
         RefPtr<Texture2D> source;
         int width = 0;
         int height = 0;
@@ -66,6 +68,8 @@ private:
     using TextKey = std::tuple<std::string, int, std::uint32_t>;
     Cached* textPicture(const std::string& text, int pixelSize, const Color4B& colour);
     void countPixels(const SDL_FRect& target);
+    void flippedCopy(Cached& cached, const SDL_Rect& source, const SDL_FRect& target, bool flipX, bool flipY,
+                     std::uint8_t alpha);
     struct Fitted {
         TextFit::Layout layout;
         bool used = true;

@@ -192,9 +192,11 @@ TEST_F(MainSceneOffersTest, AFirstCollectedListenersCardShowsAtTheNextCalmMoment
     game().pendingListenerItems.push_back(listener());
     scene->closePopupListener();
     ASSERT_TRUE(runUntil([&] { return cardShown() && game().pendingListenerItems.empty(); }, 70));
+    const int infeeds = host.countCalls("showImobileNative");
     scene->closePopupListener();
     advance(1);
     EXPECT_EQ(scene->getPopupListener(), nullptr);
+    EXPECT_EQ(host.countCalls("showImobileNative"), infeeds + 1);
 
     removeListener();
     scene->getPopupChallengeEvent()->hide();
@@ -212,6 +214,38 @@ TEST_F(MainSceneOffersTest, NoListenersCardDuringAFever) {
     advance(3);
     EXPECT_EQ(scene->getPopupListener(), nullptr);
     EXPECT_EQ(game().pendingListenerItems.size(), 1u);
+}
+
+// Every tenth removal may show an interstitial, unless a story is due: whether one is due is asked
+// only then. At stage 2 no story is found for the part reached, and the question itself moves the
+// player's part on, which shows when it was asked.
+TEST_F(MainSceneOffersTest, EveryTenthRemovalShowsAnInterstitialUnlessAStoryIsDue) {
+    struct Case {
+        const char* name;
+        int stageId;
+        int interstitials;
+    };
+    for (const Case& c : {Case{"no story due", 2, 1}, Case{"the next part's story due", 3, 0}}) {
+        SCOPED_TRACE(c.name);
+        MainScene* scene = enterRoom();
+        game().firstInterstitialChance = false;
+        changePlayer([&](PlayerEntity& p) {
+            p.stageId = c.stageId;
+            p.part = 1;
+            p.carePoint = 400;  // in the second part of the first character's 1000
+            p.lastAdDisplayedAt = now() - 1000;
+        });
+        const int before = shownFullScreens();
+        ItemEntity plain;
+        game().getItemEntityById(kCharaItem, plain);
+        for (int removal = 1; removal < 10; ++removal)
+            scene->onRemoveNormalItem(plain, -1, 0, true);
+        EXPECT_EQ(shownFullScreens(), before);
+        EXPECT_EQ(game().getPlayerInfo().part, 1);
+        scene->onRemoveNormalItem(plain, -1, 0, true);
+        EXPECT_EQ(shownFullScreens(), before + c.interstitials);
+        EXPECT_EQ(game().getPlayerInfo().part, c.stageId == 2 ? 2 : 1);
+    }
 }
 
 TEST_F(MainSceneOffersTest, TheFootersTalkButtonOffersTheQuizAndMovesToIt) {
