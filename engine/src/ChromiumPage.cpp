@@ -313,7 +313,6 @@ void ChromiumPage::takePictureIfDue() {
 bool ChromiumPage::isIdle() const {
     if (!_pipe)
         return true;
-
     return !_opening && _waiting.empty() && _unanswered == 0 && !_loading && !_pictureDue &&
            !_pictureInFlight;
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "AssetFixture.h"
+#include "WebViewEvents.h"
 
 namespace {
 
@@ -32,12 +33,7 @@ protected:
         view = WebView::create();
         view->setAnchorPoint(engine::Vec2(0, 0));
         view->setContentSize(engine::Size(kWidth, kHeight));
-        view->setJavascriptInterfaceScheme("market");
-        view->setOnJSCallback([this](WebView*, const std::string& url) { events.push_back("js " + url); });
-        view->setOnDidFinishLoading(
-            [this](WebView*, const std::string& url) { events.push_back("finished " + url); });
-        view->setOnDidFailLoading(
-            [this](WebView*, const std::string& url) { events.push_back("failed " + url); });
+        recordWebViewEvents(view, events);
         scene->addChild(view);
     }
     void TearDown() override {

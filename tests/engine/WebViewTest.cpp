@@ -6,6 +6,7 @@
 #include <engine/WebView.h>
 
 #include "AssetFixture.h"
+#include "WebViewEvents.h"
 
 namespace {
 
@@ -18,12 +19,7 @@ protected:
         scene = runScene();
         view = WebView::create();
         view->setName("webView");
-        view->setJavascriptInterfaceScheme("market");
-        view->setOnJSCallback([this](WebView*, const std::string& url) { events.push_back("js " + url); });
-        view->setOnDidFinishLoading(
-            [this](WebView*, const std::string& url) { events.push_back("finished " + url); });
-        view->setOnDidFailLoading(
-            [this](WebView*, const std::string& url) { events.push_back("failed " + url); });
+        recordWebViewEvents(view, events);
         scene->addChild(view);
     }
     engine::Scene* scene = nullptr;

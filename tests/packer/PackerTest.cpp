@@ -133,17 +133,6 @@ TEST_F(PackerTest, SubMasterAnnouncesTheVersionOfEveryOtherPackage) {
     }
 }
 
-// The sample wall page's folder but the page itself: its app icons.
-std::vector<fs::path> wallPagePictures() {
-    const fs::path folder = fs::path(SPARVO_CONTENT_DIR) / "web/wall";
-    std::vector<fs::path> pictures;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file() && entry.path().filename() != "index.html")
-            pictures.push_back(fs::relative(entry.path(), folder));
-    }
-    return pictures;
-}
-
 TEST_F(PackerTest, TheSameSourcesGiveTheSameBytes) {
     ASSERT_TRUE(Packer::run(options));
     const std::string first = options.outDir;
@@ -158,7 +147,7 @@ TEST_F(PackerTest, TheSameSourcesGiveTheSameBytes) {
             << entry.path();
     }
     // The six packages, the campaign file, the wall page, its jQuery and the pictures beside the page.
-    EXPECT_EQ(files, 9 + static_cast<int>(wallPagePictures().size()));
+    EXPECT_EQ(files, 9 + static_cast<int>(Packer::wallPageCompanions(SPARVO_CONTENT_DIR).value().size()));
 }
 
 TEST_F(PackerTest, TheCampaignFileGoesWhereTheCampaignUrlPoints) {
@@ -175,9 +164,10 @@ TEST_F(PackerTest, TheWallPageAndItsJqueryGoWhereTheWallUrlPoints) {
     EXPECT_EQ(readFile(wall / "index.html"), readFile(fs::path(SPARVO_CONTENT_DIR) / "web/wall/index.html"));
     EXPECT_EQ(readFile(wall / "jquery.min.js"), readFile(Packer::jqueryPath()));
     EXPECT_GT(fs::file_size(wall / "jquery.min.js"), 10000u);
-    const std::vector<fs::path> pictures = wallPagePictures();
-    EXPECT_FALSE(pictures.empty());
-    for (const fs::path& picture : pictures)
+    const auto pictures = Packer::wallPageCompanions(SPARVO_CONTENT_DIR);
+    ASSERT_TRUE(pictures);
+    EXPECT_FALSE(pictures->empty());
+    for (const std::string& picture : *pictures)
         EXPECT_EQ(readFile(wall / picture), readFile(fs::path(SPARVO_CONTENT_DIR) / "web/wall" / picture))
             << picture;
 }

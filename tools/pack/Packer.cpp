@@ -2,6 +2,7 @@
 
 #include <engine/InstallLayout.h>
 #include <engine/Log.h>
+#include <engine/WholeFile.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -79,13 +80,13 @@ bool writeFile(const OutputFile& file) {
 }
 
 std::optional<std::vector<std::uint8_t>> readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.good() && !in.eof()) {
-        engine::logError("cannot read %s", path.c_str());
+    std::string why;
+    const std::optional<std::string> bytes = engine::WholeFile::read(path, engine::WholeFile::kMaxBytes, why);
+    if (!bytes) {
+        engine::logError("cannot read %s: %s", path.c_str(), why.c_str());
         return std::nullopt;
     }
-    return bytes;
+    return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
 }
 
 // The sample wall page with the files beside it (its app icons) and Debian's jQuery, where the
@@ -103,26 +104,39 @@ bool addWallPage(const PackerOptions& options, std::vector<OutputFile>& files) {
         return false;
     files.push_back({page, std::move(*pageBytes)});
     files.push_back({page.parent_path() / "jquery.min.js", std::move(*jquery)});
-    std::error_code error;
-    for (auto it = std::filesystem::recursive_directory_iterator(source.parent_path(), error);
-         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-        if (!it->is_regular_file() || it->path() == source)
-            continue;
-        auto bytes = readBytes(it->path());
+    const auto companions = Packer::wallPageCompanions(options.sourceDir);
+    if (!companions)
+        return false;
+    for (const std::string& name : *companions) {
+        auto bytes = readBytes(source.parent_path() / name);
         if (!bytes)
             return false;
-        files.push_back(
-            {page.parent_path() / it->path().lexically_relative(source.parent_path()), std::move(*bytes)});
-    }
-    if (error) {
-        engine::logError("cannot read the wall page's folder %s: %s", source.parent_path().c_str(),
-                         error.message().c_str());
-        return false;
+        files.push_back({page.parent_path() / name, std::move(*bytes)});
     }
     return true;
 }
 
 }  // namespace
+
+std::optional<std::vector<std::string>> Packer::wallPageCompanions(const std::string& sourceDir) {
+    const std::filesystem::path page = std::filesystem::path(sourceDir) / wallPageSourceName();
+    const std::filesystem::path folder = page.parent_path();
+    std::vector<std::string> names;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (it->is_regular_file() && it->path() != page)
+            names.push_back(it->path().lexically_relative(folder).string());
+    }
+    if (error) {
+        engine::logError("cannot read the wall page's folder %s: %s", folder.c_str(),
+                         error.message().c_str());
+        return std::nullopt;
+    }
+    // The same order on every file system, so the packer writes in the same order every run.
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 std::string Packer::jqueryPath() {
     return engine::InstallLayout::dataDir() + "/web/jquery.min.js";
