@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -106,31 +107,16 @@ void GameWindow::key(const SDL_KeyboardEvent& event) {
         }
         return;
     }
-    switch (event.keysym.sym) {
-        case SDLK_BACKSPACE:
-            surfaces.key(Key::Backspace);
-            break;
-        case SDLK_DELETE:
-            surfaces.key(Key::Delete);
-            break;
-        case SDLK_LEFT:
-            surfaces.key(Key::Left);
-            break;
-        case SDLK_RIGHT:
-            surfaces.key(Key::Right);
-            break;
-        case SDLK_HOME:
-            surfaces.key(Key::Home);
-            break;
-        case SDLK_END:
-            surfaces.key(Key::End);
-            break;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            surfaces.text("\n");
-            break;
-        default:
-            break;
+    if (event.keysym.sym == SDLK_RETURN || event.keysym.sym == SDLK_KP_ENTER) {
+        surfaces.text("\n");
+        return;
+    }
+    static constexpr std::pair<SDL_Keycode, Key> kEditing[] = {
+        {SDLK_BACKSPACE, Key::Backspace}, {SDLK_DELETE, Key::Delete}, {SDLK_LEFT, Key::Left},
+        {SDLK_RIGHT, Key::Right},         {SDLK_HOME, Key::Home},     {SDLK_END, Key::End}};
+    for (const auto& [code, key] : kEditing) {
+        if (event.keysym.sym == code)
+            surfaces.key(key);
     }
 }
 

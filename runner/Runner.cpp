@@ -1,7 +1,5 @@
 #include "Runner.h"
 
-#include <engine/PrintableText.h>
-
 #include <engine/AssetManager.h>
 #include <engine/AudioEngine.h>
 #include <engine/AutoreleasePool.h>
@@ -13,8 +11,10 @@
 #include <engine/HttpNetworkTransport.h>
 #include <engine/InstallLayout.h>
 #include <engine/MixerAudioOutput.h>
+#include <engine/PrintableText.h>
 #include <engine/UrlOpener.h>
 #include <engine/WebView.h>
+#include <engine/WholeFile.h>
 #include <host/DesktopHost.h>
 
 #include <cerrno>
@@ -22,7 +22,6 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 
 #include "AppDelegate.h"
@@ -144,14 +143,24 @@ bool Runner::loadScript(std::vector<ScriptCommand>& commands) {
     if (options.scriptFile.empty()) {
         text = demoScript(options.virtualClock);
     } else if (options.scriptFile == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), {});
-    } else {
-        std::ifstream in(options.scriptFile, std::ios::binary);
-        if (!in) {
-            err << "sparvo-play: cannot read the script " << options.scriptFile << std::endl;
+        // A script from standard input is bounded as a script file is.
+        std::vector<char> bytes(engine::WholeFile::kMaxHandWrittenBytes + 1);
+        std::cin.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (static_cast<size_t>(std::cin.gcount()) > engine::WholeFile::kMaxHandWrittenBytes) {
+            err << "sparvo-play: the script on standard input is larger than "
+                << engine::WholeFile::kMaxHandWrittenBytes << " bytes" << std::endl;
             return false;
         }
-        text.assign(std::istreambuf_iterator<char>(in), {});
+        text.assign(bytes.data(), static_cast<size_t>(std::cin.gcount()));
+    } else {
+        std::string why;
+        std::optional<std::string> read =
+            engine::WholeFile::read(options.scriptFile, engine::WholeFile::kMaxHandWrittenBytes, why);
+        if (!read) {
+            err << "sparvo-play: cannot read the script " << options.scriptFile << ": " << why << std::endl;
+            return false;
+        }
+        text = std::move(*read);
     }
     std::string error;
     auto parsed = ScriptParser::parse(text, error);
@@ -350,6 +359,9 @@ int Runner::run() {
     const bool windowed = !options.headless && window.open();
     if (!options.headless && !windowed)
         err << "sparvo-play: no window could be opened; running headless" << std::endl;
+    // A player at the window closes interstitials; a headless run has nobody to.
+    if (windowed)
+        desktopHost.setInterstitialSeconds(std::nullopt);
     // Addresses the game opens are printed; in a window they also go to the desktop's browser.
     DesktopUrlOpener urlOpener(out, windowed);
     struct OpenerScope {
@@ -372,6 +384,7 @@ int Runner::run() {
     loop.setAfterFrame([&] {
         server.pump();
         downloads->print(out);
+        desktopHost.showDueNotifications();
         shots.afterFrame();
         if (windowed && !window.update()) {
             windowClosed = true;

@@ -24,6 +24,7 @@
 #include "Data/StoryData.h"
 #include "DataModel/DAO/StoryDAO.h"
 #include "DemoPlayer.h"
+#include "Element/AlbumPopupBase.h"
 #include "Element/PopupChallengeEventSparvoChance.h"
 #include "Element/PopupChallengeEventSparvoChanceByWatchCM.h"
 #include "Element/PopupChallengeSparvoChance.h"
@@ -211,6 +212,12 @@ void Simulation::roomStep(MainScene& scene) {
         if (answerOffer(room->getPopupSuggestWatchCM(), chance(profile.videoShare)) &&
             runUntil([game] { return game->feverRequested || game->isFever; }, 20))
             ++result.videos;
+        return;
+    }
+    if (auto* card = dynamic_cast<AlbumPopupBase*>(room->getPopupListener())) {
+        advance(kPopupOpening);
+        if (room->getPopupListener() == card)
+            SceneNodes::tap(card->getPopupBase()->findChild("//btn_01"));
         return;
     }
     const bool wantsQuiz = chancesThisVisit < profile.chancesPerVisit;

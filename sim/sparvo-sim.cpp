@@ -1,10 +1,11 @@
 // sparvo-sim: plays the game itself for a number of simulated days with player profiles, writes
 // each profile's record as CSV, draws their care points and stories on one chart, and prints a
 // summary of each.
+#include <engine/WholeFile.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "CommandLine.h"
 #include "GnuplotChart.h"
@@ -62,13 +63,12 @@ int main(int argc, char** argv) {
 
     std::vector<SimProfile> profiles = SimProfile::builtIn();
     if (!profileFile.empty()) {
-        std::ifstream in(profileFile, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
         std::string error;
-        auto read = SimProfile::withFile(text.str(), error);
-        if (!in || !read) {
-            std::cerr << kProgram << ": " << profileFile << ": " << (in ? error : "cannot be read")
+        const std::optional<std::string> text =
+            engine::WholeFile::read(profileFile, engine::WholeFile::kMaxHandWrittenBytes, error);
+        auto read = text ? SimProfile::withFile(*text, error) : std::nullopt;
+        if (!read) {
+            std::cerr << kProgram << ": " << profileFile << ": " << (text ? "" : "cannot be read: ") << error
                       << std::endl;
             return CommandLine::kExitUsage;
         }

@@ -18,6 +18,7 @@
 #include "Element/PopupStoryThreeChoices.h"
 #include "Element/PopupStoryTwoChoices.h"
 #include "Element/RoomPointGauge.h"
+#include "Scene/SceneFactory.h"
 #include "Utils/CommonNativeBridge.h"
 #include "Utils/SoundManager.h"
 #include "Utils/Util.h"
@@ -47,6 +48,10 @@ std::string SparvoChanceScene::getTalkRouteId() {
         return gameData->eventChanceRouteId;
     }
     return TalkData::getInstance()->getRouteId(player.charaId, player.stageId);
+}
+
+engine::Scene* SparvoChanceScene::createScene() {
+    return SceneFactory::wrapNew<SparvoChanceScene>();
 }
 
 bool SparvoChanceScene::init() {
@@ -112,9 +117,9 @@ void SparvoChanceScene::onProceedScript(const TalkDetailDTO& line) {
 void SparvoChanceScene::onChoicesAppeared(TalkDetailDTO& line, std::vector<std::string> choices,
                                           std::function<void(int)> decide) {
     SoundManager::getInstance()->playSE(kChoicesSound);
-    PopupStoryChoices* popup = choices.size() == 2   ? static_cast<PopupStoryChoices*>(twoChoices)
-                               : choices.size() == 3 ? static_cast<PopupStoryChoices*>(threeChoices)
-                                                     : nullptr;
+    // The script engine asks only with two or three choices.
+    PopupStoryChoices* popup = choices.size() == 2 ? static_cast<PopupStoryChoices*>(twoChoices)
+                                                   : static_cast<PopupStoryChoices*>(threeChoices);
     if (popup) {
         popup->setContent(line);
         popup->show([] {},
@@ -271,5 +276,6 @@ void SparvoChanceScene::onMoveScene(long type) {
             return;
         default:
             ENGINE_ASSERT_LOG();
+            cancelMoveScene();
     }
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -15,8 +16,9 @@
 namespace engine {
 
 // Draws into an RGBA picture in memory with SDL's software renderer: no display needed.
-// Rectangles are in pixels from the top-left corner. Textures and text pictures are kept from one
-// frame to the next and dropped once a frame did not use them.
+// Rectangles are in pixels from the top-left corner. Pictures are blitted from their textures' own
+// pixels; what the renderer needs of its own (copies for flipped drawing, text pictures) is kept
+// from one frame to the next and dropped once a frame did not use them.
 class Painter {
 public:
     Painter(int width, int height);
@@ -45,11 +47,15 @@ public:
 
     // Ends a frame: drops what it did not use.
     void endFrame();
+    // Pixels the frame's fills and copies covered, within the picture and the clip, overlaps
+    // counted each time: what drawing it had to write.
+    long long pixelsWritten() const { return _pixelsWritten; }
     Image* snapshot() const;
 
 private:
     struct Cached {
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr;  // a copy, for drawing flipped
+        SDL_Surface* pixels = nullptr;   // over the source's own pixels
         RefPtr<Texture2D> source;
         int width = 0;
         int height = 0;
@@ -57,6 +63,9 @@ private:
     };
     using TextKey = std::tuple<std::string, int, std::uint32_t>;
     Cached* textPicture(const std::string& text, int pixelSize, const Color4B& colour);
+    void countPixels(const SDL_FRect& target);
+    void flippedCopy(Cached& cached, const SDL_Rect& source, const SDL_FRect& target, bool flipX, bool flipY,
+                     std::uint8_t alpha);
 
     int _width;
     int _height;
@@ -65,6 +74,8 @@ private:
     FontCache _fonts;
     std::map<const Texture2D*, Cached> _textures;
     std::map<TextKey, Cached> _texts;
+    std::optional<SDL_Rect> _clip;
+    long long _pixelsWritten = 0;
 };
 
 }  // namespace engine

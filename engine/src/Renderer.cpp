@@ -282,6 +282,10 @@ Image* Renderer::renderRoots(const std::vector<const Node*>& roots, const Size& 
     return painter.snapshot();
 }
 
+long long Renderer::pixelsWrittenLastFrame() const {
+    return _painter ? _painter->pixelsWritten() : 0;
+}
+
 Image* Renderer::renderStage() {
     Director* director = Director::getInstance();
     GLView* view = director->getOpenGLView();

@@ -22,10 +22,6 @@ namespace host {
 DesktopHost::DesktopHost(Settings settings) : settings(std::move(settings)) {
     state.appVersion = this->settings.appVersion;
     state.installedPackages = this->settings.installedPackages;
-    // Notifications fall due while the game runs too, as the device's clock moves on.
-    engine::Director::getInstance()->getScheduler()->schedule([this](float) { deliverDueNotifications(); },
-                                                              this, 1, engine::Scheduler::kRepeatForever, 0,
-                                                              false, kNotificationCheckKey);
 }
 
 DesktopHost::~DesktopHost() {
@@ -187,8 +183,10 @@ void DesktopHost::onTextFieldChanged() {
     textField.show();
 }
 
-void DesktopHost::deliverDueNotifications() {
+void DesktopHost::showDueNotifications() {
     const double now = engine::Clock::getInstance().wallTime();
+    if (notification && now >= notificationUntil)
+        notification.reset();
     for (auto it = state.notifications.begin(); it != state.notifications.end();) {
         if (it->second.dueAt > now) {
             ++it;
@@ -197,16 +195,14 @@ void DesktopHost::deliverDueNotifications() {
         engine::logInfo("host: notification #%d delivered: %s", it->first, it->second.text.c_str());
         notification = std::make_unique<ToastSurface>("Sparvo", it->second.text);
         notification->show();
+        notificationUntil = now + settings.notificationSeconds;
         it = state.notifications.erase(it);
-        engine::Director::getInstance()->getScheduler()->schedule([this](float) { notification.reset(); },
-                                                                  this, 0, 0, settings.notificationSeconds,
-                                                                  false, kNotificationKey);
     }
 }
 
 void DesktopHost::onNotificationsCancelled() {
     // Those whose time passed were on screen before the app could cancel them.
-    deliverDueNotifications();
+    showDueNotifications();
 }
 
 std::vector<std::string> DesktopHost::surfacesShown() const {

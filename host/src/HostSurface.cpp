@@ -37,26 +37,26 @@ engine::Rect HostSurface::toNodeSpace(const engine::Rect& fromTopLeft) const {
             fromTopLeft.size.width, fromTopLeft.size.height};
 }
 
+void HostSurface::place(engine::Node* node, const engine::Rect& rect) {
+    const engine::Rect placed = toNodeSpace(rect);
+    node->setAnchorPoint(engine::Vec2(0, 0));
+    node->setPosition(placed.origin);
+    node->setContentSize(placed.size);
+    rootNode->addChild(node);
+}
+
 engine::Node* HostSurface::addBox(const engine::Rect& rect, const engine::Color4B& colour) {
     engine::Layout* box = engine::Layout::create();
-    const engine::Rect placed = toNodeSpace(rect);
-    box->setAnchorPoint(engine::Vec2(0, 0));
-    box->setPosition(placed.origin);
-    box->setContentSize(placed.size);
     box->setBackGroundColor(colour);
-    rootNode->addChild(box);
+    place(box, rect);
     return box;
 }
 
 engine::Text* HostSurface::addLabel(const std::string& text, const engine::Rect& rect, float fontSize,
                                     const engine::Color4B& colour) {
     engine::Text* label = engine::Text::create(text, fontSize);
-    const engine::Rect placed = toNodeSpace(rect);
-    label->setAnchorPoint(engine::Vec2(0, 0));
-    label->setPosition(placed.origin);
-    label->setContentSize(placed.size);
     label->setTextColor(colour);
-    rootNode->addChild(label);
+    place(label, rect);
     return label;
 }
 

@@ -215,15 +215,24 @@ TEST_F(HostSurfacesTest, ANotificationWhoseTimeCameShowsForAMomentWhileTheGameRu
     DesktopHost::Settings settings;
     settings.notificationSeconds = 4;
     start(settings);
+    // As the runner does after every frame.
+    const auto frames = [this](double seconds) {
+        for (double run = 0; run < seconds; run += 0.5) {
+            advance(0.5);
+            desktop->showDueNotifications();
+        }
+    };
     NativeExt::NotificationNativeBridge::registerNotificationOnce(60, "トークチャンスが回復したよ！", 1);
-    advance(59);
+    frames(59);
     EXPECT_TRUE(shown().empty());
-    advance(2);
+    frames(1.5);
     EXPECT_EQ(shown(), std::vector<std::string>{"notification"});
     EXPECT_NE(labelOnScreen("トークチャンスが回復したよ！"), nullptr);
     EXPECT_TRUE(desktop->notificationLines().empty()) << "delivered once";
-    advance(4);
-    EXPECT_TRUE(shown().empty());
+    frames(3);
+    EXPECT_EQ(shown(), std::vector<std::string>{"notification"});
+    frames(1.5);
+    EXPECT_TRUE(shown().empty()) << "down after its four seconds";
 
     // Away with the engine stopped: the clock moves without frames, and the return cancels.
     NativeExt::NotificationNativeBridge::registerNotificationOnce(3600, "動画チャンスが回復したよ！", 2);

@@ -42,7 +42,7 @@ TEST_F(MainSceneNavigationTest, TheAlbumOpensBehindTheCurtainAndAnUnknownMoveSta
     clearLog();
     scene->moveScene(3);
     EXPECT_TRUE(logged("Scene/MainScene.cpp function:onMoveScene line:318"));
-    scene->cancelMoveScene();
+    EXPECT_FALSE(scene->isMoving());  // the way to the album stays open
     tap(scene->getButton(MainScene::kButtonAlbum));
     ASSERT_NE(scene->getTalkCurtain(), nullptr);
     EXPECT_EQ(host.countCalls("hideImobileNative"), 1);

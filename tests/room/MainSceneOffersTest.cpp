@@ -23,6 +23,11 @@ protected:
         room()->onRemoveNormalItem(listener->getItemEntity(), listener->getTag(), 0, true);
         advance(1.0);  // past the popup's opening and its touch block
     }
+    ItemEntity listener() const {
+        ItemEntity item;
+        game().getItemEntityById(kListener, item);
+        return item;
+    }
     int messages(const std::string& text) const {
         int shown = 0;
         for (const host::HostArgs& args : host.argsOf("showMsg"))
@@ -167,6 +172,80 @@ TEST_F(MainSceneOffersTest, AListenersQuizIsOfferedWithAChanceLeftAndForAVideoWi
     ASSERT_TRUE(runUntil([&] { return quiz() != nullptr; }, 60));
     EXPECT_EQ(quiz()->getRouteId(), "901");  // the listener's talk, not a draw
     EXPECT_FALSE(game().isEventChance);
+}
+
+// A listener collected for the first time is announced by its card once nothing else is open;
+// closing one card shows the next, and a listener collected again has none.
+TEST_F(MainSceneOffersTest, AFirstCollectedListenersCardShowsAtTheNextCalmMoment) {
+    MainScene* scene = enterRoom();
+    removeListener();
+    ASSERT_EQ(game().pendingListenerItems.size(), 1u);
+    advance(2);
+    EXPECT_EQ(scene->getPopupListener(), nullptr);  // behind the event offer
+    scene->getPopupChallengeEvent()->hide();
+    const auto cardShown = [&] { return scene->getPopupListener() != nullptr; };
+    ASSERT_TRUE(runUntil(cardShown, 70));
+    EXPECT_EQ(scene->getPopupListener()->getTag(), 5);
+    EXPECT_EQ(scene->getPopupListener()->getParent(), scene->getBaseNode());
+    EXPECT_TRUE(game().pendingListenerItems.empty());
+
+    game().pendingListenerItems.push_back(listener());
+    scene->closePopupListener();
+    ASSERT_TRUE(runUntil([&] { return cardShown() && game().pendingListenerItems.empty(); }, 70));
+    const int infeeds = host.countCalls("showImobileNative");
+    scene->closePopupListener();
+    advance(1);
+    EXPECT_EQ(scene->getPopupListener(), nullptr);
+    EXPECT_EQ(host.countCalls("showImobileNative"), infeeds + 1);
+
+    removeListener();
+    scene->getPopupChallengeEvent()->hide();
+    advance(2);
+    EXPECT_EQ(scene->getPopupListener(), nullptr);
+    EXPECT_TRUE(game().pendingListenerItems.empty());
+}
+
+TEST_F(MainSceneOffersTest, NoListenersCardDuringAFever) {
+    MainScene* scene = enterRoom();
+    game().feverRequested = 1;
+    advance(1.5);
+    ASSERT_TRUE(game().isFever);
+    game().pendingListenerItems.push_back(listener());
+    advance(3);
+    EXPECT_EQ(scene->getPopupListener(), nullptr);
+    EXPECT_EQ(game().pendingListenerItems.size(), 1u);
+}
+
+// Every tenth removal may show an interstitial, unless a story is due: whether one is due is asked
+// only then. At stage 2 no story is found for the part reached, and the question itself moves the
+// player's part on, which shows when it was asked.
+TEST_F(MainSceneOffersTest, EveryTenthRemovalShowsAnInterstitialUnlessAStoryIsDue) {
+    struct Case {
+        const char* name;
+        int stageId;
+        int interstitials;
+    };
+    for (const Case& c : {Case{"no story due", 2, 1}, Case{"the next part's story due", 3, 0}}) {
+        SCOPED_TRACE(c.name);
+        MainScene* scene = enterRoom();
+        game().firstInterstitialChance = false;
+        changePlayer([&](PlayerEntity& p) {
+            p.stageId = c.stageId;
+            p.part = 1;
+            p.carePoint = 400;  // in the second part of the first character's 1000
+            p.lastAdDisplayedAt = now() - 1000;
+        });
+        const int before = shownFullScreens();
+        ItemEntity plain;
+        game().getItemEntityById(kCharaItem, plain);
+        for (int removal = 1; removal < 10; ++removal)
+            scene->onRemoveNormalItem(plain, -1, 0, true);
+        EXPECT_EQ(shownFullScreens(), before);
+        EXPECT_EQ(game().getPlayerInfo().part, 1);
+        scene->onRemoveNormalItem(plain, -1, 0, true);
+        EXPECT_EQ(shownFullScreens(), before + c.interstitials);
+        EXPECT_EQ(game().getPlayerInfo().part, c.stageId == 2 ? 2 : 1);
+    }
 }
 
 TEST_F(MainSceneOffersTest, TheFootersTalkButtonOffersTheQuizAndMovesToIt) {

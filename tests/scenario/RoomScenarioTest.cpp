@@ -69,6 +69,26 @@ TEST_F(RoomScenarioTest, APlayerAtStageThreePlaysTheRoom) {
     EXPECT_EQ(room(4).get("carePoint").get<double>(), points);
 }
 
+// The sample game's listener 101 twice in the room: its first collection is announced by its
+// card after its offer, its second is not.
+TEST_F(RoomScenarioTest, AListenersCardFollowsItsFirstCollectionOnly) {
+    ASSERT_NO_FATAL_FAILURE(setUpPlayer(
+        R"('mainSceneItems=[{"tag":"1000","type":"0","rId":"0","itemId":"101","x":"180","y":"450","ZOrder":"686"},)"
+        R"({"tag":"1001","type":"0","rId":"0","itemId":"101","x":"460","y":"450","ZOrder":"686"}]')"));
+    const ToolRun run = play(scenario("listener.play"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string firstListing = run.output.substr(0, run.output.find("] tap btn_01"));
+    const std::string secondListing = run.output.substr(run.output.rfind("] nodes"));
+    for (const char* node :
+         {"popup_base/Text_title", "popup_base/thumb", "popup_base/btn_00", "popup_base/btn_01"})
+        EXPECT_NE(firstListing.find(node), std::string::npos) << node;
+    EXPECT_EQ(secondListing.find("AlbumPopupItem"), std::string::npos) << secondListing;
+    const auto lines = states(run.output);
+    ASSERT_EQ(lines.size(), 2u) << run.output;
+    EXPECT_EQ(number(lines[0], {"player", "totalCareCount"}), 1);
+    EXPECT_EQ(number(lines[1], {"player", "totalCareCount"}), 2);  // both listeners tended
+}
+
 TEST_F(RoomScenarioTest, AShareFromTheCameraStartsTheDaysFever) {
     ASSERT_NO_FATAL_FAILURE(setUpPlayer());
     const ToolRun run = play(scenario("share.play"));
@@ -80,6 +100,9 @@ TEST_F(RoomScenarioTest, AShareFromTheCameraStartsTheDaysFever) {
     EXPECT_EQ(sheet.get("share").get("service").get<std::string>(), "line") << sheet.serialize();
     EXPECT_EQ(sheet.get("share").get("outbox").get<double>(), 0);
     EXPECT_TRUE(sheet.get("player").get("isDailyShared").get<bool>());
+    const std::string typed = sheet.get("textField").to_str();
+    EXPECT_TRUE(typed.ends_with(" また聴くね")) << typed;
+    EXPECT_NE(sheet.get("hostSurfaces").serialize().find("\"textField\""), std::string::npos);
 
     const picojson::value& shared = lines[1];
     EXPECT_TRUE(shared.get("flags").get("isFever").get<bool>()) << shared.serialize();
@@ -87,6 +110,9 @@ TEST_F(RoomScenarioTest, AShareFromTheCameraStartsTheDaysFever) {
     EXPECT_FALSE(shared.get("share").get("answerPending").get<bool>());
     EXPECT_EQ(shared.get("share").get("outbox").get<double>(), 1);
     EXPECT_FALSE(shared.get("player").get("isDailyShared").get<bool>());
+    EXPECT_TRUE(shared.get("textField").is<picojson::null>()) << "the field goes with the sheet";
+    std::ifstream sent(data + "outbox/1-line.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(sent), {}), "service: line\n\n" + typed);
 }
 
 // The virtual clock repeats a run: also the weighted choice of each item that piles up while away

@@ -33,6 +33,8 @@ public:
     Image* render(const Node* root, const Size& frameSize, const Size& designSize);
     // The scenes on stage at the view's frame size: the outgoing scene of a fade under the incoming one.
     Image* renderStage();
+    // What the last frame drawn had to write, in pixels: the floor its cost is measured against.
+    long long pixelsWrittenLastFrame() const;
 
 private:
     Image* renderRoots(const std::vector<const Node*>& roots, const Size& frameSize, const Size& designSize);

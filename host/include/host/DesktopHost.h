@@ -66,6 +66,10 @@ public:
     bool isReviewOpen() const { return review != nullptr; }
     bool isMessageBoxOpen() const { return !messageBoxes.empty(); }
     const TextFieldSurface& getTextField() const { return textField; }
+    // Shows the notifications whose time came on the device clock, the newest on top, and takes
+    // down the one whose moment passed. The runner calls it after every frame, also while the game
+    // is in the background with its engine stopped.
+    void showDueNotifications();
     // One line per pending notification: "#<id> in <seconds> s: <text>".
     std::vector<std::string> notificationLines() const;
     std::string outboxPath() const;
@@ -88,8 +92,6 @@ protected:
 
 private:
     void endVideo(VideoOutcome ending);
-    // Those whose time has come show as a notification, the newest on top.
-    void deliverDueNotifications();
     // An outbox never needs more to be numbered, and a name taken by hand is skipped within a few.
     static constexpr size_t kOutboxScanBound = 100000;
     static constexpr int kOutboxAttempts = 100;
@@ -99,8 +101,6 @@ private:
     std::string writeToOutbox(const std::string& stem, const std::string& text, const std::string& image);
 
     static constexpr const char* kVideoKey = "hostVideo";
-    static constexpr const char* kNotificationKey = "hostNotification";
-    static constexpr const char* kNotificationCheckKey = "hostNotificationCheck";
 
     Settings settings;
     std::optional<VideoOutcome> nextVideoOutcome;
@@ -114,6 +114,7 @@ private:
     std::unique_ptr<AdBoxSurface> nativeAd;
     TextFieldSurface textField{state.textField};
     std::unique_ptr<ToastSurface> notification;
+    double notificationUntil = 0;  // on the device clock
     bool shareOpen = false;
     std::string shareAnswerKey;
     unsigned long nextAnswerKey = 0;

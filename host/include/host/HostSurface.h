@@ -56,6 +56,7 @@ private:
         std::function<void()> pressed;
     };
     engine::Rect toNodeSpace(const engine::Rect& fromTopLeft) const;
+    void place(engine::Node* node, const engine::Rect& rect);
 
     engine::RefPtr<engine::Node> rootNode;
     std::vector<ButtonArea> buttons;
