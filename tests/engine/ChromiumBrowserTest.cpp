@@ -112,6 +112,10 @@ TEST_F(ChromiumBrowserTest, ATapClicksThePageAndAStoreLinkGoesToTheScriptCallbac
     EXPECT_EQ(colourAt(320, 100), (Colour{0, 0, 255}));
     tapAt(320, 300);
     tapAt(320, 300);
+    // A link's navigation reaches the view a round after the browser says it is idle, more so on a
+    // busy machine.
+    for (int round = 0; round < 10 && events.size() < 3; ++round)
+        settle();
     // The page stays where it was: nothing loads, and it takes the next tap as well.
     EXPECT_EQ(events, (std::vector<std::string>{"finished " + shown, "js market://details?id=app",
                                                 "js market://details?id=app"}));
