@@ -49,8 +49,10 @@ void dropUnused(Cache& cache) {
             it->second.used = false;
             ++it;
         } else {
-            destroy(it->second.texture);
-            destroy(it->second.pixels);
+            if constexpr (requires { it->second.texture; }) {
+                destroy(it->second.texture);
+                destroy(it->second.pixels);
+            }
             it = cache.erase(it);
         }
     }
@@ -246,6 +248,27 @@ void Painter::text(const std::string& text, const SDL_FRect& box, const Color4B&
     countPixels(target);
 }
 
+const TextFit::Layout& Painter::fitText(const std::string& text, float fontSize, float smallestFontSize,
+                                        const SDL_FRect& box, float scale, float squeezeX) {
+    FitKey key{text, fontSize, smallestFontSize, box.w, box.h, scale, squeezeX};
+    auto found = _fits.find(key);
+    if (found != _fits.end()) {
+        found->second.used = true;
+        return found->second.layout;
+    }
+    const TextFit::Measure measure = [&](const std::string& line, float size) {
+        TTF_Font* font = _fonts.font(static_cast<int>(std::lround(size * scale)));
+        int width = 0;
+        int height = 0;
+        if (!font || (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &width, &height) != 0))
+            return Size(0, 0);
+        return Size(static_cast<float>(width) * squeezeX, static_cast<float>(TTF_FontLineSkip(font)));
+    };
+    const Size pixels(box.w, box.h);
+    Fitted fitted{TextFit::fit(text, fontSize, smallestFontSize, pixels, measure)};
+    return _fits.emplace(std::move(key), std::move(fitted)).first->second.layout;
+}
+
 void Painter::labelledBox(const SDL_FRect& rect, const Color4B& colour, const std::string& label,
                           std::uint8_t alpha) {
     Color4B fillColour = colour;
@@ -264,6 +287,7 @@ void Painter::labelledBox(const SDL_FRect& rect, const Color4B& colour, const st
 void Painter::endFrame() {
     dropUnused(_textures);
     dropUnused(_texts);
+    dropUnused(_fits);
 }
 
 Image* Painter::snapshot() const {

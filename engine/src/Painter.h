@@ -11,6 +11,7 @@
 #include "engine/Geometry.h"
 #include "engine/Image.h"
 #include "engine/Ref.h"
+#include "engine/TextFit.h"
 #include "engine/Texture2D.h"
 
 namespace engine {
@@ -41,6 +42,9 @@ public:
     // the glyphs.
     void text(const std::string& text, const SDL_FRect& box, const Color4B& colour, float pixelSize,
               float squeezeX = 1, bool leftAligned = false);
+    // A text laid out in a box of `box` pixels (TextFit), at pixel sizes `scale` times its font sizes.
+    const TextFit::Layout& fitText(const std::string& text, float fontSize, float smallestFontSize,
+                                   const SDL_FRect& box, float scale, float squeezeX);
     // The look of a picture that is not there: a filled box with a border and its label.
     void labelledBox(const SDL_FRect& rect, const Color4B& colour, const std::string& label,
                      std::uint8_t alpha);
@@ -66,6 +70,11 @@ private:
     void countPixels(const SDL_FRect& target);
     void flippedCopy(Cached& cached, const SDL_Rect& source, const SDL_FRect& target, bool flipX, bool flipY,
                      std::uint8_t alpha);
+    struct Fitted {
+        TextFit::Layout layout;
+        bool used = true;
+    };
+    using FitKey = std::tuple<std::string, float, float, float, float, float, float>;
 
     int _width;
     int _height;
@@ -74,6 +83,7 @@ private:
     FontCache _fonts;
     std::map<const Texture2D*, Cached> _textures;
     std::map<TextKey, Cached> _texts;
+    std::map<FitKey, Fitted> _fits;
     std::optional<SDL_Rect> _clip;
     long long _pixelsWritten = 0;
 };

@@ -8,6 +8,8 @@
 #include "Element/PopupSuggestWatchCM.h"
 #include "Element/PopupWatchCM.h"
 #include "MainSceneFixture.h"
+#include "Scene/TutorialMainScene.h"
+#include "Utils/CrosslaneManager.h"
 #include "Utils/LocalTime.h"
 
 namespace {
@@ -136,6 +138,24 @@ TEST_F(MainSceneOffersTest, AfterAStoryTheSpeedUpVideoIsOfferedOnceAndStartsAFev
     EXPECT_FALSE(offer->isShown());
 }
 
+// A fever on its way or a cleared game: the speed-up offer is dropped, not kept for later.
+TEST_F(MainSceneOffersTest, NoSpeedUpOfferWithAFeverRequestedOrTheGameCleared) {
+    struct Case {
+        const char* name;
+        int feverRequested;
+        bool gameCleared;
+    };
+    for (const Case& c : {Case{"fever requested", 1, false}, Case{"game cleared", 0, true}}) {
+        SCOPED_TRACE(c.name);
+        game().offerSpeedUpVideo = 1;
+        game().feverRequested = c.feverRequested;
+        game().gameCleared = c.gameCleared;
+        MainScene* scene = enterRoom();
+        EXPECT_FALSE(scene->getPopupSuggestWatchCM()->isShown());
+        EXPECT_EQ(game().offerSpeedUpVideo, 0);
+    }
+}
+
 TEST_F(MainSceneOffersTest, AnUnrewardedSpeedUpVideoLeavesTheNextVideoCounted) {
     game().offerSpeedUpVideo = 1;
     MainScene* scene = enterRoom();
@@ -246,6 +266,21 @@ TEST_F(MainSceneOffersTest, EveryTenthRemovalShowsAnInterstitialUnlessAStoryIsDu
         EXPECT_EQ(shownFullScreens(), before + c.interstitials);
         EXPECT_EQ(game().getPlayerInfo().part, c.stageId == 2 ? 2 : 1);
     }
+}
+
+// The maker's other apps are offered in the system's dialog on entering the room, not during the
+// tutorial.
+TEST_F(MainSceneOffersTest, TheCampaignDialogOpensOnEnteringTheRoomOnlyAfterTheTutorial) {
+    for (const bool finished : {false, true}) {
+        SCOPED_TRACE(finished ? "after the tutorial" : "in the tutorial");
+        CrosslaneManager::getInstance()->setInfoList({{"a", "title a", "text a", "", "", 0, 1}});
+        game().setTutorialPhase(finished ? GameData::kTutorialPhaseAllCleared : GameData::kTutorialPhaseItem);
+        const int before = host.countCalls("showMsgReview");
+        director()->replaceScene(finished ? MainScene::createScene() : TutorialMainScene::createScene(), 0);
+        tick();
+        EXPECT_EQ(host.countCalls("showMsgReview"), before + (finished ? 1 : 0));
+    }
+    CrosslaneManager::getInstance()->setInfoList({});
 }
 
 TEST_F(MainSceneOffersTest, TheFootersTalkButtonOffersTheQuizAndMovesToIt) {
