@@ -43,9 +43,11 @@ TEST(BalanceTargets, EachTargetIsHeldOrMissedWithWhatWasMeasured) {
     const auto missed = targets.check(recordOf("daily", pacing(std::nullopt, 6, 0.5)));
     EXPECT_EQ(std::count_if(missed.begin(), missed.end(), [](const auto& r) { return r.held; }), 0);
     const std::string table = BalanceTargets::table(missed);
-    EXPECT_NE(table.find("daily    last story of 3    day 25 to 35    not reached  missed"), std::string::npos)
+    EXPECT_NE(table.find("daily    last story of 3    day 25 to 35    not reached  missed"),
+              std::string::npos)
         << table;
-    EXPECT_NE(table.find("wasted at the cap  at most 30 %    50.0 %       missed"), std::string::npos) << table;
+    EXPECT_NE(table.find("wasted at the cap  at most 30 %    50.0 %       missed"), std::string::npos)
+        << table;
 
     const auto notPlayed = targets.check(recordOf("casual", pacing(30, 4, 0.1)));
     EXPECT_FALSE(BalanceTargets::allHeld(notPlayed));
@@ -70,7 +72,8 @@ TEST(BalanceTargets, ABadFileSaysWhatIsWrong) {
         {R"({"days": 0, "profiles": {}})", "days: takes a whole number from 1 to 365"},
         {R"({"pace": 1})", "pace: not a member"},
         {R"({"profiles": {"weekly": {}}})", "weekly: no such profile"},
-        {R"({"profiles": {"daily": {"lastStoryDay": [35, 25]}}})", "daily.lastStoryDay: takes a range of days"},
+        {R"({"profiles": {"daily": {"lastStoryDay": [35, 25]}}})",
+         "daily.lastStoryDay: takes a range of days"},
         {R"({"profiles": {"daily": {"wastedShare": 30}}})", "daily.wastedShare: takes a share"},
         {R"({"profiles": {"daily": {"charaLastStoryDay": {"x": [1, 2]}}}})", "daily.charaLastStoryDay.x"},
         {R"({"profiles": {"daily": {"fun": 1}}})", "daily.fun: no such target"},
@@ -125,8 +128,10 @@ TEST(BaselineComparison, MovesWithinTheTolerancesPassAndFartherOnesAreCounted) {
     near.pointsByDay.back() = 420;
     const auto within = BaselineComparison::of(baseline, recordOf("daily", near), {});
     EXPECT_EQ(within.beyond, 0) << within.text;
-    EXPECT_NE(within.text.find("story 3.4: day 30.00 to day 30.40 (+0.40 days)\n"), std::string::npos) << within.text;
-    EXPECT_NE(within.text.find("care points on day 3: 400 to 420 (+5.0 %)\n"), std::string::npos) << within.text;
+    EXPECT_NE(within.text.find("story 3.4: day 30.00 to day 30.40 (+0.40 days)\n"), std::string::npos)
+        << within.text;
+    EXPECT_NE(within.text.find("care points on day 3: 400 to 420 (+5.0 %)\n"), std::string::npos)
+        << within.text;
 
     ProfilePacing far = pacing(33, 4, 0.1);
     far.storyDays.erase("1.2");
@@ -137,7 +142,8 @@ TEST(BaselineComparison, MovesWithinTheTolerancesPassAndFartherOnesAreCounted) {
     EXPECT_NE(beyond.text.find("story 1.2: no longer watched (was day 3.00)  beyond the tolerance"),
               std::string::npos)
         << beyond.text;
-    EXPECT_NE(beyond.text.find("story 2.1: newly watched, day 9.00  beyond"), std::string::npos) << beyond.text;
+    EXPECT_NE(beyond.text.find("story 2.1: newly watched, day 9.00  beyond"), std::string::npos)
+        << beyond.text;
     EXPECT_NE(beyond.text.find("4 beyond the tolerances of the baseline"), std::string::npos) << beyond.text;
 }
 

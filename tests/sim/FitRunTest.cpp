@@ -22,9 +22,9 @@ protected:
         ASSERT_TRUE(TextFile::write(folder + "vary.json", kVary));
     }
     ToolRun fit(const std::string& work, const std::string& more = "") const {
-        return ToolRun::of(std::string(SPARVO_SIM_PATH) + " --fit " + folder + "targets.json --vary " + folder +
-                           "vary.json --candidates 4 --round 2 --jobs 2 --seed 5 --work " + folder + work + " " +
-                           more);
+        return ToolRun::of(std::string(SPARVO_SIM_PATH) + " --fit " + folder + "targets.json --vary " +
+                           folder + "vary.json --candidates 4 --round 2 --jobs 2 --seed 5 --work " + folder +
+                           work + " " + more);
     }
     TempFolder temp{"sparvo-fit-run"};
     const std::string& folder = temp.path();
@@ -39,10 +39,11 @@ TEST_F(FitRunTest, TheProposalIsAPatchToTheContentSourcesThatTheSameSeedProposes
     const auto diff = TextFile::read(folder + "proposal.diff");
     ASSERT_TRUE(diff);
     if (first.output.find("the content as it is: no change") == std::string::npos) {
-        EXPECT_EQ(diff->rfind("--- a/content/master/setting.json\n+++ b/content/master/setting.json\n", 0), 0u)
+        EXPECT_EQ(diff->rfind("--- a/content/master/setting.json\n+++ b/content/master/setting.json\n", 0),
+                  0u)
             << *diff;
-        const ToolRun applies =
-            ToolRun::of("patch --dry-run -p1 -d " + std::string(SPARVO_SOURCE_DIR) + " < " + folder + "proposal.diff");
+        const ToolRun applies = ToolRun::of("patch --dry-run -p1 -d " + std::string(SPARVO_SOURCE_DIR) +
+                                            " < " + folder + "proposal.diff");
         EXPECT_EQ(applies.status, 0) << applies.output;
     }
     const ToolRun again = fit("b");

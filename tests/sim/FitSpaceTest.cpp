@@ -56,7 +56,8 @@ TEST_F(FitSpaceTest, ValuesGoInPlaceAndTheRestOfTheFileStaysAsWritten) {
         expected.replace(expected.find(from), std::string(from).size(), to);
     EXPECT_EQ(patched, expected);
     EXPECT_EQ(space.apply(space.current()).at("setting.json"), kSetting);
-    EXPECT_EQ(space.describe({1.5, 12.25}), "  chara.unlockCounts x1.5\n  stage.item_Interval_normal[3] 12.25\n");
+    EXPECT_EQ(space.describe({1.5, 12.25}),
+              "  chara.unlockCounts x1.5\n  stage.item_Interval_normal[3] 12.25\n");
 }
 
 TEST_F(FitSpaceTest, AWholeColumnGetsWholeNumbersAndARealOneKeepsItsPoint) {

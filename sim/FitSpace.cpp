@@ -43,12 +43,14 @@ std::optional<FitSpace::Parameter> parameterOf(const std::string& name, const pi
     parameter.name = name;
     const size_t dot = name.find('.');
     const size_t bracket = name.find('[');
-    if (dot == std::string::npos || dot == 0 || (bracket != std::string::npos && (name.back() != ']' || bracket < dot))) {
+    if (dot == std::string::npos || dot == 0 ||
+        (bracket != std::string::npos && (name.back() != ']' || bracket < dot))) {
         error = name + ": names TABLE.COLUMN or TABLE.COLUMN[KEY]";
         return std::nullopt;
     }
     parameter.table = name.substr(0, dot);
-    parameter.column = name.substr(dot + 1, bracket == std::string::npos ? std::string::npos : bracket - dot - 1);
+    parameter.column =
+        name.substr(dot + 1, bracket == std::string::npos ? std::string::npos : bracket - dot - 1);
     if (bracket != std::string::npos)
         parameter.rowKey = name.substr(bracket + 1, name.size() - bracket - 2);
     if (parameter.column.empty() || (parameter.rowKey && parameter.rowKey->empty())) {
@@ -64,7 +66,8 @@ std::optional<FitSpace::Parameter> parameterOf(const std::string& name, const pi
     const picojson::value& bounds = object->begin()->second;
     const picojson::array* pair = bounds.is<picojson::array>() ? &bounds.get<picojson::array>() : nullptr;
     if (!pair || pair->size() != 2 || !(*pair)[0].is<double>() || !(*pair)[1].is<double>() ||
-        !((*pair)[0].get<double>() < (*pair)[1].get<double>()) || (parameter.scale && !((*pair)[0].get<double>() > 0))) {
+        !((*pair)[0].get<double>() < (*pair)[1].get<double>()) ||
+        (parameter.scale && !((*pair)[0].get<double>() > 0))) {
         error = name + ": takes a range LOW below HIGH" + (parameter.scale ? ", LOW above 0" : "");
         return std::nullopt;
     }
@@ -198,8 +201,10 @@ std::string FitSpace::describe(const std::vector<double>& values) const {
     std::string out;
     for (size_t i = 0; i < parameters.size(); ++i) {
         const Parameter& parameter = parameters[i];
-        out += "  " + parameter.name + " " +
-               (parameter.scale ? "x" + numberText(values[i], false) : numberText(values[i], parameter.whole)) + "\n";
+        out +=
+            "  " + parameter.name + " " +
+            (parameter.scale ? "x" + numberText(values[i], false) : numberText(values[i], parameter.whole)) +
+            "\n";
     }
     return out;
 }

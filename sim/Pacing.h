@@ -10,11 +10,11 @@
 // The pacing one profile met: when each story was watched and how the points grew, the measures
 // the balance targets hold the season to, and what a baseline keeps of a run.
 struct ProfilePacing {
-    std::map<std::string, double> storyDays;  // "CHARA.PART" to the day it was watched
+    std::map<std::string, double> storyDays;   // "CHARA.PART" to the day it was watched
     std::map<int, double> charaLastStoryDays;  // each character whose last story was watched
     std::optional<double> lastStoryDay;        // the season's last story
     double longestGapDays = 0;                 // without a new story, from the start to the last one
-    double wastedShare = 0;  // of the talk refills due while playing, lost at the cap
+    double wastedShare = 0;                    // of the talk refills due while playing, lost at the cap
     int storiesBefore = 0;
     std::vector<long long> pointsByDay;  // care points of the whole game at each midnight
 

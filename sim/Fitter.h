@@ -1,8 +1,8 @@
 #pragma once
 
 #include <optional>
-#include <random>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 

@@ -17,5 +17,6 @@ public:
     std::string text;  // the report, one line a move
     int beyond = 0;    // moves beyond the tolerances
 
-    static BaselineComparison of(const PacingRecord& baseline, const PacingRecord& measured, Tolerances tolerances);
+    static BaselineComparison of(const PacingRecord& baseline, const PacingRecord& measured,
+                                 Tolerances tolerances);
 };

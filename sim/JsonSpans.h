@@ -13,5 +13,6 @@ public:
         size_t length = 0;
     };
     // The cells of each row of tables.TABLE.rows; nothing when the text holds no such table.
-    static std::optional<std::vector<std::vector<Span>>> rowCells(const std::string& text, const std::string& table);
+    static std::optional<std::vector<std::vector<Span>>> rowCells(const std::string& text,
+                                                                  const std::string& table);
 };

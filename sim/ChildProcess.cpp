@@ -11,13 +11,14 @@
 
 extern char** environ;
 
-pid_t ChildProcess::start(const std::vector<std::string>& argv, const std::string& outputFile, std::string& error) {
+pid_t ChildProcess::start(const std::vector<std::string>& argv, const std::string& outputFile,
+                          std::string& error) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     if (!outputFile.empty())
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (!outputFile.empty())
         posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     std::vector<std::string> arguments = argv;
@@ -26,7 +27,8 @@ pid_t ChildProcess::start(const std::vector<std::string>& argv, const std::strin
         pointers.push_back(argument.data());
     pointers.push_back(nullptr);
     pid_t pid = -1;
-    const int failure = posix_spawnp(&pid, arguments.front().c_str(), &actions, nullptr, pointers.data(), environ);
+    const int failure =
+        posix_spawnp(&pid, arguments.front().c_str(), &actions, nullptr, pointers.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (failure != 0) {
         error = "cannot run " + argv.front() + ": " + std::strerror(failure);

@@ -58,9 +58,10 @@ std::optional<ProfilePacing> profileOf(const picojson::value& value) {
     const picojson::value& charaLast = member(object, "charaLastStoryDays");
     const picojson::value& points = member(object, "pointsByDay");
     const picojson::value& last = member(object, "lastStoryDay");
-    if (!stories.is<picojson::object>() || !charaLast.is<picojson::object>() || !points.is<picojson::array>() ||
-        !member(object, "longestGapDays").is<double>() || !member(object, "wastedShare").is<double>() ||
-        !member(object, "storiesBefore").is<double>() || !(last.is<double>() || last.is<picojson::null>()))
+    if (!stories.is<picojson::object>() || !charaLast.is<picojson::object>() ||
+        !points.is<picojson::array>() || !member(object, "longestGapDays").is<double>() ||
+        !member(object, "wastedShare").is<double>() || !member(object, "storiesBefore").is<double>() ||
+        !(last.is<double>() || last.is<picojson::null>()))
         return std::nullopt;
     for (const auto& [key, day] : stories.get<picojson::object>()) {
         if (!day.is<double>())
@@ -99,7 +100,8 @@ ProfilePacing ProfilePacing::of(const SimRun& run) {
         if (const auto found = run.partDays.find({chara, part}); found != run.partDays.end())
             pacing.charaLastStoryDays[chara] = found->second;
     }
-    if (const auto found = pacing.charaLastStoryDays.find(run.lastChara); found != pacing.charaLastStoryDays.end())
+    if (const auto found = pacing.charaLastStoryDays.find(run.lastChara);
+        found != pacing.charaLastStoryDays.end())
         pacing.lastStoryDay = found->second;
     // Until the last story; a season not played to its end waits from its last story to the run's end.
     std::sort(days.begin(), days.end());
@@ -136,7 +138,8 @@ std::optional<PacingRecord> PacingRecord::fromJson(const std::string& text, std:
         error = "not JSON: " + why;
         return std::nullopt;
     }
-    const picojson::value* days = root.is<picojson::object>() ? &member(root.get<picojson::object>(), "days") : nullptr;
+    const picojson::value* days =
+        root.is<picojson::object>() ? &member(root.get<picojson::object>(), "days") : nullptr;
     if (!days || !days->is<double>() || !member(root.get<picojson::object>(), "seed").is<double>() ||
         !member(root.get<picojson::object>(), "profiles").is<picojson::object>()) {
         error = "not a pacing record: takes days, seed and profiles";

@@ -27,7 +27,8 @@ std::string partFile(const SimBatch::Options& options, const SimProfile& profile
 // Plays one profile and writes its files; false when it was not played, the reason in its summary.
 bool playOne(const SimBatch::Options& options, const SimProfile& profile) {
     std::string why;
-    const auto run = Simulation(profile, options.days, options.seed, options.start, options.contentDir).run(why);
+    const auto run =
+        Simulation(profile, options.days, options.seed, options.start, options.contentDir).run(why);
     if (!run) {
         TextFile::write(partFile(options, profile, "summary"), profile.name + ": " + why);
         return false;
@@ -48,7 +49,8 @@ std::string SimBatch::pacingFile(const std::string& outDir) {
     return pathIn(outDir, "pacing.json");
 }
 
-std::optional<PacingRecord> SimBatch::run(const Options& options, std::ostream& summaries, std::string& error) {
+std::optional<PacingRecord> SimBatch::run(const Options& options, std::ostream& summaries,
+                                          std::string& error) {
     if (options.jobs <= 1 || options.profiles.size() <= 1) {
         for (const SimProfile& profile : options.profiles)
             playOne(options, profile);
@@ -81,7 +83,8 @@ std::optional<PacingRecord> SimBatch::run(const Options& options, std::ostream& 
     for (const SimProfile& profile : options.profiles) {
         const std::string summaryFile = partFile(options, profile, "summary");
         const std::string pacingPart = partFile(options, profile, "pacing");
-        const std::string summary = TextFile::read(summaryFile).value_or(profile.name + ": ended without a word");
+        const std::string summary =
+            TextFile::read(summaryFile).value_or(profile.name + ": ended without a word");
         std::string why;
         const auto part = PacingRecord::read(pacingPart, why);
         std::error_code ignored;

@@ -18,10 +18,10 @@ public:
         double high = 0;
     };
     struct Profile {
-        std::optional<Range> lastStoryDay;     // the season's last story
+        std::optional<Range> lastStoryDay;       // the season's last story
         std::map<int, Range> charaLastStoryDay;  // a character's last story
-        std::optional<double> longestGapDays;  // at most this long without a new story
-        std::optional<double> wastedShare;     // at most this share of the refills lost while playing
+        std::optional<double> longestGapDays;    // at most this long without a new story
+        std::optional<double> wastedShare;       // at most this share of the refills lost while playing
     };
     // One target against what the run measured.
     struct Result {

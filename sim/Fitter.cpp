@@ -30,8 +30,9 @@ std::string candidateName(int index) {
 
 // A word of a command line as the shell reads it back.
 std::string shellWord(const std::string& word) {
-    if (!word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_./=:,") ==
-                             std::string::npos)
+    if (!word.empty() &&
+        word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_./=:,") ==
+            std::string::npos)
         return word;
     std::string out = "'";
     for (const char c : word)
@@ -40,7 +41,8 @@ std::string shellWord(const std::string& word) {
 }
 
 int missed(const std::vector<BalanceTargets::Result>& results) {
-    return static_cast<int>(std::count_if(results.begin(), results.end(), [](const auto& r) { return !r.held; }));
+    return static_cast<int>(
+        std::count_if(results.begin(), results.end(), [](const auto& r) { return !r.held; }));
 }
 
 bool better(const Fitter::Candidate& a, const Fitter::Candidate& b) {
@@ -50,7 +52,10 @@ bool better(const Fitter::Candidate& a, const Fitter::Candidate& b) {
 }  // namespace
 
 Fitter::Fitter(Options options, BalanceTargets targets, FitSpace space)
-    : options(std::move(options)), targets(std::move(targets)), space(std::move(space)), random(this->options.seed) {}
+    : options(std::move(options)),
+      targets(std::move(targets)),
+      space(std::move(space)),
+      random(this->options.seed) {}
 
 // --- Drawing candidates
 
@@ -73,7 +78,8 @@ std::vector<std::vector<double>> Fitter::drawRound(int round, const std::vector<
                 value = std::uniform_real_distribution<double>(low, high)(random);
             } else {
                 const double centre = toAxis(p, std::clamp((*best)[i], p.low, p.high));
-                value = std::clamp(std::normal_distribution<double>(centre, spread * (high - low))(random), low, high);
+                value = std::clamp(std::normal_distribution<double>(centre, spread * (high - low))(random),
+                                   low, high);
             }
             values.push_back(fromAxis(p, value));
         }
@@ -115,9 +121,18 @@ std::string Fitter::runFolder(const Candidate& candidate) const {
 }
 
 std::vector<std::string> Fitter::command(const Candidate& candidate) const {
-    std::vector<std::string> argv = {ChildProcess::self(), "--content", candidate.folder, "--days",
-                                     std::to_string(targets.days), "--seed", std::to_string(targets.seed),
-                                     "--jobs", "1", "--no-chart", "--out", runFolder(candidate)};
+    std::vector<std::string> argv = {ChildProcess::self(),
+                                     "--content",
+                                     candidate.folder,
+                                     "--days",
+                                     std::to_string(targets.days),
+                                     "--seed",
+                                     std::to_string(targets.seed),
+                                     "--jobs",
+                                     "1",
+                                     "--no-chart",
+                                     "--out",
+                                     runFolder(candidate)};
     for (const auto& [profile, wanted] : targets.profiles) {
         argv.push_back("--profile");
         argv.push_back(profile);
@@ -195,8 +210,8 @@ std::optional<Fitter::Candidate> Fitter::search(std::ostream& out, std::string& 
             break;
     }
     if (budgetEnded)
-        out << "the budget ended the search after " << played << " candidates; --budget longer or --candidates "
-            << played << " repeats it\n";
+        out << "the budget ended the search after " << played
+            << " candidates; --budget longer or --candidates " << played << " repeats it\n";
     if (!best || !best->pacing) {
         error = "no candidate was played (see the run.log in " + options.workDir + ")";
         return std::nullopt;

@@ -51,14 +51,16 @@ std::string readProfile(const picojson::object& fields, BalanceTargets::Profile&
                 return key + ": takes ranges of days by character, as {\"2\": [4, 9]}";
             for (const auto& [chara, days] : value.get<picojson::object>()) {
                 const auto range = rangeOf(days);
-                if (chara.empty() || chara.size() > 6 || chara.find_first_not_of("0123456789") != std::string::npos ||
-                    !range)
-                    return key + "." + chara + ": takes a character's id and a range of days, as {\"2\": [4, 9]}";
+                if (chara.empty() || chara.size() > 6 ||
+                    chara.find_first_not_of("0123456789") != std::string::npos || !range)
+                    return key + "." + chara +
+                           ": takes a character's id and a range of days, as {\"2\": [4, 9]}";
                 profile.charaLastStoryDay[std::stoi(chara)] = *range;
             }
         } else {
-            return key + ": no such target (the targets: lastStoryDay, charaLastStoryDay, longestGapDays, "
-                         "wastedShare)";
+            return key +
+                   ": no such target (the targets: lastStoryDay, charaLastStoryDay, longestGapDays, "
+                   "wastedShare)";
         }
     }
     return "";
@@ -66,18 +68,24 @@ std::string readProfile(const picojson::object& fields, BalanceTargets::Profile&
 
 BalanceTargets::Result rangeResult(const std::string& profile, const std::string& target,
                                    const BalanceTargets::Range& range, std::optional<double> day, int days) {
-    BalanceTargets::Result result{profile, target, format("day %g", range.low) + format(" to %g", range.high),
-                                  day ? format("day %.2f", *day) : "not reached", false, 0};
+    BalanceTargets::Result result{profile,
+                                  target,
+                                  format("day %g", range.low) + format(" to %g", range.high),
+                                  day ? format("day %.2f", *day) : "not reached",
+                                  false,
+                                  0};
     const double middle = (range.low + range.high) / 2;
     const double half = (range.high - range.low) / 2;
     // A story not reached by the run's end is at least as far as the end, and a little farther.
-    result.distance = day ? std::abs(*day - middle) / half : (std::max<double>(days, range.high) - middle) / half + 1;
+    result.distance =
+        day ? std::abs(*day - middle) / half : (std::max<double>(days, range.high) - middle) / half + 1;
     result.held = day && *day >= range.low && *day <= range.high;
     return result;
 }
 
-BalanceTargets::Result boundResult(const std::string& profile, const std::string& target, const std::string& wanted,
-                                   const std::string& measured, double value, double bound) {
+BalanceTargets::Result boundResult(const std::string& profile, const std::string& target,
+                                   const std::string& wanted, const std::string& measured, double value,
+                                   double bound) {
     return {profile, target, wanted, measured, value <= bound, value / bound};
 }
 
@@ -90,7 +98,9 @@ std::optional<BalanceTargets> BalanceTargets::fromJson(const std::string& text, 
         return std::nullopt;
     }
     if (!root.is<picojson::object>()) {
-        error = "takes an object with the profiles' targets, as {\"profiles\": {\"daily\": {\"lastStoryDay\": [25, 35]}}}";
+        error =
+            "takes an object with the profiles' targets, as {\"profiles\": {\"daily\": {\"lastStoryDay\": "
+            "[25, 35]}}}";
         return std::nullopt;
     }
     BalanceTargets targets;
@@ -119,7 +129,8 @@ std::optional<BalanceTargets> BalanceTargets::fromJson(const std::string& text, 
                     error = name + ": takes an object of targets, as {\"lastStoryDay\": [25, 35]}";
                     return std::nullopt;
                 }
-                if (const std::string why = readProfile(fields.get<picojson::object>(), targets.profiles[name]);
+                if (const std::string why =
+                        readProfile(fields.get<picojson::object>(), targets.profiles[name]);
                     !why.empty()) {
                     error = name + "." + why;
                     return std::nullopt;
@@ -157,21 +168,23 @@ std::vector<BalanceTargets::Result> BalanceTargets::check(const PacingRecord& re
         const bool played = found != record.profiles.end();
         const ProfilePacing& pacing = played ? found->second : none;
         if (wanted.lastStoryDay)
-            results.push_back(rangeResult(name, "last story", *wanted.lastStoryDay, pacing.lastStoryDay, days));
+            results.push_back(
+                rangeResult(name, "last story", *wanted.lastStoryDay, pacing.lastStoryDay, days));
         for (const auto& [chara, range] : wanted.charaLastStoryDay) {
             const auto day = pacing.charaLastStoryDays.find(chara);
-            results.push_back(rangeResult(name, "last story of " + std::to_string(chara), range,
-                                          day == pacing.charaLastStoryDays.end() ? std::nullopt
-                                                                                 : std::optional(day->second),
-                                          days));
+            results.push_back(rangeResult(
+                name, "last story of " + std::to_string(chara), range,
+                day == pacing.charaLastStoryDays.end() ? std::nullopt : std::optional(day->second), days));
         }
         if (wanted.longestGapDays) {
-            results.push_back(boundResult(name, "longest gap", format("at most %g days", *wanted.longestGapDays),
+            results.push_back(boundResult(name, "longest gap",
+                                          format("at most %g days", *wanted.longestGapDays),
                                           format("%.2f days", pacing.longestGapDays),
                                           played ? pacing.longestGapDays : days, *wanted.longestGapDays));
         }
         if (wanted.wastedShare) {
-            results.push_back(boundResult(name, "wasted at the cap", format("at most %g %%", *wanted.wastedShare * 100),
+            results.push_back(boundResult(name, "wasted at the cap",
+                                          format("at most %g %%", *wanted.wastedShare * 100),
                                           format("%.1f %%", pacing.wastedShare * 100),
                                           played ? pacing.wastedShare : 1, *wanted.wastedShare));
         }
@@ -191,7 +204,8 @@ std::string BalanceTargets::table(const std::vector<Result>& results) {
     const std::vector<std::string> header = {"profile", "target", "wanted", "measured", ""};
     std::vector<std::vector<std::string>> rows = {header};
     for (const Result& result : results)
-        rows.push_back({result.profile, result.target, result.wanted, result.measured, result.held ? "held" : "missed"});
+        rows.push_back(
+            {result.profile, result.target, result.wanted, result.measured, result.held ? "held" : "missed"});
     std::vector<size_t> widths(header.size(), 0);
     for (const auto& row : rows) {
         for (size_t i = 0; i < row.size(); ++i)

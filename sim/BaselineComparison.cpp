@@ -44,9 +44,11 @@ BaselineComparison BaselineComparison::of(const PacingRecord& baseline, const Pa
             if (was == before.storyDays.end()) {
                 out += "  story " + key + format(": newly watched, day %.2f", is->second) + mark(true);
             } else if (is == now.storyDays.end()) {
-                out += "  story " + key + format(": no longer watched (was day %.2f)", was->second) + mark(true);
+                out +=
+                    "  story " + key + format(": no longer watched (was day %.2f)", was->second) + mark(true);
             } else if (const double moved = is->second - was->second; std::abs(moved) > kStill) {
-                out += "  story " + key + format(": day %.2f to day %.2f (%+.2f days)", was->second, is->second, moved) +
+                out += "  story " + key +
+                       format(": day %.2f to day %.2f (%+.2f days)", was->second, is->second, moved) +
                        mark(std::abs(moved) > tolerances.storyDays);
             }
         }
@@ -62,7 +64,8 @@ BaselineComparison BaselineComparison::of(const PacingRecord& baseline, const Pa
         }
         out.insert(linesBefore, name + (out.size() == linesBefore ? ": as the baseline\n" : ": moved\n"));
     }
-    out += comparison.beyond == 0 ? "within the tolerances of the baseline\n"
-                                  : std::to_string(comparison.beyond) + " beyond the tolerances of the baseline\n";
+    out += comparison.beyond == 0
+               ? "within the tolerances of the baseline\n"
+               : std::to_string(comparison.beyond) + " beyond the tolerances of the baseline\n";
     return comparison;
 }

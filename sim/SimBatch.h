@@ -25,6 +25,7 @@ public:
 
     // The record of every profile, their summaries printed in order; nothing, with `error` saying
     // why, when a profile could not be played.
-    static std::optional<PacingRecord> run(const Options& options, std::ostream& summaries, std::string& error);
+    static std::optional<PacingRecord> run(const Options& options, std::ostream& summaries,
+                                           std::string& error);
     static std::string pacingFile(const std::string& outDir);
 };

@@ -7,15 +7,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
-#include <thread>
+#include <optional>
 
 #include "BalanceTargets.h"
 #include "BaselineComparison.h"
 #include "CommandLine.h"
 #include "Fitter.h"
 #include "GnuplotChart.h"
-#include "RunnerOptions.h"
-#include "ScriptParser.h"
+#include "OptionValue.h"
 #include "SimBatch.h"
 #include "SimProfile.h"
 #include "SimReport.h"
@@ -29,6 +28,18 @@ constexpr int kFailed = 1;
 int fail(const std::string& message) {
     std::cerr << kProgram << ": " << message << std::endl;
     return kFailed;
+}
+
+// "90s", "10m", "2h": a whole number of seconds, minutes or hours.
+std::optional<double> durationSeconds(const std::string& text) {
+    if (text.size() < 2)
+        return std::nullopt;
+    const auto number = OptionValue::wholeNumber(text.substr(0, text.size() - 1));
+    const std::string units = "smh";
+    const size_t unit = units.find(text.back());
+    if (!number || *number <= 0 || unit == std::string::npos)
+        return std::nullopt;
+    return static_cast<double>(*number) * (unit == 0 ? 1 : unit == 1 ? 60 : 3600);
 }
 
 int usage(const std::string& message) {
@@ -77,7 +88,7 @@ int fit(const Choices& choices, bool startGiven) {
     options.jobs = choices.jobs;
     options.candidates = choices.candidates;
     options.roundSize = choices.roundSize;
-    options.budgetSeconds = *ScriptParser::parseDuration(choices.budgetText);
+    options.budgetSeconds = *durationSeconds(choices.budgetText);
     options.workDir = !choices.planDir.empty()      ? choices.planDir
                       : !choices.collectDir.empty() ? choices.collectDir
                       : !choices.workDir.empty()    ? choices.workDir
@@ -118,16 +129,15 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     app.add_option("--seed", c.seed,
                    "the seed of every random draw, the game's and the player's (default 1)");
-    CLI::Option* start = app.add_option("--start", c.startText,
-                                        "the local day the run begins, YYYY-MM-DD (default 2027-01-01)")
-                             ->type_name("DATE")
-                             ->check(CLI::Validator(
-                                 [](std::string& value) {
-                                     return value.size() == 10 && RunnerOptions::parseTime(value)
-                                                ? ""
-                                                : "takes a date, YYYY-MM-DD";
-                                 },
-                                 ""));
+    CLI::Option* start =
+        app.add_option("--start", c.startText,
+                       "the local day the run begins, YYYY-MM-DD (default 2027-01-01)")
+            ->type_name("DATE")
+            ->check(CLI::Validator(
+                [](std::string& value) {
+                    return value.size() == 10 && OptionValue::time(value) ? "" : "takes a date, YYYY-MM-DD";
+                },
+                ""));
     app.add_option("--out", c.outDir, "the folder of the CSV files, the pacing and the chart (default: sim)")
         ->type_name("DIR");
     app.add_option("--content", c.contentDir,
@@ -161,7 +171,7 @@ int main(int argc, char** argv) {
         ->type_name("DURATION")
         ->check(CLI::Validator(
             [](std::string& value) {
-                return ScriptParser::parseDuration(value) ? "" : "takes a duration, as 90s or 10m";
+                return durationSeconds(value) ? "" : "takes a duration, as 90s or 10m";
             },
             ""));
     app.add_option("--candidates", c.candidates, "candidates the fit plays at most (default 48)")
@@ -224,7 +234,7 @@ int main(int argc, char** argv) {
     if (error)
         return fail("cannot make the folder " + c.outDir + ": " + error.message());
 
-    SimBatch::Options batch{profiles,     c.days,   c.seed, *RunnerOptions::parseTime(c.startText),
+    SimBatch::Options batch{profiles,     c.days,   c.seed, *OptionValue::time(c.startText),
                             c.contentDir, c.outDir, c.jobs};
     std::string why;
     const auto record = SimBatch::run(batch, std::cout, why);
