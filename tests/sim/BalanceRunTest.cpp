@@ -21,14 +21,16 @@ protected:
         std::filesystem::create_directories(folder + "content");
         std::filesystem::copy(std::string(SPARVO_SOURCE_DIR) + "/content/master", folder + "content/master",
                               std::filesystem::copy_options::recursive);
-        ASSERT_TRUE(TextFile::write(folder + "targets.json",
-                                    R"({"days": 2, "seed": 1, "profiles": {"casual": {"longestGapDays": 2}}})"));
+        ASSERT_TRUE(
+            TextFile::write(folder + "targets.json",
+                            R"({"days": 2, "seed": 1, "profiles": {"casual": {"longestGapDays": 2}}})"));
         const ToolRun base = play("base");
         ASSERT_EQ(base.status, 0) << base.output;
     }
     ToolRun play(const std::string& out, const std::string& more = "") const {
-        return ToolRun::of(std::string(SPARVO_SIM_PATH) + " --content " + folder + "content --profile casual --check " +
-                           folder + "targets.json --no-chart --out " + folder + out + " " + more);
+        return ToolRun::of(std::string(SPARVO_SIM_PATH) + " --content " + folder +
+                           "content --profile casual --check " + folder + "targets.json --no-chart --out " +
+                           folder + out + " " + more);
     }
     ToolRun compare(const std::string& out) const {
         return play(out, "--compare " + folder + "base/pacing.json --tolerance 0.25 --points-tolerance 0.05");
@@ -58,8 +60,9 @@ TEST_F(BalanceRunTest, TheCheckPrintsItsTableAndAMissFailsTheRun) {
     const ToolRun held = play("held");
     EXPECT_EQ(held.status, 0) << held.output;
     EXPECT_NE(held.output.find("casual   longest gap  at most 2 days"), std::string::npos) << held.output;
-    ASSERT_TRUE(TextFile::write(folder + "targets.json",
-                                R"({"days": 2, "seed": 1, "profiles": {"casual": {"lastStoryDay": [1.8, 2]}}})"));
+    ASSERT_TRUE(
+        TextFile::write(folder + "targets.json",
+                        R"({"days": 2, "seed": 1, "profiles": {"casual": {"lastStoryDay": [1.8, 2]}}})"));
     const ToolRun missed = play("missed");
     EXPECT_EQ(missed.status, 1) << missed.output;
     EXPECT_NE(missed.output.find("missed\n"), std::string::npos) << missed.output;
@@ -69,7 +72,8 @@ TEST_F(BalanceRunTest, AnEditedLinePassesTheBaselineAndARetunedThresholdShows) {
     editATalkLine();
     const ToolRun edited = compare("edited");
     EXPECT_EQ(edited.status, 0) << edited.output;
-    EXPECT_NE(edited.output.find("within the tolerances of the baseline"), std::string::npos) << edited.output;
+    EXPECT_NE(edited.output.find("within the tolerances of the baseline"), std::string::npos)
+        << edited.output;
 
     std::string error;
     auto space = FitSpace::fromJson(R"({"chara.unlockCounts": {"scale": [1, 3]}})", error);
