@@ -22,7 +22,11 @@ declare -A skipped=(
   ["build/release/bench/bench_week_soak   # a week of visits: objects back after each scene change, peak memory flat"]="a benchmark run"
   ["build/release/bench/bench_big_content   # 100,000 talk lines and 1,000 items booted and played: no frame over 100 ms"]="a benchmark run"
   ["build/release/bench/bench_sim   # sparvo-sim's 30 days of the devoted profile, in CPU seconds against the goal of 60"]="a benchmark run"
-  ["scripts/sim-chart"]="three profiles for 30 days with the release build"
+  ["scripts/sim-chart"]="three profiles for 90 days with the release build"
+  ["build/release/sim/sparvo-sim --check content/balance/targets.json --out sim-check"]="three profiles for 90 days"
+  ["build/release/sim/sparvo-sim --fit content/balance/targets.json --vary content/balance/vary.json --jobs 4 --budget 20m --patch proposal.diff"]="a fit of twenty minutes"
+  ["parallel --will-cite --jobs 4 < fit/commands.txt"]="200 candidates of 90 days (tests/sim plays a small fan-out)"
+  ["build/release/sim/sparvo-sim --fit content/balance/targets.json --vary content/balance/vary.json --collect fit --patch proposal.diff"]="collects the candidates the line before plays"
   ["scripts/fuzz 600                       # every target for ten minutes"]="ten minutes of fuzzing in a clang tree"
   ["scripts/fuzz 60 image scene            # some of them"]="a minute of fuzzing in a clang tree"
   ["build/fuzz/fuzz/fuzz_image build/fuzz/findings/image/crash-…   # replay one finding"]="names a finding of an earlier run"
@@ -34,6 +38,7 @@ declare -A pending=()
 declare -A placeholders=(
   [DIR]=try-data  # the save an earlier command plays into
   [PREFIX]=installed
+  [content]="$(cd "$(dirname "$readme")" && pwd)/content"  # the sample's sources, where the README stands
 )
 
 commands=()
