@@ -53,7 +53,8 @@ void WindowNotice::draw(SDL_Renderer* painter, int outputWidth) {
             SDL_DestroyTexture(texture);
         texture = nullptr;
         const int wrap = std::max(80, outputWidth - 2 * kMargin);
-        if (SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), {255, 240, 200, 255}, wrap)) {
+        if (SDL_Surface* surface =
+                TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), {255, 240, 200, 255}, wrap)) {
             texture = SDL_CreateTextureFromSurface(painter, surface);
             textureWidth = surface->w;
             textureHeight = surface->h;

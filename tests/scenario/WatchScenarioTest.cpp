@@ -33,8 +33,9 @@ protected:
         posix_spawn_file_actions_adddup2(&actions, fromGame[1], STDERR_FILENO);
         posix_spawn_file_actions_addclose(&actions, toGame[1]);
         posix_spawn_file_actions_addclose(&actions, fromGame[0]);
-        std::string arguments[] = {SPARVO_PLAY_PATH, "--headless", "--watch", "--script", "-", "--content", content,
-                                   "--data",         data + "save", "--start", kStart};
+        std::string arguments[] = {
+            SPARVO_PLAY_PATH, "--headless", "--watch",     "--script", "-",   "--content",
+            content,          "--data",     data + "save", "--start",  kStart};
         std::vector<char*> argv;
         for (std::string& argument : arguments)
             argv.push_back(argument.data());
@@ -72,7 +73,8 @@ protected:
     // A new player's way to the first story's first line: the boot, the opening and a tap.
     picojson::value firstStoryLine() {
         return stateAfter(
-            "until scene prologue within 60s\nwait 17s\ntouch 320 566\nuntil scene story within 5s\nwait 3s\n");
+            "until scene prologue within 60s\nwait 17s\ntouch 320 566\nuntil scene story within 5s\nwait "
+            "3s\n");
     }
     void writeStorySource(const std::string& text) const {
         std::FILE* file = std::fopen((content + "master/story.json").c_str(), "w");
@@ -128,9 +130,10 @@ TEST_F(WatchScenarioTest, AnEditedTalkLineIsOnScreenAfterTheBootAndABrokenEditLe
     EXPECT_NE(printed.find("[E] " + content + "master/story.json: "), std::string::npos)
         << "the packer's own message\n"
         << printed;
-    EXPECT_NE(printed.find("the edited content does not pack (the line above says why); the game stays on the "
-                           "last good content"),
-              std::string::npos)
+    EXPECT_NE(
+        printed.find("the edited content does not pack (the line above says why); the game stays on the "
+                     "last good content"),
+        std::string::npos)
         << printed;
     EXPECT_EQ(broken.get("scene").to_str(), "story");
     EXPECT_EQ(broken.get("talk").get("text").to_str(), edited);
