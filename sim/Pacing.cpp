@@ -177,13 +177,5 @@ std::optional<PacingRecord> PacingRecord::fromJson(const std::string& text, std:
 }
 
 std::optional<PacingRecord> PacingRecord::read(const std::string& path, std::string& error) {
-    const auto text = TextFile::read(path);
-    if (!text) {
-        error = path + ": cannot be read";
-        return std::nullopt;
-    }
-    auto record = fromJson(*text, error);
-    if (!record)
-        error = path + ": " + error;
-    return record;
+    return TextFile::parsed(path, error, &PacingRecord::fromJson);
 }

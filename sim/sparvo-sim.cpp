@@ -219,10 +219,9 @@ int main(int argc, char** argv) {
     std::vector<SimProfile> profiles = SimProfile::builtIn();
     if (!c.profileFile.empty()) {
         std::string error;
-        const auto text = TextFile::read(c.profileFile);
-        auto read = text ? SimProfile::withFile(*text, error) : std::nullopt;
+        auto read = TextFile::parsed(c.profileFile, error, &SimProfile::withFile);
         if (!read)
-            return usage(c.profileFile + ": " + (text ? error : "cannot be read"));
+            return usage(error);
         profiles = std::move(*read);
     }
     if (!c.names.empty()) {
