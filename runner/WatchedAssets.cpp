@@ -48,8 +48,8 @@ bool WatchedAssets::rebuild() {
     }
     std::string error;
     const std::string report = dir + ".log";
-    const pid_t pid =
-        ChildProcess::start({program, "--settings", settings, "--source", sources, "--out", dir}, report, error);
+    const pid_t pid = ChildProcess::start(
+        {program, "--settings", settings, "--source", sources, "--out", dir}, report, error);
     if (pid >= 0 && ChildProcess::wait(pid) == 0)
         return true;
     // Its last line says why.
