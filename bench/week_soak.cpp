@@ -107,10 +107,24 @@ public:
     long mostTextures = 0;  // in the cache of a settled room
 
 private:
-    // Back in the room, settled; a story the gauge opened meanwhile is played first.
+    // Back in the room, settled; a story the gauge opened meanwhile is played first. A quiz talk
+    // answered right may fill the gauge past a part, and the room then hands over to the story on
+    // its first frame, before any frame shows it settled: such stories are played on the way back.
     bool roundTrip(int day, const std::string& trip) {
-        if (!game.waitForScene(SceneKell::kSceneMain, 20))
-            return false;
+        for (;;) {
+            if (!game.runUntil(
+                    [this] {
+                        const long scene = game.scene();
+                        return scene == SceneKell::kSceneMain || scene == SceneKell::kSceneStory;
+                    },
+                    20))
+                return false;
+            if (game.scene() == SceneKell::kSceneMain)
+                break;
+            if (!game.playTalk(600))
+                return fail(day, "a story");
+            ++stories;
+        }
         const long after = settle(game);
         mostTextures = std::max(mostTextures, cachedTextures());
         changes.push_back({day, trip, before, after});

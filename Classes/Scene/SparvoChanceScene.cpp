@@ -117,9 +117,9 @@ void SparvoChanceScene::onProceedScript(const TalkDetailDTO& line) {
 void SparvoChanceScene::onChoicesAppeared(TalkDetailDTO& line, std::vector<std::string> choices,
                                           std::function<void(int)> decide) {
     SoundManager::getInstance()->playSE(kChoicesSound);
-    PopupStoryChoices* popup = choices.size() == 2   ? static_cast<PopupStoryChoices*>(twoChoices)
-                               : choices.size() == 3 ? static_cast<PopupStoryChoices*>(threeChoices)
-                                                     : nullptr;
+    // The script engine asks only with two or three choices.
+    PopupStoryChoices* popup = choices.size() == 2 ? static_cast<PopupStoryChoices*>(twoChoices)
+                                                   : static_cast<PopupStoryChoices*>(threeChoices);
     if (popup) {
         popup->setContent(line);
         popup->show([] {},
@@ -276,5 +276,6 @@ void SparvoChanceScene::onMoveScene(long type) {
             return;
         default:
             ENGINE_ASSERT_LOG();
+            cancelMoveScene();
     }
 }
