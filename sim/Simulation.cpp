@@ -82,8 +82,12 @@ int storiesWatched() {
 
 }  // namespace
 
-Simulation::Simulation(SimProfile profile, int days, unsigned seed, double start)
-    : profile(std::move(profile)), days(days), start(start), random(seed) {
+Simulation::Simulation(SimProfile profile, int days, unsigned seed, double start, std::string contentDir)
+    : profile(std::move(profile)),
+      days(days),
+      start(start),
+      contentDir(contentDir.empty() ? engine::InstallLayout::contentDir() : std::move(contentDir)),
+      random(seed) {
     result.profile = this->profile.name;
     result.days = days;
 }
@@ -106,7 +110,11 @@ std::optional<SimRun> Simulation::run(std::string& error) {
     folder += "/";
     // The offline boot scene reports what it cannot download; the run counts errors and goes on.
     engine::setLogMinimumLevel(engine::LogLevel::Error);
-    engine::setLogSink([this](engine::LogLevel, const std::string&) { ++result.errorsLogged; });
+    std::string lastError;
+    engine::setLogSink([this, &lastError](engine::LogLevel, const std::string& line) {
+        ++result.errorsLogged;
+        lastError = line;
+    });
     const double firstVisit = start + profile.visitHours.front() * 3600;
     OfflineBoot::prepareEngine(folder, engine::InstallLayout::assetDir(), firstVisit);
     // A month of play rebuilds the room after every quiz talk; its pictures need not be decoded
@@ -119,8 +127,8 @@ std::optional<SimRun> Simulation::run(std::string& error) {
     {
         AppDelegate application;
         app = &application;
-        if (!application.launch() || !OfflineBoot::importContent(engine::InstallLayout::contentDir())) {
-            error = "the sample game does not import from " + engine::InstallLayout::contentDir();
+        if (!application.launch() || !OfflineBoot::importContent(contentDir)) {
+            error = "the game's content does not import from " + contentDir + ": " + lastError;
         } else {
             // The game's own draws come from the run's seed, so that a run repeats.
             srand48(static_cast<long>(random()));
@@ -137,6 +145,11 @@ std::optional<SimRun> Simulation::run(std::string& error) {
                 room->registerAd();
             // The offline boot scene has logged its failed download by now; the count is of the play.
             result.errorsLogged = 0;
+            for (const auto& story : StoryDAO::getInstance()->getAllData()) {
+                int& last = result.lastPartOf[std::stoi(story.at("charaId"))];
+                last = std::max(last, std::stoi(story.at("part")));
+            }
+            result.storiesBefore = storiesWatched();
             sample("start");
             playDays();
             result.chancesWasted =
@@ -188,6 +201,9 @@ void Simulation::visit(double end) {
         SceneKell* scene = SceneKell::getRunningSceneKell();
         if (host->isReviewOpen())
             host->answerReviewDialog(0);  // not now
+        // The system's message boxes (a video that could not be shown, say) wait for their button.
+        while (host->isMessageBoxOpen())
+            host->answerMessageBox();
         if (!scene || director->isInTransition()) {
             advance(kTalkStep);
         } else if (auto* story = dynamic_cast<StoryScene*>(scene)) {
@@ -208,6 +224,15 @@ void Simulation::visit(double end) {
 void Simulation::roomStep(MainScene& scene) {
     const engine::RefPtr<MainScene> room(&scene);
     GameData* game = GameData::getInstance();
+    // A listener collected for the first time shows its card over the room, offers included; the
+    // player reads it and closes it. Its button lets touches through to what lies beneath, so the
+    // card is closed as its button would.
+    if (room->getPopupListener()) {
+        advance(kPopupOpening);
+        room->closePopupListener();
+        advance(kRoomStep);
+        return;
+    }
     if (room->getPopupSuggestWatchCM()->isShown()) {
         if (answerOffer(room->getPopupSuggestWatchCM(), chance(profile.videoShare)) &&
             runUntil([game] { return game->feverRequested || game->isFever; }, 20))
@@ -413,8 +438,11 @@ bool Simulation::runUntil(Condition condition, double seconds) {
 
 void Simulation::advance(double seconds) {
     GameData* game = GameData::getInstance();
-    if (game->getTalkRemainCount() >= game->getStageInfo().talk_max)
+    result.playingSeconds += seconds;
+    if (game->getTalkRemainCount() >= game->getStageInfo().talk_max) {
         capSeconds += seconds;
+        result.playingCapSeconds += seconds;
+    }
     // Frames as the runner plays them: a transfer under way ends before the next frame.
     loop.run(seconds);
     if (game->isFever && !inFever)

@@ -14,7 +14,11 @@ declare -A skipped=(
   ["scripts/test -R Scheduler                 # a ctest regex over test names"]="runs this very suite"
   ["scripts/setup release && build/release/bench/bench_tick"]="builds another flavour and runs a benchmark"
   ["scripts/tour    # build release, play the tour and write its screens into docs/tour/"]="builds another flavour and rewrites the committed pictures"
-  ["scripts/sim-chart"]="three profiles for 30 days with the release build"
+  ["scripts/sim-chart"]="three profiles for 90 days with the release build"
+  ["build/release/sim/sparvo-sim --check content/balance/targets.json --out sim-check"]="three profiles for 90 days"
+  ["build/release/sim/sparvo-sim --fit content/balance/targets.json --vary content/balance/vary.json --jobs 4 --budget 20m --patch proposal.diff"]="a fit of twenty minutes"
+  ["parallel --will-cite --jobs 4 < fit/commands.txt"]="200 candidates of 90 days (tests/sim plays a small fan-out)"
+  ["build/release/sim/sparvo-sim --fit content/balance/targets.json --vary content/balance/vary.json --collect fit --patch proposal.diff"]="collects the candidates the line before plays"
   ["scripts/fuzz 600                       # every target for ten minutes"]="ten minutes of fuzzing in a clang tree"
   ["scripts/fuzz 60 image scene            # some of them"]="a minute of fuzzing in a clang tree"
   ["build/fuzz/fuzz/fuzz_image build/fuzz/findings/image/crash-…   # replay one finding"]="names a finding of an earlier run"
@@ -26,6 +30,7 @@ declare -A pending=()
 declare -A placeholders=(
   [DIR]=try-data  # the save an earlier command plays into
   [PREFIX]=installed
+  [content]="$(cd "$(dirname "$readme")" && pwd)/content"  # the sample's sources, where the README stands
 )
 
 commands=()
