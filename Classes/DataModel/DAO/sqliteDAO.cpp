@@ -315,10 +315,10 @@ int sqliteDAO::createTable() {
         ENGINE_ASSERT_LOG();
         return opened;
     }
-    return createTableOn(connection);
+    return createTableOn(connection, true);
 }
 
-int sqliteDAO::createTableOn(SqliteConnection& connection) {
+int sqliteDAO::createTableOn(SqliteConnection& connection, bool indexed) {
     if (!hasUsableColumns())
         return SQLITE_ERROR;
     if (existTable(connection)) {
@@ -341,7 +341,7 @@ int sqliteDAO::createTableOn(SqliteConnection& connection) {
         ENGINE_ASSERT_LOG();
         return result;
     }
-    return createIndexOn(connection);
+    return indexed ? createIndexOn(connection) : SQLITE_OK;
 }
 
 int sqliteDAO::createIndexOn(SqliteConnection& connection) {
@@ -552,7 +552,26 @@ int sqliteDAO::replaceTables(std::vector<TableReplacement> tables) {
 sqliteDAO::StagedReplacement::StagedReplacement(std::vector<TableReplacement> replacing)
     : tables(std::move(replacing)) {}
 
-sqliteDAO::StagedReplacement::~StagedReplacement() = default;
+sqliteDAO::StagedReplacement::~StagedReplacement() {
+    if (!defaultCacheSize)
+        return;
+    SqliteConnection connection;
+    if (connection.open(tables.front().table->dbPath) == SQLITE_OK)
+        connection.execute("PRAGMA cache_size = " + std::to_string(*defaultCacheSize) + ";");
+}
+
+// The rows stored by the steps stay cached for the index built over them, and the old tables'
+// pages for their drop: read back through the codec, every page would be decrypted again. The
+// connection that stays open after the replacement gets its default back.
+void sqliteDAO::StagedReplacement::keepPagesCached(SqliteConnection& connection) {
+    if (!defaultCacheSize) {
+        SqliteStatement size;
+        if (size.prepare(connection, "PRAGMA cache_size;") != SQLITE_OK || size.step() != SQLITE_ROW)
+            return;
+        defaultCacheSize = size.columnInt64(0);
+    }
+    connection.execute("PRAGMA cache_size = " + std::to_string(kImportCacheSize) + ";");
+}
 
 int sqliteDAO::StagedReplacement::step(size_t rows, bool& done) {
     done = false;
@@ -583,6 +602,7 @@ int sqliteDAO::StagedReplacement::step(size_t rows, bool& done) {
     // The library overwrites every freed page by default, which doubles the cost of a package
     // import for nothing: the dropped rows are public content and the file is encrypted anyway.
     connection.execute("PRAGMA secure_delete = OFF;");
+    keepPagesCached(connection);
     if ((result = connection.execute("BEGIN;")) != SQLITE_OK) {
         engine::logError("BEGINの失敗 : %s", connection.errorMessage());
         ENGINE_ASSERT_LOG();
@@ -620,7 +640,7 @@ int sqliteDAO::StagedReplacement::createStagedTables(SqliteConnection& connectio
         table->initParam(replacement.tableName + kStagingSuffix, replacement.structure);
         int result = table->dropTableOn(connection);
         if (result == SQLITE_OK)
-            result = table->createTableOn(connection);
+            result = table->createTableOn(connection, false);
         if (result != SQLITE_OK)
             return result;
         staged.push_back(std::move(table));
@@ -645,8 +665,13 @@ int sqliteDAO::StagedReplacement::insertRows(SqliteConnection& connection, size_
     return SQLITE_OK;
 }
 
-// The old tables dropped, the staged ones renamed in their place, in one transaction.
+// The staged tables indexed, the old ones dropped and the staged ones renamed in their place, in one
+// transaction.
 int sqliteDAO::StagedReplacement::swap(SqliteConnection& connection) {
+    for (const auto& table : staged) {
+        if (const int result = table->createIndexOn(connection); result != SQLITE_OK)
+            return result;
+    }
     for (size_t i = 0; i < tables.size(); ++i) {
         GenericTable old;
         old.setDBPath(tables[i].table->dbPath);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -79,6 +80,10 @@ public:
         int step(size_t rows, bool& done);
 
     private:
+        // In KiB, as the library counts a negative size.
+        static constexpr long long kImportCacheSize = -65536;
+
+        void keepPagesCached(SqliteConnection& connection);
         int createStagedTables(SqliteConnection& connection);
         int insertRows(SqliteConnection& connection, size_t rows);
         int swap(SqliteConnection& connection);
@@ -89,6 +94,7 @@ public:
         size_t table = 0;  // the table and the row the next rows come from
         size_t row = 0;
         int failure = 0;
+        std::optional<long long> defaultCacheSize;
     };
     // Drops the tables a stepped replacement left staged when the process stopped half way, which
     // would otherwise stay (doubling the save) until that package is imported again. 0 on success.
@@ -142,7 +148,9 @@ protected:
 
 private:
     bool hasUsableColumns() const;
-    int createTableOn(SqliteConnection& connection);
+    // A staged table is indexed once it holds its rows: building an index whole is cheaper than
+    // keeping it up to date row by row.
+    int createTableOn(SqliteConnection& connection, bool indexed);
     // The index a table of script lines is read through; nothing for the other tables.
     int createIndexOn(SqliteConnection& connection);
     int dropTableOn(SqliteConnection& connection);
