@@ -1,5 +1,8 @@
 #include "DesktopUrlOpener.h"
 
+#include <engine/PrintableText.h>
+
+#include <engine/Director.h>
 #include <engine/Log.h>
 
 #include <fcntl.h>
@@ -27,6 +30,8 @@ DesktopUrlOpener::DesktopUrlOpener(std::ostream& out, bool handToDesktop, std::s
     : out(out), desktop(handToDesktop), program(std::move(program)) {}
 
 DesktopUrlOpener::~DesktopUrlOpener() {
+    if (engine::Director::exists())
+        engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
     reapEnded();
 }
 
@@ -38,11 +43,12 @@ bool DesktopUrlOpener::isWebAddress(const std::string& url) {
 }
 
 void DesktopUrlOpener::open(const std::string& url) {
-    out << "sparvo-play: open URL " << url << std::endl;
+    out << "sparvo-play: open URL " << engine::PrintableText::ofUrl(url) << std::endl;
     if (!desktop)
         return;
     if (!isWebAddress(url)) {
-        engine::logError("runner: not a web address, not handed to the desktop: %s", url.c_str());
+        engine::logError("runner: not a web address, not handed to the desktop: %s",
+                         engine::PrintableText::ofUrl(url).c_str());
         return;
     }
     handToDesktop(url);
@@ -60,11 +66,22 @@ void DesktopUrlOpener::handToDesktop(const std::string& url) {
     const int failure = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     if (failure != 0) {
-        engine::logError("runner: cannot run %s to open %s: %s", program.c_str(), url.c_str(),
-                         std::strerror(failure));
+        engine::logError("runner: cannot run %s to open %s: %s", program.c_str(),
+                         engine::PrintableText::ofUrl(url).c_str(), std::strerror(failure));
         return;
     }
     children.push_back(pid);
+    // An opener that has ended is collected within a second, not left defunct until the run ends.
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    if (!scheduler->isScheduled(kReapKey, this)) {
+        scheduler->schedule(
+            [this](float) {
+                reapEnded();
+                if (children.empty())
+                    engine::Director::getInstance()->getScheduler()->unschedule(kReapKey, this);
+            },
+            this, kReapSeconds, engine::Scheduler::kRepeatForever, kReapSeconds, false, kReapKey);
+    }
 }
 
 void DesktopUrlOpener::reapEnded() {

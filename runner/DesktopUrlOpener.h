@@ -24,8 +24,12 @@ public:
     static bool isWebAddress(const std::string& url);
 
 private:
+    static constexpr const char* kReapKey = "reapOpeners";
+    static constexpr float kReapSeconds = 0.5f;
+
     void handToDesktop(const std::string& url);
-    // Children that have ended are collected; the rest are left to the system when the run ends.
+    // Children that have ended are collected, on the engine clock while any runs; the rest are left
+    // to the system when the run ends.
     void reapEnded();
 
     std::ostream& out;

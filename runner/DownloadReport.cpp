@@ -1,5 +1,7 @@
 #include "DownloadReport.h"
 
+#include <engine/PrintableText.h>
+
 namespace {
 
 // "http://host:port/prd/a.zip" gives "prd/a.zip": the server's address changes from run to run.
@@ -36,8 +38,9 @@ void DownloadReport::print(std::ostream& out) {
 }
 
 std::string DownloadReport::line(const std::string& url, const engine::HttpTransferResult& result) {
-    std::string text = "sparvo-play: download " + pathOf(url) + ": ";
+    std::string text = "sparvo-play: download " + engine::PrintableText::ofUrl(pathOf(url)) + ": ";
     if (!result.completed)
-        return text + "failed (" + (result.error.empty() ? "no answer" : result.error) + ")";
+        return text + "failed (" +
+               engine::PrintableText::of(result.error.empty() ? "no answer" : result.error) + ")";
     return text + std::to_string(result.status) + ", " + std::to_string(result.body.size()) + " bytes";
 }

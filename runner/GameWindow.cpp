@@ -4,6 +4,7 @@
 #include <engine/Director.h>
 #include <engine/Image.h>
 #include <engine/Log.h>
+#include <engine/WebView.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -89,6 +90,19 @@ void GameWindow::touch(engine::TouchPhase phase, int x, int y) {
     engine::Director::getInstance()->handleTouch(phase, 0, mapping.toDesign(point));
 }
 
+void GameWindow::wheel(float deltaX, float deltaY) {
+    int x = 0;
+    int y = 0;
+    SDL_GetMouseState(&x, &y);
+    const WindowFit mapping = fit();
+    const engine::Vec2 point(static_cast<float>(x), static_cast<float>(y));
+    if (!mapping.covers(point))
+        return;
+    // A notch scrolls a page by about three lines; SDL's y grows upward.
+    constexpr float kPixelsPerNotch = 100;
+    engine::WebView::scrollAt(mapping.toDesign(point), deltaX * kPixelsPerNotch, -deltaY * kPixelsPerNotch);
+}
+
 void GameWindow::handleEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -105,6 +119,9 @@ void GameWindow::handleEvents() {
                 break;
             case SDL_MOUSEMOTION:
                 touch(engine::TouchPhase::Moved, event.motion.x, event.motion.y);
+                break;
+            case SDL_MOUSEWHEEL:
+                wheel(static_cast<float>(event.wheel.x), static_cast<float>(event.wheel.y));
                 break;
             default:
                 break;

@@ -10,8 +10,8 @@ struct SDL_Renderer;
 struct SDL_Texture;
 
 // The desktop window: shows every drawn frame scaled to the window, the aspect kept with bars, and
-// turns the mouse into the game's one touch. Opens only where there is a display, sized to fit it;
-// the player may resize it.
+// turns the mouse into the game's one touch and its wheel into a web view's scrolling. Opens only where there
+// is a display, sized to fit it; the player may resize it.
 class GameWindow {
 public:
     static bool displayAvailable();
@@ -29,6 +29,7 @@ public:
 private:
     void handleEvents();
     void touch(engine::TouchPhase phase, int x, int y);
+    void wheel(float deltaX, float deltaY);
     void present(const engine::Image& frame);
     WindowFit fit() const;
 
@@ -40,5 +41,5 @@ private:
     SDL_Texture* texture = nullptr;
     int textureWidth = 0;
     int textureHeight = 0;
-    engine::Renderer renderer;
+    engine::Renderer renderer{engine::Renderer::WebViews::DrawnOver};
 };

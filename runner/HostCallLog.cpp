@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "ReportNumber.h"
+
 namespace {
 
 picojson::value jsonOf(const host::HostValue& value) {
@@ -15,7 +17,7 @@ picojson::value jsonOf(const host::HostValue& value) {
             } else if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::string>) {
                 return picojson::value(held);
             } else {
-                return picojson::value(static_cast<double>(held));
+                return ReportNumber::of(static_cast<double>(held));
             }
         },
         value);

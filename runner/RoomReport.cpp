@@ -1,15 +1,14 @@
 #include "RoomReport.h"
 
+#include "ReportNumber.h"
+
 #include "Data/GameData.h"
+#include "Data/MainSceneItemData.h"
 #include "Element/Item.h"
 #include "Scene/MainScene.h"
 #include "Utils/TimeUtil.h"
 
 namespace {
-
-picojson::value number(double value) {
-    return picojson::value(value);
-}
 
 picojson::value items(const MainScene& room) {
     picojson::array list;
@@ -19,11 +18,11 @@ picojson::value items(const MainScene& room) {
             continue;
         picojson::object entry;
         entry["name"] = picojson::value(item->getName());
-        entry["tag"] = number(item->getTag());
-        entry["id"] = number(item->getItemEntity().itemId);
-        entry["type"] = number(item->getItemEntity().type);
-        entry["x"] = number(item->getPos().x);
-        entry["y"] = number(item->getPos().y);
+        entry["tag"] = ReportNumber::of(item->getTag());
+        entry["id"] = ReportNumber::of(item->getItemEntity().itemId);
+        entry["type"] = ReportNumber::of(item->getItemEntity().type);
+        entry["x"] = ReportNumber::of(item->getPos().x);
+        entry["y"] = ReportNumber::of(item->getPos().y);
         entry["touched"] = picojson::value(item->isTouched());
         list.emplace_back(entry);
     }
@@ -32,10 +31,10 @@ picojson::value items(const MainScene& room) {
 
 picojson::value chances(int remaining, int max, long refillAt, long refillIn) {
     picojson::object entry;
-    entry["remaining"] = number(remaining);
-    entry["max"] = number(max);
-    entry["refillAt"] = number(static_cast<double>(refillAt));
-    entry["refillIn"] = number(static_cast<double>(refillIn));
+    entry["remaining"] = ReportNumber::of(remaining);
+    entry["max"] = ReportNumber::of(max);
+    entry["refillAt"] = ReportNumber::of(static_cast<double>(refillAt));
+    entry["refillIn"] = ReportNumber::of(static_cast<double>(refillIn));
     return picojson::value(entry);
 }
 
@@ -48,14 +47,15 @@ picojson::value RoomReport::of(const MainScene& room) {
     const float percent = game->getPointGuagePercent();
     picojson::object report;
     report["items"] = items(room);
-    report["carePoint"] = number(static_cast<double>(player.carePoint));
-    report["totalCarePoint"] = number(static_cast<double>(player.totalCarePoint));
-    report["gaugePercent"] = number(percent);
-    report["part"] = number(player.part);
-    report["gaugePart"] = number(GameData::getStoryPartFromGaugePercentage(static_cast<int>(percent)));
+    report["carePoint"] = ReportNumber::of(static_cast<double>(player.carePoint));
+    report["totalCarePoint"] = ReportNumber::of(static_cast<double>(player.totalCarePoint));
+    report["gaugePercent"] = ReportNumber::of(percent);
+    report["part"] = ReportNumber::of(player.part);
+    report["gaugePart"] =
+        ReportNumber::of(GameData::getStoryPartFromGaugePercentage(static_cast<int>(percent)));
     picojson::object fever;
     fever["on"] = picojson::value(game->isFever);
-    fever["secondsLeft"] = number(static_cast<double>(room.getFeverSecondsLeft()));
+    fever["secondsLeft"] = ReportNumber::of(static_cast<double>(room.getFeverSecondsLeft()));
     report["fever"] = picojson::value(fever);
     const StageEntity& stage = game->getStageInfo();
     // The counts are recomputed from the refill clocks, as the room's own timer does every second.
@@ -65,7 +65,13 @@ picojson::value RoomReport::of(const MainScene& room) {
     const int videos = game->getTvRemainCount();
     report["video"] =
         chances(videos, stage.tv_max, game->getTvRecoverDate(), game->getTvCountRecoverTimeLeft(now));
-    report["charaId"] = number(player.charaId);
-    report["stageId"] = number(player.stageId);
+    report["charaId"] = ReportNumber::of(player.charaId);
+    report["stageId"] = ReportNumber::of(player.stageId);
     return picojson::value(report);
+}
+
+picojson::value RoomReport::savedList() {
+    picojson::value list;
+    engine::parseJson(list, MainSceneItemData::getInstance()->serializeMainSceneItemList());
+    return list;
 }

@@ -9,4 +9,6 @@ class MainScene;
 class RoomReport {
 public:
     static picojson::value of(const MainScene& room);
+    // The room's item list as the game saves it.
+    static picojson::value savedList();
 };

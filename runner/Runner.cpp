@@ -1,8 +1,11 @@
 #include "Runner.h"
 
+#include <engine/PrintableText.h>
+
 #include <engine/AssetManager.h>
 #include <engine/AudioEngine.h>
 #include <engine/AutoreleasePool.h>
+#include <engine/ChromiumBrowser.h>
 #include <engine/Clock.h>
 #include <engine/Director.h>
 #include <engine/FileUtils.h>
@@ -11,6 +14,7 @@
 #include <engine/InstallLayout.h>
 #include <engine/MixerAudioOutput.h>
 #include <engine/UrlOpener.h>
+#include <engine/WebView.h>
 #include <host/DesktopHost.h>
 
 #include <cerrno>
@@ -26,11 +30,11 @@
 #include "ContentServer.h"
 #include "DataModel/DAO/sqliteDAO.h"
 #include "DemoPlayer.h"
-#include "DesktopPageLoader.h"
 #include "DesktopUrlOpener.h"
 #include "FrameLoop.h"
 #include "GameWindow.h"
 #include "HostCallLog.h"
+#include "HttpPageBrowser.h"
 #include "RunLog.h"
 #include "SaveFolderLock.h"
 #include "Scene/LogoScene.h"
@@ -129,9 +133,16 @@ int Runner::fail(int status, const std::string& message) {
 
 bool Runner::loadScript(std::vector<ScriptCommand>& commands) {
     std::string text;
+    if (options.scriptFile.empty() && !options.headless) {
+        // In a window the player plays until the window closes: a wait nobody wrote, so not echoed.
+        ScriptCommand untilClosed;
+        untilClosed.kind = ScriptCommand::Kind::Wait;
+        untilClosed.seconds = kWindowPlaySeconds;
+        commands = {untilClosed};
+        return true;
+    }
     if (options.scriptFile.empty()) {
-        // In a window the player plays until the window closes.
-        text = options.headless ? demoScript(options.virtualClock) : "wait 3650d\n";
+        text = demoScript(options.virtualClock);
     } else if (options.scriptFile == "-") {
         text.assign(std::istreambuf_iterator<char>(std::cin), {});
     } else {
@@ -229,6 +240,16 @@ void Runner::connectContentServer(ContentServer& server, ServedContent& served) 
     BuildSettings::useServer(server.baseUrl());
     out << "sparvo-play: content server " << server.baseUrl() << " serving " << options.contentDir
         << std::endl;
+}
+
+std::unique_ptr<engine::WebBrowser> Runner::webBrowser() const {
+    const std::string program = engine::ChromiumBrowser::find(options.browser);
+    if (!program.empty())
+        return std::make_unique<engine::ChromiumBrowser>(program);
+    engine::log(engine::LogLevel::Warning, "runner: %s: the web view shows a box with the page's address",
+                options.browser.empty() ? "no chromium on the PATH (--browser names one)"
+                                        : ("no program " + options.browser).c_str());
+    return std::make_unique<HttpPageBrowser>();
 }
 
 int Runner::run() {
@@ -335,11 +356,12 @@ int Runner::run() {
         ~OpenerScope() { engine::UrlOpener::setOpener(nullptr); }
     } openerScope;
     engine::UrlOpener::setOpener([&urlOpener](const std::string& url) { urlOpener.open(url); });
-    // Pages the game shows in its web view are fetched from the content server like the packages.
-    struct PageLoaderScope {
-        PageLoaderScope() { DesktopPageLoader::install(); }
-        ~PageLoaderScope() { DesktopPageLoader::uninstall(); }
-    } pageLoaderScope;
+    // The web view's pages come from the content server like the packages, rendered by Chromium.
+    const std::unique_ptr<engine::WebBrowser> browser = webBrowser();
+    struct BrowserScope {
+        explicit BrowserScope(engine::WebBrowser* browser) { engine::WebView::setBrowser(browser); }
+        ~BrowserScope() { engine::WebView::setBrowser(nullptr); }
+    } browserScope(browser.get());
     // The window plays the game's sounds; headless runs keep only the engine's record of them.
     WindowSound sound;
     if (windowed)
@@ -359,7 +381,7 @@ int Runner::run() {
     ScriptRunner script({loop, app, desktopHost, *capture, options.screenshotsDir}, out);
     const ScriptRunner::Result result = script.run(commands);
     if (result == ScriptRunner::Result::Failed)
-        err << "sparvo-play: " << script.failure() << std::endl;
+        err << "sparvo-play: " << engine::PrintableText::of(script.failure()) << std::endl;
     if (result == ScriptRunner::Result::Interrupted && !windowClosed)
         err << "sparvo-play: interrupted" << std::endl;
     const SceneKell* scene = SceneKell::getRunningSceneKell();

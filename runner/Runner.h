@@ -1,6 +1,7 @@
 #pragma once
 
 #include <engine/HttpTransport.h>
+#include <engine/WebBrowser.h>
 
 #include <memory>
 #include <ostream>
@@ -22,6 +23,8 @@ public:
     static constexpr int kExitFailed = 1;  // a script step failed or the game did not launch
     static constexpr int kExitUsage = 2;   // bad options, script or files
     static constexpr int kExitInterrupted = 130;
+    // The window plays until it is closed: ten years stand for that.
+    static constexpr double kWindowPlaySeconds = 3650.0 * 24 * 3600;
 
     // `network` fetches the game's transfers; null: the real network.
     Runner(RunnerOptions options, std::ostream& out, std::ostream& err,
@@ -43,6 +46,8 @@ private:
     // Every transfer goes through the download report, on the way to the network.
     void installTransport(std::unique_ptr<engine::HttpTransport> toNetwork);
     int fail(int status, const std::string& message);
+    // Chromium where there is one, else pages only fetched.
+    std::unique_ptr<engine::WebBrowser> webBrowser() const;
 
     RunnerOptions options;
     std::ostream& out;

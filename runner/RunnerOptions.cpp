@@ -2,72 +2,13 @@
 
 #include <host/DesktopHost.h>
 
-#include <charconv>
 #include <cstdlib>
-#include <ctime>
 #include <sstream>
 
 #include "CommandLine.h"
 #include "GameWindow.h"
+#include "OptionValue.h"
 #include "Utils/BuildSettings.h"
-
-namespace {
-
-std::optional<long long> wholeNumber(const std::string& text) {
-    long long value = 0;
-    const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, value);
-    if (text.empty() || result.ec != std::errc() || result.ptr != end)
-        return std::nullopt;
-    return value;
-}
-
-// "Z", "+09:00", "-0530", or nothing; the offset east of UTC in seconds.
-std::optional<long> zoneOffset(const std::string& zone) {
-    if (zone == "Z")
-        return 0;
-    if (zone.size() != 6 && zone.size() != 5)
-        return std::nullopt;
-    if (zone[0] != '+' && zone[0] != '-')
-        return std::nullopt;
-    const std::string digits = zone.size() == 6 ? zone.substr(1, 2) + zone.substr(4, 2) : zone.substr(1);
-    if (zone.size() == 6 && zone[3] != ':')
-        return std::nullopt;
-    const auto hhmm = wholeNumber(digits);
-    if (!hhmm || digits.size() != 4 || *hhmm / 100 > 23 || *hhmm % 100 > 59)
-        return std::nullopt;
-    const long seconds = static_cast<long>(*hhmm / 100 * 3600 + *hhmm % 100 * 60);
-    return zone[0] == '-' ? -seconds : seconds;
-}
-
-}  // namespace
-
-std::optional<double> RunnerOptions::parseTime(const std::string& text) {
-    if (const auto epoch = wholeNumber(text); epoch && *epoch >= 0)
-        return static_cast<double>(*epoch);
-    std::tm fields{};
-    const char* rest = strptime(text.c_str(), "%Y-%m-%d", &fields);
-    if (!rest)
-        return std::nullopt;
-    if (*rest == 'T') {
-        const char* afterMinutes = strptime(rest + 1, "%H:%M", &fields);
-        if (!afterMinutes)
-            return std::nullopt;
-        rest = *afterMinutes == ':' ? strptime(afterMinutes, ":%S", &fields) : afterMinutes;
-        if (!rest)
-            return std::nullopt;
-    }
-    const std::string zone = rest;
-    if (zone.empty()) {
-        fields.tm_isdst = -1;
-        const std::time_t local = std::mktime(&fields);
-        return local == -1 ? std::nullopt : std::optional<double>(static_cast<double>(local));
-    }
-    const auto offset = zoneOffset(zone);
-    if (!offset)
-        return std::nullopt;
-    return static_cast<double>(timegm(&fields) - *offset);
-}
 
 std::string RunnerOptions::defaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
@@ -158,10 +99,10 @@ struct Arguments {
         const CLI::Validator text(notEmpty, "");
         const CLI::Validator time(
             [](std::string& value) {
-                return RunnerOptions::parseTime(value) ? ""
-                                                       : "\"" + value +
-                                                             "\" is neither ISO 8601 "
-                                                             "(2027-01-01T09:00:00+09:00) nor epoch seconds";
+                return OptionValue::time(value) ? ""
+                                                : "\"" + value +
+                                                      "\" is neither ISO 8601 "
+                                                      "(2027-01-01T09:00:00+09:00) nor epoch seconds";
             },
             "");
         const CLI::Validator url(
@@ -233,6 +174,11 @@ struct Arguments {
                "the installed app's version, as the host reports it (default: " + options.appVersion + ")")
             ->type_name("X")
             ->check(text);
+        app.add_option("--browser", options.browser,
+                       "the Chromium program that renders the web view's pages (default: chromium on the "
+                       "PATH; without one a page shows as a box with its address)")
+            ->type_name("PROGRAM")
+            ->check(text);
         auto* render = app.add_option("--render", options.renderFile,
                                       "draw the scene file (its asset name, as the game loads it) into "
                                       "--out instead of running the game")
@@ -250,7 +196,7 @@ struct Arguments {
                           ->type_name("N")
                           ->check(CLI::Validator(
                               [](std::string& value) {
-                                  const auto number = wholeNumber(value);
+                                  const auto number = OptionValue::wholeNumber(value);
                                   return number && *number >= 0 ? "" : "takes a whole number, 0 or more";
                               },
                               ""));
@@ -268,7 +214,7 @@ struct Arguments {
             if (!options.virtualClock)
                 throw CLI::ValidationError("--start",
                                            "sets the virtual clock; it cannot go with --clock real");
-            options.startTime = RunnerOptions::parseTime(start);
+            options.startTime = OptionValue::time(start);
         }
     }
 };

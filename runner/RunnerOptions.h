@@ -21,6 +21,7 @@ struct RunnerOptions {
     bool verbose = false;     // standard error shows info lines too
     std::string hostLogFile;  // one JSON line per host call
     std::string appVersion;   // the installed app's version the desktop host reports
+    std::string browser;      // renders the web view's pages; empty: chromium on the PATH
 
     // Drawing one scene file instead of running the game.
     std::string renderFile;  // the scene file's asset name
@@ -32,8 +33,6 @@ struct RunnerOptions {
     // `out`) or after a bad command line (the fault and the usage line on `err`), as CommandLine does.
     static std::optional<RunnerOptions> fromCommandLine(const std::vector<std::string>& arguments,
                                                         std::ostream& out, std::ostream& err, int& status);
-    // ISO 8601 ("2027-01-01", "2027-01-01T09:30:00+09:00"; no zone is local time) or epoch seconds.
-    static std::optional<double> parseTime(const std::string& text);
     static std::string defaultDataDir();
     // The settings file given, else the development settings.
     std::string settingsPath() const;

@@ -55,9 +55,14 @@ int SceneFileRender::run(const RunnerOptions& options, std::ostream& out, std::o
     director->setOpenGLView(view);
 
     const std::string& file = options.renderFile;
+    if (!engine::FileUtils::getInstance()->isFileExist(file))
+        return fail(err, kExitUsage, "there is no scene file " + file + " among the assets");
+    // The loader logs why a file it found does not load; that line is the message.
+    const int errorsBefore = log.errorCount();
     engine::Node* root = engine::CSLoader::createNode(file);
     if (!root)
-        return fail(err, kExitUsage, "cannot load the scene file " + file);
+        return log.errorCount() > errorsBefore ? kExitUsage
+                                               : fail(err, kExitUsage, "cannot load the scene file " + file);
     engine::Scene* scene = engine::Scene::create();
     scene->addChild(root);
     director->runWithScene(scene);

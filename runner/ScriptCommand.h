@@ -27,7 +27,7 @@ struct ScriptCommand {
 
     Kind kind = Kind::Quit;
     int line = 0;
-    std::string text;    // as written, for messages
+    std::string text;    // as written, for messages and the echo; empty for a command nobody wrote
     double seconds = 0;  // wait, away, and the bound of until
     long sceneType = 0;  // until scene
     std::string target;  // the node of tap and until visible, the file of screenshot

@@ -1,5 +1,7 @@
 #include "ScriptRunner.h"
 
+#include <engine/PrintableText.h>
+
 #include <engine/Clock.h>
 #include <engine/Director.h>
 #include <engine/Node.h>
@@ -32,9 +34,11 @@ std::string runningSceneName() {
 
 ScriptRunner::Result ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
     for (const ScriptCommand& command : commands) {
-        char elapsed[32];
-        std::snprintf(elapsed, sizeof elapsed, "[%8.2f s] ", game.loop.elapsedSeconds());
-        out << elapsed << command.text << std::endl;
+        if (!command.text.empty()) {
+            char elapsed[32];
+            std::snprintf(elapsed, sizeof elapsed, "[%8.2f s] ", game.loop.elapsedSeconds());
+            out << elapsed << engine::PrintableText::of(command.text) << std::endl;
+        }
         if (command.kind == Kind::Quit)
             return Result::Quit;
         const std::string why = execute(command);
@@ -83,7 +87,7 @@ std::string ScriptRunner::execute(const ScriptCommand& command) {
             return screenshot(command.target);
         case Kind::Nodes:
             for (const std::string& line : SceneNodes::shownLines())
-                out << "  " << line << '\n';
+                out << "  " << engine::PrintableText::of(line) << '\n';
             out.flush();
             return "";
         case Kind::State:

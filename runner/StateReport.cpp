@@ -8,12 +8,12 @@
 #include <functional>
 
 #include "Data/GameData.h"
-#include "Data/MainSceneItemData.h"
 #include "Element/PopupAlbumChance.h"
 #include "Element/PopupAlbumHistory.h"
 #include "Element/PopupAlbumStory.h"
 #include "Element/PopupSettings.h"
 #include "Element/PopupShare.h"
+#include "ReportNumber.h"
 #include "RoomReport.h"
 #include "Scene/AlbumScene.h"
 #include "Scene/MainScene.h"
@@ -31,10 +31,6 @@ constexpr std::pair<const char*, kMasterType> kVersionedPackages[] = {{"install_
                                                                       {"word", kMasterTypeWord},
                                                                       {"talk", kMasterTypeTalk},
                                                                       {"story", kMasterTypeStory}};
-
-picojson::value number(double value) {
-    return picojson::value(value);
-}
 
 // The record as the game holds it in memory, the truth while the game runs.
 picojson::value playerRecord(const PlayerEntity& p) {
@@ -62,7 +58,7 @@ picojson::value playerRecord(const PlayerEntity& p) {
         {"eventFeverVer", p.eventFeverVer},
     };
     for (const auto& [name, value] : numbers)
-        record[name] = number(value);
+        record[name] = ReportNumber::of(value);
     record["app_ver"] = picojson::value(p.app_ver);
     record["old_app_ver"] = picojson::value(p.old_app_ver);
     record["isDailyShared"] = picojson::value(p.isDailyShared);
@@ -109,8 +105,8 @@ picojson::value flags(const GameData& g) {
     };
     for (const auto& [name, value] : switches)
         record[name] = picojson::value(value);
-    record["feverRequested"] = number(g.feverRequested);
-    record["offerSpeedUpVideo"] = number(g.offerSpeedUpVideo);
+    record["feverRequested"] = ReportNumber::of(g.feverRequested);
+    record["offerSpeedUpVideo"] = ReportNumber::of(g.offerSpeedUpVideo);
     record["eventChanceRouteId"] = picojson::value(g.eventChanceRouteId);
     return picojson::value(record);
 }
@@ -121,7 +117,7 @@ picojson::value albumState(const AlbumScene& album) {
     picojson::object record;
     const int tab = album.getSelectTab();
     record["tab"] =
-        tab >= 0 && tab < 3 ? picojson::value(kTabs[tab]) : picojson::value(static_cast<double>(tab));
+        tab >= 0 && tab < 3 ? picojson::value(kTabs[tab]) : ReportNumber::of(static_cast<double>(tab));
     picojson::value popup;
     const PopupSettings* settings = album.getPopupSettings();
     const engine::Node* wall = settings ? settings->getChildByName("wallScene") : nullptr;
@@ -147,12 +143,12 @@ picojson::value talkScreen(const TalkScene& talk) {
     record["tapAccepted"] = picojson::value(talk.isTapAccepted());
     record["finished"] = picojson::value(talk.isFinished());
     if (const auto* story = dynamic_cast<const StoryScene*>(&talk)) {
-        record["storyId"] = number(story->getStory().storyId);
-        record["part"] = number(story->getStory().part);
+        record["storyId"] = ReportNumber::of(story->getStory().storyId);
+        record["part"] = ReportNumber::of(story->getStory().part);
         record["routeId"] = picojson::value(story->getStory().talkRouteId);
     }
     if (const auto* quiz = dynamic_cast<const SparvoChanceScene*>(&talk)) {
-        record["talkId"] = number(quiz->getTalk().talkId);
+        record["talkId"] = ReportNumber::of(quiz->getTalk().talkId);
         record["routeId"] = picojson::value(quiz->getRouteId());
         picojson::array choices;
         for (const std::string& choice : quiz->getOfferedChoices())
@@ -190,10 +186,10 @@ picojson::value share(const engine::Node* scene, const host::DesktopHost& host) 
     if (scene)
         visit(*scene);
     picojson::object record;
-    record["popup"] = popup ? number(popup->getKind()) : picojson::value();
+    record["popup"] = popup ? ReportNumber::of(popup->getKind()) : picojson::value();
     record["service"] = sheet ? picojson::value(serviceName(sheet->getShareType())) : picojson::value();
     record["answerPending"] = picojson::value(host.isShareOpen());
-    record["outbox"] = number(host.outboxCount());
+    record["outbox"] = ReportNumber::of(host.outboxCount());
     return picojson::value(record);
 }
 
@@ -203,7 +199,7 @@ std::string StateReport::line(const host::DesktopHost& host) {
     picojson::object state;
     if (const SceneKell* scene = SceneKell::getRunningSceneKell()) {
         state["scene"] = picojson::value(SceneTypeNames::name(*scene));
-        state["sceneType"] = picojson::value(static_cast<double>(scene->getSceneType()));
+        state["sceneType"] = ReportNumber::of(static_cast<double>(scene->getSceneType()));
         if (const auto* album = dynamic_cast<const AlbumScene*>(scene))
             state["album"] = albumState(*album);
         if (const auto* talk = dynamic_cast<const TalkScene*>(scene))
@@ -218,17 +214,17 @@ std::string StateReport::line(const host::DesktopHost& host) {
     for (const auto& [package, type] : kVersionedPackages) {
         // Unknown until the master package has been read.
         if (const int version = game->getServerMasterVer(type); version >= 0)
-            serverVersions[package] = number(version);
+            serverVersions[package] = ReportNumber::of(version);
         const std::string key = std::string("masterVer:") + package;
         // Stored numbers are never empty texts, so an empty one means the key is absent.
         if (store->getStringForKey(key).empty())
             continue;
-        versions[package] = picojson::value(static_cast<double>(store->getIntegerForKey(key)));
+        versions[package] = ReportNumber::of(static_cast<double>(store->getIntegerForKey(key)));
     }
     state["masterVer"] = picojson::value(versions);
     state["serverMasterVer"] = picojson::value(serverVersions);
-    state["now"] = number(static_cast<double>(BKUtils::TimeUtil::getNow()));
-    state["serverTimeDiff"] = number(BKUtils::TimeUtil::getDiffTimeFromServer());
+    state["now"] = ReportNumber::of(static_cast<double>(BKUtils::TimeUtil::getNow()));
+    state["serverTimeDiff"] = ReportNumber::of(BKUtils::TimeUtil::getDiffTimeFromServer());
     state["serverTimeFailed"] = picojson::value(game->serverTimeFailed);
     state["flags"] = flags(*game);
     state["share"] = share(SceneKell::getRunningSceneKell(), host);
@@ -236,9 +232,7 @@ std::string StateReport::line(const host::DesktopHost& host) {
     if (game->getReady()) {
         state["player"] = playerRecord(game->getPlayerInfo());
         state["playerSetting"] = playerSetting(game->getPlayerSettingInfo());
-        picojson::value room;
-        engine::parseJson(room, MainSceneItemData::getInstance()->serializeMainSceneItemList());
-        state["room"] = room;
+        state["room"] = RoomReport::savedList();
     }
     if (const auto* room = dynamic_cast<const MainScene*>(SceneKell::getRunningSceneKell()))
         state["roomScene"] = RoomReport::of(*room);

@@ -5,6 +5,7 @@
 #include <engine/AutoreleasePool.h>
 #include <engine/Image.h>
 #include <engine/Json.h>
+#include <engine/Log.h>
 #include <engine/PlaceholderArt.h>
 
 #include "CommandLine.h"
@@ -216,8 +217,11 @@ int main(int argc, char** argv) {
     app.add_option("--out", out, "the runtime asset folder; files no source produces are removed")
         ->type_name("DIR")
         ->required();
+    bool verbose = false;
+    app.add_flag("-v,--verbose", verbose, "also print info lines (the font the labels are drawn in)");
     if (const auto status = CommandLine::parse(app, argc, argv))
         return *status;
+    engine::setLogMinimumLevel(verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
     auto root = readJsonObject(settings);
     if (!root)
         return 1;

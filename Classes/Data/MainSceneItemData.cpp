@@ -4,6 +4,7 @@
 #include <engine/Log.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -20,6 +21,13 @@ std::optional<std::string> textOf(const picojson::object& entry, const char* key
     if (it->second.is<double>())
         return it->second.to_str();
     return std::nullopt;
+}
+
+// Far beyond any room, yet small enough that drawing and saving it stay exact.
+constexpr double kPlaceBound = 100000;
+
+bool withinRoom(double value) {
+    return std::isfinite(value) && std::fabs(value) <= kPlaceBound;
 }
 
 int leadingInt(const std::string& text) {
@@ -135,11 +143,20 @@ void MainSceneItemData::parseMainSceneItemList(const std::string& json, std::siz
             engine::logError("MainSceneItemData: skipping a saved item with a missing or mistyped value");
             continue;
         }
+        const double px = std::strtod(x->c_str(), nullptr), py = std::strtod(y->c_str(), nullptr),
+                     pz = std::strtod(z->c_str(), nullptr);
+        if (!withinRoom(px) || !withinRoom(py) || !withinRoom(pz)) {
+            engine::logError(
+                "MainSceneItemData: skipping a saved item whose position or z-order is not a "
+                "finite number within ±%.0f",
+                kPlaceBound);
+            continue;
+        }
         MainSceneItemDTO item;
         item.tag = leadingInt(*tag);
         item.itemId = leadingInt(*itemId);
-        item.x = std::strtof(x->c_str(), nullptr);
-        item.y = std::strtof(y->c_str(), nullptr);
+        item.x = static_cast<float>(px);
+        item.y = static_cast<float>(py);
         item.ZOrder = leadingInt(*z);
         item.type = entry.count("type") ? leadingInt(*textOf(entry, "type")) : 0;
         item.rId = entry.count("rId") ? leadingInt(*textOf(entry, "rId")) : 0;

@@ -109,7 +109,6 @@ void PopupShare::hide() {
     if (!shown)
         return;
     shown = false;
-    forgetShareAnswer();
     if (!screenshotPath.empty())
         engine::TextureCache::getInstance()->removeTextureForKey(screenshotPath);
     engine::RefPtr<PopupShare> self(this);

@@ -49,7 +49,7 @@ private:
     engine::Node* commentChild(const std::string& name) const;
     void onCaptured(bool succeeded, const std::string& path);
     void runCloseCallback();
-    // A share answer that comes after this popup has closed, or is gone, finds the slot empty.
+    // A share sent and then closed is still answered; once the popup is gone the slot is empty.
     void forgetShareAnswer();
 
     int shareWord = 0;

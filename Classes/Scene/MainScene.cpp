@@ -371,6 +371,16 @@ void MainScene::deployAllItem(bool onlyNew) {
             continue;
         ItemEntity item;
         gameData->getItemEntityById(entry.itemId, item);
+        // A failed spawn (-1) or an item gone from the master data shows nothing; a saved one would
+        // hold a place of the room that no tap can free.
+        if (item.itemId <= 0) {
+            if (entry.tag != -1) {
+                engine::logInfo("deployAllItem: item %d is not in the master data; its place %d is dropped",
+                                entry.itemId, entry.tag);
+                itemData->removeMainSceneItem(entry.tag);
+            }
+            continue;
+        }
         // Items of an earlier character come back as the current character's item.
         if (!isListener(item) && item.itemId != charaId) {
             item = ItemEntity();

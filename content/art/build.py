@@ -7,7 +7,9 @@ recipe; the same sources give the same bytes.
 Pictures: each entry names an SVG under svg/ and the pixel size of the output. "{{...}}" in the SVG
 is filled from the entry's "vars" plus w and h (the output size); simple arithmetic is allowed, so
 "{{w-8}}" is the width less 8. The SVG is written to a scratch folder beside a copy of emoji/, so
-"emoji/NAME.svg" in a source finds the emoji (the renderer reads no file above the SVG's folder). Names ending in ".jpg" are encoded as JPEG.
+"emoji/NAME.svg" in a source finds the emoji (the renderer reads no file above the SVG's folder).
+An <image> of an emoji is drawn as vectors in its place (the renderer would draw a referenced SVG at
+its own 36-pixel size and scale that picture up). Names ending in ".jpg" are encoded as JPEG.
 
 Sounds: each entry is music, an effect or a voice, synthesised with sox (voices may be spoken by
 espeak-ng), and encoded as Ogg Vorbis under its exact asset name.
@@ -54,6 +56,30 @@ def fill_template(text, values, where):
 
 # Pictures
 
+EMOJI_IMAGE = re.compile(r'<image\s+([^>]*?)href="emoji/([0-9a-f-]+)\.svg"([^>]*?)/>', re.S)
+ATTRIBUTE = re.compile(r'([A-Za-z_:][\w:.-]*)="([^"]*)"')
+OUTER_SVG = re.compile(r'^\s*(?:<\?xml[^>]*\?>\s*)?<svg\b([^>]*)>(.*)</svg>\s*$', re.S)
+
+
+def inline_emoji(svg, emoji_folder):
+    """Replaces every <image> of an emoji with the emoji's own drawing, nested at the image's box."""
+    def replace(match):
+        attributes = dict(ATTRIBUTE.findall(match.group(1) + " " + match.group(3)))
+        with open(os.path.join(emoji_folder, match.group(2) + ".svg"), encoding="utf-8") as f:
+            emoji = OUTER_SVG.match(f.read())
+        if not emoji:
+            sys.exit(f"art: emoji/{match.group(2)}.svg is not one <svg> element")
+        view_box = dict(ATTRIBUTE.findall(emoji.group(1))).get("viewBox", "0 0 36 36")
+        box = " ".join(f'{key}="{attributes[key]}"' for key in ("x", "y", "width", "height") if key in attributes)
+        # What applies to the image as a whole goes on a group around it; a nested <svg> takes no transform.
+        group = " ".join(f'{key}="{value}"' for key, value in attributes.items()
+                         if key not in ("x", "y", "width", "height"))
+        return (f'<g {group}><svg {box} viewBox="{view_box}" preserveAspectRatio="xMidYMid meet">'
+                f'{emoji.group(2)}</svg></g>')
+
+    return EMOJI_IMAGE.sub(replace, svg)
+
+
 def render_pictures(only, scratch):
     with open(os.path.join(ART, "pictures.json"), encoding="utf-8") as f:
         recipe = json.load(f)
@@ -71,7 +97,8 @@ def render_pictures(only, scratch):
         values.update(entry.get("vars", {}))
         svg = os.path.join(scratch, "picture.svg")
         with open(svg, "w", encoding="utf-8") as f:
-            f.write(fill_template(template, values, entry["svg"] + " for " + out))
+            f.write(inline_emoji(fill_template(template, values, entry["svg"] + " for " + out),
+                                 os.path.join(ART, "emoji")))
         target = os.path.join(ASSETS, out)
         os.makedirs(os.path.dirname(target), exist_ok=True)
         png = os.path.join(scratch, "picture.png")

@@ -1,4 +1,4 @@
-// Sections: field reading; node kinds; the node tree; the timeline; entry points.
+// Sections: field reading; parsed files; node kinds; the node tree; the timeline; entry points.
 #include "engine/CSLoader.h"
 
 #include <algorithm>
@@ -6,12 +6,15 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
+#include "engine/AssetManager.h"
 #include "engine/FileUtils.h"
 #include "engine/Json.h"
 #include "engine/ListView.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
+#include "engine/ProcessState.h"
 #include "engine/Sprite.h"
 #include "engine/Widget.h"
 
@@ -176,21 +179,95 @@ const std::set<std::string>& knownFileKeys() {
     return keys;
 }
 
-std::optional<picojson::object> parseFile(const std::string& filename) {
+// ---- Parsed files ----------------------------------------------------------------------------
+
+std::shared_ptr<const picojson::object> readFile(const std::string& filename) {
     const std::string text = FileUtils::getInstance()->getStringFromFile(filename);
     if (text.empty()) {
         logError("CSLoader: cannot read %s", filename.c_str());
-        return std::nullopt;
+        return nullptr;
     }
     picojson::value root;
     const std::string error = parseJson(root, text);
     if (!error.empty() || !root.is<picojson::object>()) {
         logError("CSLoader: %s is not a scene description: %s", filename.c_str(),
                  error.empty() ? "the top level is not an object" : error.c_str());
-        return std::nullopt;
+        return nullptr;
     }
-    return root.get<picojson::object>();
+    return std::make_shared<const picojson::object>(std::move(root.get<picojson::object>()));
 }
+
+std::shared_ptr<const ActionTimeline::Data> buildTimeline(const std::string& filename,
+                                                          const picojson::object& root, std::string& error);
+
+// A packaged file cannot change while the process runs, and every scene change builds the same
+// files again: each is read and parsed once, its timeline read once. Files outside the package
+// (the writable folder, a reader of the caller's own) are read at every load. A file that does not
+// load is not kept, so that each load of it logs why.
+class ParsedFiles {
+public:
+    struct Entry {
+        std::shared_ptr<const picojson::object> root;
+        std::shared_ptr<const ActionTimeline::Data> timeline;
+    };
+
+    static ParsedFiles& getInstance() {
+        static ParsedFiles* instance = nullptr;
+        if (!instance) {
+            instance = new ParsedFiles();
+            ProcessState::onReset([] {
+                delete instance;
+                instance = nullptr;
+            });
+        }
+        return *instance;
+    }
+
+    std::shared_ptr<const picojson::object> root(const std::string& filename) {
+        if (Entry* entry = packaged(filename))
+            return entry->root;
+        return readFile(filename);
+    }
+
+    std::shared_ptr<const ActionTimeline::Data> timeline(const std::string& filename) {
+        Entry* entry = packaged(filename);
+        if (entry && entry->timeline)
+            return entry->timeline;
+        auto root = entry ? entry->root : readFile(filename);
+        if (!root)
+            return nullptr;
+        std::string error;
+        auto data = buildTimeline(filename, *root, error);
+        if (entry)
+            entry->timeline = data;
+        return data;
+    }
+
+private:
+    // The entry of a packaged file, parsed on its first use; null for any other file.
+    Entry* packaged(const std::string& filename) {
+        FileUtils* files = FileUtils::getInstance();
+        const std::string& assetRoot = AssetManager::getInstance().getRoot();
+        if (files != _files || assetRoot != _assetRoot) {
+            _entries.clear();
+            _files = files;
+            _assetRoot = assetRoot;
+        }
+        const std::string path = files->fullPathForFilename(filename);
+        if (path.empty() || path.front() == '/')
+            return nullptr;
+        if (auto found = _entries.find(path); found != _entries.end())
+            return &found->second;
+        auto root = readFile(filename);
+        if (!root)
+            return nullptr;
+        return &_entries.emplace(path, Entry{std::move(root), nullptr}).first->second;
+    }
+
+    FileUtils* _files = nullptr;
+    std::string _assetRoot;
+    std::unordered_map<std::string, Entry> _entries;
+};
 
 // ---- Node kinds ------------------------------------------------------------------------------
 
@@ -381,7 +458,7 @@ bool addChildren(Node* parent, const picojson::array& entries, const std::string
 }
 
 Node* buildTree(const std::string& filename, int depth) {
-    auto root = parseFile(filename);
+    auto root = ParsedFiles::getInstance().root(filename);
     if (!root)
         return nullptr;
     Builder builder{filename, {}, depth};
@@ -490,8 +567,8 @@ bool collectTracks(const picojson::array& nodes, const std::vector<std::string>&
     return true;
 }
 
-std::shared_ptr<ActionTimeline::Data> buildTimeline(const std::string& filename, const picojson::object& root,
-                                                    std::string& error) {
+std::shared_ptr<const ActionTimeline::Data> buildTimeline(const std::string& filename,
+                                                          const picojson::object& root, std::string& error) {
     auto data = std::make_shared<ActionTimeline::Data>();
     Fields fields(root, "file", error);
     if (auto rate = fields.number("frameRate")) {
@@ -539,11 +616,7 @@ Node* CSLoader::createNode(const std::string& filename) {
 }
 
 ActionTimeline* CSLoader::createTimeline(const std::string& filename) {
-    auto root = parseFile(filename);
-    if (!root)
-        return nullptr;
-    std::string error;
-    auto data = buildTimeline(filename, *root, error);
+    auto data = ParsedFiles::getInstance().timeline(filename);
     return data ? ActionTimeline::create(std::move(data)) : nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/Log.h"
 
+#include "engine/PrintableText.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -32,7 +34,9 @@ void emit(LogLevel level, const char* format, va_list args) {
         return;
     std::vector<char> buffer(static_cast<size_t>(length) + 1);
     std::vsnprintf(buffer.data(), buffer.size(), format, args);
-    std::string line(buffer.data(), static_cast<size_t>(length));
+    // A line may carry any text the game was given, which must neither start a line of its own nor
+    // reach a terminal as an escape sequence.
+    const std::string line = PrintableText::of(std::string_view(buffer.data(), static_cast<size_t>(length)));
 
     std::lock_guard lock(sinkMutex());
     if (level < minimumLevel())

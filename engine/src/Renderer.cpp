@@ -171,15 +171,15 @@ void drawParticles(Painter& painter, const Item& item, const ParticleSystem& sys
     }
 }
 
+void setClip(Painter& painter, const Item& item) {
+    painter.setClip(item.clip ? &*item.clip : nullptr);
+}
+
 void draw(Painter& painter, const Item& item) {
     const Node& node = *item.node;
-    if (item.clip) {
-        if (item.clip->w <= 0 || item.clip->h <= 0)
-            return;
-        painter.setClip(&*item.clip);
-    } else {
-        painter.setClip(nullptr);
-    }
+    if (item.clip && (item.clip->w <= 0 || item.clip->h <= 0))
+        return;
+    setClip(painter, item);
     if (auto* sprite = dynamic_cast<const Sprite*>(&node)) {
         drawPicture(painter, item, sprite->getPicture(), sprite->isFlippedX(), sprite->isFlippedY());
     } else if (auto* view = dynamic_cast<const ImageView*>(&node)) {
@@ -197,12 +197,23 @@ void draw(Painter& painter, const Item& item) {
         drawFill(painter, item, layout->getBackGroundColor());
     } else if (auto* particles = dynamic_cast<const ParticleSystem*>(&node)) {
         drawParticles(painter, item, *particles);
-    } else if (auto* web = dynamic_cast<const WebView*>(&node)) {
-        bool mirrorX, mirrorY;
-        const SDL_FRect box =
-            item.transform.box(node.getContentSize().width, node.getContentSize().height, mirrorX, mirrorY);
-        painter.labelledBox(box, kWhite, web->getLoadedUrls().empty() ? "web" : web->getLoadedUrls().back(),
+    }
+}
+
+// Nothing until the page's first picture: the view is there, its page not yet.
+void drawWebView(Painter& painter, const Item& item, const WebView& web) {
+    if (item.clip && (item.clip->w <= 0 || item.clip->h <= 0))
+        return;
+    setClip(painter, item);
+    bool mirrorX, mirrorY;
+    const SDL_FRect box =
+        item.transform.box(web.getContentSize().width, web.getContentSize().height, mirrorX, mirrorY);
+    if (!web.showsPagePictures()) {
+        painter.labelledBox(box, kWhite, web.getLoadedUrls().empty() ? "web" : web.getLoadedUrls().back(),
                             item.opacity);
+    } else if (Texture2D* picture = web.getPagePicture()) {
+        const SDL_Rect source{0, 0, picture->getPixelsWide(), picture->getPixelsHigh()};
+        painter.texture(*picture, source, box, false, false, item.opacity);
     }
 }
 
@@ -210,7 +221,7 @@ void draw(Painter& painter, const Item& item) {
 
 // ---- Entry points ----------------------------------------------------------------------------
 
-Renderer::Renderer() = default;
+Renderer::Renderer(WebViews webViews) : _webViews(webViews) {}
 Renderer::~Renderer() = default;
 
 Image* Renderer::render(const Node* root, const Size& frameSize, const Size& designSize) {
@@ -245,8 +256,18 @@ Image* Renderer::renderRoots(const std::vector<const Node*>& roots, const Size& 
         return a.node->getGlobalZOrder() < b.node->getGlobalZOrder();
     });
     painter.clear(kBackground);
-    for (const Item& item : items)
-        draw(painter, item);
+    std::vector<std::pair<const Item*, const WebView*>> webViews;
+    for (const Item& item : items) {
+        if (auto* web = dynamic_cast<const WebView*>(item.node)) {
+            webViews.emplace_back(&item, web);
+        } else {
+            draw(painter, item);
+        }
+    }
+    if (_webViews == WebViews::DrawnOver) {
+        for (const auto& [item, web] : webViews)
+            drawWebView(painter, *item, *web);
+    }
     painter.setClip(nullptr);
     painter.endFrame();
     return painter.snapshot();

@@ -1,13 +1,21 @@
 #include "host/DesktopHost.h"
 
+#include <engine/PrintableText.h>
+
 #include <engine/Director.h>
 #include <engine/FileUtils.h>
 #include <engine/Log.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 namespace host {
 
@@ -84,17 +92,22 @@ std::string DesktopHost::outboxPath() const {
     return engine::FileUtils::getInstance()->getWritablePath() + "outbox/";
 }
 
-int DesktopHost::outboxCount() const {
+std::uint64_t DesktopHost::outboxCount() const {
     namespace fs = std::filesystem;
-    int highest = 0;
+    std::uint64_t highest = 0;
     std::error_code error;
-    for (fs::directory_iterator entry(outboxPath(), error), end; !error && entry != end;
-         entry.increment(error)) {
+    size_t scanned = 0;
+    for (fs::directory_iterator entry(outboxPath(), error), end;
+         !error && entry != end && scanned < kOutboxScanBound; entry.increment(error), ++scanned) {
         const std::string name = entry->path().filename().string();
         const size_t dash = name.find('-');
-        if (dash == 0 || dash == std::string::npos || name.find_first_not_of("0123456789") != dash)
+        if (dash == 0 || dash == std::string::npos)
             continue;
-        highest = std::max(highest, std::atoi(name.substr(0, dash).c_str()));
+        std::uint64_t number = 0;
+        // A name the host did not give (no number, or one beyond 64 bits) is left out of the count.
+        const auto [numberEnd, failure] = std::from_chars(name.data(), name.data() + dash, number);
+        if (failure == std::errc() && numberEnd == name.data() + dash)
+            highest = std::max(highest, number);
     }
     return highest;
 }
@@ -104,17 +117,44 @@ std::string DesktopHost::writeToOutbox(const std::string& stem, const std::strin
     namespace fs = std::filesystem;
     std::error_code error;
     fs::create_directories(outboxPath(), error);
-    const std::string base = outboxPath() + std::to_string(outboxCount() + 1) + "-" + stem;
+    std::vector<std::pair<std::string, std::string>> files;  // by extension
     if (!text.empty())
-        std::ofstream(base + ".txt", std::ios::binary) << text;
+        files.emplace_back(".txt", text);
     if (!image.empty()) {
-        fs::copy_file(image, base + fs::path(image).extension().string(),
-                      fs::copy_options::overwrite_existing, error);
-        if (error)
-            engine::logError("host: cannot copy %s to the outbox: %s", image.c_str(),
-                             error.message().c_str());
+        std::ifstream in(image, std::ios::binary);
+        std::string bytes(std::istreambuf_iterator<char>(in), {});
+        if (in.is_open() && !in.bad())
+            files.emplace_back(fs::path(image).extension().string(), std::move(bytes));
+        else
+            engine::logError("host: cannot copy %s to the outbox: it cannot be read", image.c_str());
     }
-    return base;
+    // Every name is taken exclusively: a file already there, of another run or put there by hand,
+    // is never overwritten, and the next number is tried instead.
+    std::uint64_t number = outboxCount();
+    for (int attempt = 0; attempt < kOutboxAttempts; ++attempt) {
+        const std::string base = outboxPath() + std::to_string(++number) + "-" + stem;
+        size_t written = 0;
+        int failure = 0;
+        for (; written < files.size(); ++written) {
+            std::FILE* file = std::fopen((base + files[written].first).c_str(), "wbx");
+            if (!file) {
+                failure = errno;
+                break;
+            }
+            std::fwrite(files[written].second.data(), 1, files[written].second.size(), file);
+            std::fclose(file);
+        }
+        if (written == files.size())
+            return base;
+        for (size_t i = 0; i < written; ++i)
+            fs::remove(base + files[i].first, error);
+        if (failure != EEXIST) {
+            engine::logError("host: cannot write %s to the outbox: %s", base.c_str(), std::strerror(failure));
+            return {};
+        }
+    }
+    engine::logError("host: no free name in the outbox after %d tries", kOutboxAttempts);
+    return {};
 }
 
 void DesktopHost::onShare(const std::string& target, const std::string& text, const std::string& image) {
@@ -145,7 +185,7 @@ void DesktopHost::onSaveImage(const std::string& path) {
 }
 
 void DesktopHost::onUrlOpened(const std::string& url) {
-    engine::logInfo("host: browser opens %s", url.c_str());
+    engine::logInfo("host: browser opens %s", engine::PrintableText::ofUrl(url).c_str());
 }
 
 void DesktopHost::onAnalytics(const Call& call) {

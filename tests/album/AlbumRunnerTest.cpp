@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "AlbumFixture.h"
-#include "DesktopPageLoader.h"
 #include "Element/PopupAlbumStory.h"
 #include "Element/PopupSettings.h"
+#include "HttpPageBrowser.h"
 #include "Packer.h"
 #include "Scene/AlbumScene.h"
 #include "ServedContent.h"
@@ -57,7 +57,8 @@ TEST_F(AlbumRunnerTest, StateNamesTheAlbumsTabAndTheOpenPopup) {
 }
 
 TEST_F(AlbumRunnerTest, TheDesktopWebViewHearsWhetherThePageLoaded) {
-    DesktopPageLoader::install();
+    HttpPageBrowser browser;
+    engine::WebView::setBrowser(&browser);
     http->setAnswer("http://127.0.0.1/wall/index.html", {200, "<html></html>"});
     engine::Scene* scene = runPlainScene();
     std::vector<std::string> events;
@@ -73,7 +74,7 @@ TEST_F(AlbumRunnerTest, TheDesktopWebViewHearsWhetherThePageLoaded) {
     EXPECT_EQ(events, (std::vector<std::string>{"loaded http://127.0.0.1/wall/index.html",
                                                 "failed http://127.0.0.1/wall/missing.html"}));
     EXPECT_TRUE(logged("web view: http://127.0.0.1/wall/missing.html did not load (status 404)"));
-    DesktopPageLoader::uninstall();
+    engine::WebView::setBrowser(nullptr);
 }
 
 TEST_F(AlbumRunnerTest, TheContentServerServesTheWallPageWithItsJQuery) {

@@ -48,8 +48,8 @@ TEST_F(AlbumScenarioTest, FromTheRoomThroughEveryTabAReplayTheSettingsAndTheWall
         EXPECT_EQ(album(state, "tab"), expected[i].tab);
         EXPECT_EQ(album(state, "popup"), expected[i].popup);
     }
-    // The wall's page came from the content server, beside the packages.
-    EXPECT_NE(run.output.find("sparvo-play: download wall/index.html: 200"), std::string::npos) << run.output;
+    // The wall's page, beside the packages on the content server, loaded in the web view.
+    EXPECT_EQ(run.output.find("did not load"), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -164,6 +164,35 @@ TEST_F(ContentTest, EveryPictureThatTheMasterDataNamesExists) {
         EXPECT_TRUE(exists(name)) << name;
 }
 
+// A listener's quiz talk shows the listener: its lines' backgrounds are none of a main character's
+// talk, and listeners with pictures of their own have backgrounds of their own.
+TEST_F(ContentTest, AListenersTalkShowsTheListenerNotAMainCharacter) {
+    std::map<std::string, std::string> listenerOfRoute;  // route → the listener's picture
+    for (const auto& item : masterRows("setting", "item")) {
+        if (item.at("event_sparvo_chance_route_id") != "0")
+            listenerOfRoute[item.at("event_sparvo_chance_route_id")] = item.at("thumbnail");
+    }
+    ASSERT_FALSE(listenerOfRoute.empty());
+    std::map<std::string, std::set<std::string>> backgroundsOfListener;
+    std::set<std::string> mainBackgrounds;
+    for (const auto& line : masterRows("talk", "talk_detail")) {
+        const std::string route = line.at("routeId").substr(0, line.at("routeId").find('.'));
+        const auto listener = listenerOfRoute.find(route);
+        if (listener == listenerOfRoute.end())
+            mainBackgrounds.insert(line.at("image_talkBG"));
+        else
+            backgroundsOfListener[listener->second].insert(line.at("image_talkBG"));
+    }
+    std::map<std::string, std::string> listenerOfBackground;
+    for (const auto& [listener, backgrounds] : backgroundsOfListener) {
+        for (const auto& background : backgrounds) {
+            EXPECT_FALSE(mainBackgrounds.count(background)) << listener << "'s talk shows " << background;
+            const auto [other, added] = listenerOfBackground.emplace(background, listener);
+            EXPECT_TRUE(added) << background << " stands for " << other->second << " and " << listener;
+        }
+    }
+}
+
 TEST_F(ContentTest, EverySoundIsPackaged) {
     std::set<std::string> names(std::begin(kSounds), std::end(kSounds));
     for (const auto& [package, table] : {std::pair{"talk", "talk_detail"},

@@ -111,6 +111,28 @@ protected:
     std::string site() const { return dir + "site/"; }
     std::string prefix() const { return dir + "nginx/"; }
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port) + "/"; }
+    // The whole answer to a GET of `path`, sent as it stands.
+    std::string rawGet(const std::string& path) const {
+        const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        timeval timeout{10, 0};
+        ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        std::string answer;
+        const std::string request =
+            "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+        if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            ::send(socket, request.data(), request.size(), MSG_NOSIGNAL) ==
+                static_cast<ssize_t>(request.size())) {
+            char buffer[4096];
+            for (ssize_t count; (count = ::recv(socket, buffer, sizeof buffer, 0)) > 0;)
+                answer.append(buffer, static_cast<size_t>(count));
+        }
+        ::close(socket);
+        return answer;
+    }
     // The requests nginx answered, one line each.
     size_t served(const std::string& requestAndStatus) const {
         std::istringstream log(readFile(prefix() + "access.log"));
@@ -147,15 +169,16 @@ TEST_F(NginxDeliveryTest, EveryPackedFileIsServedAsItIsWithItsCacheHeadersAndOnl
         const char* path;
         const char* contentType;
         const char* cacheControl;
+        bool wallPage;
     };
     const std::vector<Case> cases = {
-        {"/prd/master.json.encrypted.zip", "application/zip", "public, max-age=60"},
-        {"/prd/talk.json.encrypted.zip", "application/zip", "public, no-cache"},
-        {"/prd/story.json.encrypted.zip", "application/zip", "public, no-cache"},
-        {"/campaign/crosslane.json.encrypted.zip", "application/zip", "public, max-age=300"},
-        {"/wall/index.html", "text/html", "public, max-age=300"},
-        {"/wall/jquery.min.js", "application/javascript", "public, max-age=300"},
-        {"/api/st", "application/json", "no-store"},
+        {"/prd/master.json.encrypted.zip", "application/zip", "public, max-age=60", false},
+        {"/prd/talk.json.encrypted.zip", "application/zip", "public, no-cache", false},
+        {"/prd/story.json.encrypted.zip", "application/zip", "public, no-cache", false},
+        {"/campaign/crosslane.json.encrypted.zip", "application/zip", "public, max-age=300", false},
+        {"/wall/index.html", "text/html", "public, max-age=300", true},
+        {"/wall/jquery.min.js", "application/javascript", "public, max-age=300", true},
+        {"/api/st", "application/json", "no-store", false},
     };
     for (const auto& expected : cases) {
         SCOPED_TRACE(expected.path);
@@ -164,6 +187,15 @@ TEST_F(NginxDeliveryTest, EveryPackedFileIsServedAsItIsWithItsCacheHeadersAndOnl
         EXPECT_EQ(answer->status, 200);
         EXPECT_EQ(answer->get_header_value("Content-Type"), expected.contentType);
         EXPECT_EQ(answer->get_header_value("Cache-Control"), expected.cacheControl);
+        EXPECT_EQ(answer->get_header_value("X-Content-Type-Options"), "nosniff");
+        EXPECT_EQ(answer->get_header_value("Server"), "nginx");
+        const std::string policy = answer->get_header_value("Content-Security-Policy");
+        if (expected.wallPage) {
+            EXPECT_NE(policy.find("default-src 'none'"), std::string::npos) << policy;
+            EXPECT_NE(policy.find("script-src 'self'"), std::string::npos) << policy;
+        } else {
+            EXPECT_EQ(policy, "");
+        }
     }
 
     // A cache asks again about a package and hears it is unchanged.
@@ -193,6 +225,42 @@ TEST_F(NginxDeliveryTest, EveryPackedFileIsServedAsItIsWithItsCacheHeadersAndOnl
     ASSERT_TRUE(serverTime) << time->body;
     EXPECT_GE(*serverTime, before - 1);
     EXPECT_LE(*serverTime, realTime() + 1);
+}
+
+// What sparvo-server refuses on the same folder: a link out of it, a dotfile (a checkout's .git, an
+// rsync temporary), a literal ".." path; and no answer names the nginx version.
+TEST_F(NginxDeliveryTest, LinksOutDotfilesAndTraversalsAreNotServedAndTheVersionIsNotNamed) {
+    std::ofstream(dir + "passwd") << "root:x:0:0";
+    fs::create_symlink(dir + "passwd", site() + "passwd");
+    fs::create_directory_symlink(dir, site() + "up");
+    fs::create_directories(site() + ".git");
+    std::ofstream(site() + ".git/config") << "[remote]";
+    std::ofstream(site() + "prd/.talk.json.encrypted.zip.Xa8Q2b") << "half a package";
+    std::ofstream(site() + ".env") << "secret";
+
+    // A link is refused (403 or 404); a dotfile is not there (404), so nothing reveals it is.
+    struct Case {
+        const char* path;
+        bool dotfile;
+    };
+    for (const Case& request :
+         {Case{"/passwd", false}, Case{"/up/passwd", false}, Case{"/api/st/../../passwd", false},
+          Case{"/prd/../up/passwd", false}, Case{"/.git/config", true}, Case{"/.env", true},
+          Case{"/prd/.talk.json.encrypted.zip.Xa8Q2b", true}, Case{"/%2egit/config", true},
+          Case{"/wall/../.git/config", true}}) {
+        SCOPED_TRACE(request.path);
+        // A raw request, so that no client tidies the path first.
+        const std::string answer = rawGet(request.path);
+        const std::string status = answer.substr(0, answer.find("\r\n"));
+        if (request.dotfile)
+            EXPECT_EQ(status, "HTTP/1.1 404 Not Found");
+        else
+            EXPECT_TRUE(status == "HTTP/1.1 403 Forbidden" || status == "HTTP/1.1 404 Not Found") << status;
+        for (const char* leaked : {"root:x", "[remote]", "half a package", "secret"})
+            EXPECT_EQ(answer.find(leaked), std::string::npos) << answer;
+        EXPECT_NE(answer.find("\r\nServer: nginx\r\n"), std::string::npos) << answer;
+        EXPECT_EQ(answer.find("nginx/"), std::string::npos) << answer;
+    }
 }
 
 TEST_F(NginxDeliveryTest, TheGameBootsFromNginxDownloadsImportsAndHandsOver) {

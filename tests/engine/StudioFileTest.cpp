@@ -6,7 +6,11 @@
 #include <engine/Sprite.h>
 #include <engine/Widget.h>
 
+#include <map>
+
 #include "AssetFixture.h"
+#include "Utils/AssetFileReader.h"
+#include "Utils/BuildSettings.h"
 
 namespace {
 
@@ -65,7 +69,25 @@ TEST_F(StudioFileTest, ReadsThroughTheOverridableRead) {
     EXPECT_TRUE(logged("demo/demo_room.csb is not a scene description"));
 }
 
-TEST_F(StudioFileTest, ContentsAreReadAgainOnEveryLoad) {
+TEST_F(StudioFileTest, PackagedFilesAreReadOnceAndTheWritableFolderAtEveryLoad) {
+    class CountingReader : public AssetFileReader {
+    public:
+        using AssetFileReader::AssetFileReader;
+        engine::Data getDataFromFile(const std::string& filename) override {
+            ++reads[filename];
+            return AssetFileReader::getDataFromFile(filename);
+        }
+        std::map<std::string, int> reads;
+    };
+    auto owned = std::make_unique<CountingReader>(BuildSettings::get().packageMask);
+    CountingReader* reader = owned.get();
+    engine::FileUtils::setInstance(std::move(owned));
+    for (int load = 0; load < 3; ++load) {
+        ASSERT_NE(CSLoader::createNode("demo/demo_timeline.csb"), nullptr);
+        ASSERT_NE(CSLoader::createTimeline("demo/demo_timeline.csb"), nullptr);
+    }
+    EXPECT_EQ(reader->reads["demo/demo_timeline.csb"], 1);
+
     const std::string path = writeAsset("again.csb", R"({"size": [10, 10]})");
     EXPECT_EQ(CSLoader::createNode(path)->getContentSize(), engine::Size(10, 10));
     writeAsset("again.csb", R"({"size": [20, 20]})");

@@ -49,6 +49,39 @@ TEST_F(MainSceneItemDataTest, BrokenEntriesAreSkippedAndASyntaxErrorEmptiesTheRo
     EXPECT_TRUE(logged("syntax error at line 1 near: "));
 }
 
+// A position the room cannot hold would be drawn nowhere and saved back as "inf" for good.
+TEST_F(MainSceneItemDataTest, AnEntryPlacedBeyondTheRoomOrAtNoNumberIsSkipped) {
+    struct Case {
+        const char* x;
+        const char* y;
+        const char* z;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"1e308", "1", "1", false},
+        {"inf", "1", "1", false},
+        {"1", "nan", "1", false},
+        {"1", "-inf", "1", false},
+        {"1", "1", "1e308", false},
+        {"100000.5", "1", "1", false},
+        {"1", "-100001", "1", false},
+        {"1", "1", "-2147483648", false},
+        {"100000", "-100000", "-100000", true},
+        {"320.000000", "100.5", "1036", true},
+    };
+    for (const auto& c : cases) {
+        const std::string json = std::string(R"([{"tag":"1","itemId":"3","x":")") + c.x + R"(","y":")" + c.y +
+                                 R"(","ZOrder":")" + c.z + R"("}])";
+        clearLog();
+        list.parseMainSceneItemList(json);
+        EXPECT_EQ(list.getMainSceneItemList().size(), c.kept ? 1u : 0u) << json;
+        EXPECT_EQ(countLogged("position or z-order is not a finite number within"), c.kept ? 0 : 1) << json;
+        EXPECT_EQ(list.serializeMainSceneItemList().find("inf"), std::string::npos) << json;
+    }
+    list.parseMainSceneItemList(R"([{"tag":"1","itemId":"3","x":1e308,"y":1,"ZOrder":1}])");
+    EXPECT_TRUE(list.getMainSceneItemList().empty());
+}
+
 TEST_F(MainSceneItemDataTest, RemovingATagKeepsTheOrderOfTheRest) {
     for (int tag : {1000, 1001, 1000, 1002})
         list.addMainSceneItem({tag, 0, 0, 1, 0, 0, 0});

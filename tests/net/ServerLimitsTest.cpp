@@ -122,6 +122,13 @@ TEST_F(ServerLimitsTest, SlowClientsAreCutOffAndHoldUpNoOtherRequest) {
     }
 }
 
+TEST_F(ServerLimitsTest, ASecondServerCannotTakeATakenPort) {
+    ContentServer second;
+    EXPECT_FALSE(second.start(SPARVO_SERVER_PATH,
+                              {"--root", (dir / "root").string(), "--port", std::to_string(port)}));
+    EXPECT_EQ(statusLine(get("/prd/master.zip")), "HTTP/1.1 200 OK") << "the first server still answers";
+}
+
 TEST_F(ServerLimitsTest, OnlyGetAndHeadAreServed) {
     EXPECT_TRUE(get("/prd/master.zip").ends_with("\r\n\r\npackage"));
     const std::string head = exchange("HEAD /prd/master.zip HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
@@ -150,9 +157,12 @@ TEST_F(ServerLimitsTest, AChunkedPostIsRefusedBeforeItsBodyIsRead) {
 }
 
 TEST_F(ServerLimitsTest, TooManyHeaderFieldsOrTooLongAHeadAreRefused) {
+    // Host and 63 more are the 64 fields a request may have; one more is refused.
     std::string fields;
-    for (int i = 0; i < 64; ++i)
+    for (int i = 0; i < 63; ++i)
         fields += "X-Field-" + std::to_string(i) + ": 1\r\n";
+    EXPECT_EQ(statusLine(get("/prd/master.zip", fields)), "HTTP/1.1 200 OK");
+    fields += "X-Field-63: 1\r\n";
     EXPECT_EQ(statusLine(get("/prd/master.zip", fields)), "HTTP/1.1 431 Request Header Fields Too Large");
     EXPECT_EQ(statusLine(get("/prd/master.zip", "X-Few: 1\r\nX-Fields: 2\r\n")), "HTTP/1.1 200 OK");
     std::string longHead;
@@ -165,6 +175,9 @@ TEST_F(ServerLimitsTest, NoFileOutsideTheRootIsServed) {
     fs::create_symlink(dir / "secret.txt", dir / "root/escape.txt");
     fs::create_directory_symlink(dir, dir / "root/up");
     fs::create_symlink(dir / "root/prd/master.zip", dir / "root/alias.zip");
+    fs::create_directories(dir / "root/.git");
+    std::ofstream(dir / "root/.git/config") << "[remote]";
+    std::ofstream(dir / "root/prd/.master.zip.Xa8Q2b") << "half a package";
     struct Case {
         std::string path;
         std::string status;
@@ -175,8 +188,11 @@ TEST_F(ServerLimitsTest, NoFileOutsideTheRootIsServed) {
           Case{"/up/root/prd/master.zip", "HTTP/1.1 200 OK"},
           Case{"/../secret.txt", "HTTP/1.1 404 Not Found"},
           Case{"/prd/%2e%2e/%2e%2e/secret.txt", "HTTP/1.1 404 Not Found"},
-          Case{"/prd/master.zip%00.txt", "HTTP/1.1 404 Not Found"},
-          Case{"/prd/", "HTTP/1.1 404 Not Found"}}) {
+          Case{"/prd/master.zip%00.txt", "HTTP/1.1 404 Not Found"}, Case{"/prd/", "HTTP/1.1 404 Not Found"},
+          Case{"/.git/config", "HTTP/1.1 404 Not Found"},
+          Case{"/prd/.master.zip.Xa8Q2b", "HTTP/1.1 404 Not Found"},
+          Case{"/%2egit/config", "HTTP/1.1 404 Not Found"},
+          Case{"/prd/../prd/master.zip", "HTTP/1.1 404 Not Found"}}) {
         EXPECT_EQ(statusLine(get(request.path)), request.status) << request.path;
     }
 }

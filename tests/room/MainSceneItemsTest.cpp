@@ -63,12 +63,14 @@ TEST_F(MainSceneItemsTest, ACharacterCoveringTheAreaStopsTheDrawsAtAHundred) {
 }
 
 TEST_F(MainSceneItemsTest, SavedItemsComeBackInPlaceAsTheCurrentCharactersItem) {
-    // Item 999 is gone from the master data: it too comes back as the character's item.
+    // Item 999 is gone from the master data and -1 is a spawn whose choice failed: neither shows, nor
+    // keeps its entry.
     setPlayerColumn(
         "mainSceneItems",
         R"([{"tag":"1004","itemId":"1","x":"200.000000","y":"400.000000","ZOrder":"736"},)"
         R"({"tag":"1001","type":"0","rId":"0","itemId":"101","x":"450.000000","y":"420.000000","ZOrder":"716"},)"
-        R"({"tag":"1002","itemId":"999","x":"300.000000","y":"500.000000","ZOrder":"636"}])");
+        R"({"tag":"1002","itemId":"999","x":"300.000000","y":"500.000000","ZOrder":"636"},)"
+        R"({"tag":"-1","itemId":"999"},{"tag":"-1","itemId":"-1"}])");
     setPlayerColumn("charaId", "2");
     loadGame();
     MainScene* scene = enterRoom();
@@ -80,10 +82,13 @@ TEST_F(MainSceneItemsTest, SavedItemsComeBackInPlaceAsTheCurrentCharactersItem) 
     auto* listener = dynamic_cast<Item*>(scene->getRoomCsb()->getChildByTag(1001));
     ASSERT_NE(listener, nullptr);
     EXPECT_EQ(listener->getItemEntity().itemId, kListener);
-    auto* stale = dynamic_cast<Item*>(scene->getRoomCsb()->getChildByTag(1002));
-    ASSERT_NE(stale, nullptr);
-    EXPECT_EQ(stale->getItemEntity().itemId, 2);
-    EXPECT_EQ(items().getMainSceneItemList().size(), 3u);
+    EXPECT_EQ(scene->getRoomCsb()->getChildByTag(1002), nullptr);
+    EXPECT_EQ(itemNodes().size(), 2u);
+    EXPECT_EQ(countLogged("item 999 is not in the master data; its place 1002 is dropped"), 1);
+    const auto saved = items().getMainSceneItemList();
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[0].tag, 1004);
+    EXPECT_EQ(saved[1].tag, 1001);
     EXPECT_EQ(scene->getUnUseItemTag(), 1000);
     EXPECT_EQ(itemNodes()[0]->getName().rfind("garbage_", 0), 0u);
 }

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <engine/PrintableText.h>
+
 #include "DesktopUrlOpener.h"
 #include "EngineFixture.h"
 
@@ -44,6 +46,19 @@ TEST_F(DesktopUrlOpenerTest, HandsAWebAddressToTheDesktopAsOneArgumentWithoutASh
     EXPECT_EQ(out.str(), "sparvo-play: open URL " + url + "\n");
 }
 
+TEST_F(DesktopUrlOpenerTest, AnOpenerThatHasEndedIsCollectedWhileTheGameRuns) {
+    DesktopUrlOpener opener(out, true, fakeOpener());
+    opener.open("https://example.org/licence");
+    siginfo_t info{};
+    // Until it has ended, leaving it to be collected.
+    ASSERT_EQ(::waitid(P_ALL, 0, &info, WEXITED | WNOWAIT), 0);
+    advance(1);
+    errno = 0;
+    EXPECT_EQ(::waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT), -1);
+    EXPECT_EQ(errno, ECHILD);
+    EXPECT_EQ(opened(), "1\nhttps://example.org/licence\n");
+}
+
 TEST_F(DesktopUrlOpenerTest, OnlyWebAddressesLeaveTheGameAndOnlyWithAWindow) {
     const std::string fake = fakeOpener();
     DesktopUrlOpener opener(out, true, fake);
@@ -52,7 +67,9 @@ TEST_F(DesktopUrlOpenerTest, OnlyWebAddressesLeaveTheGameAndOnlyWithAWindow) {
         "https://",           "https://a b", "https://a\nb",        "/usr/bin/xterm"};
     for (const std::string& url : refused) {
         opener.open(url);
-        EXPECT_TRUE(logged("runner: not a web address, not handed to the desktop: " + url)) << url;
+        EXPECT_TRUE(logged("runner: not a web address, not handed to the desktop: " +
+                           engine::PrintableText::ofUrl(url)))
+            << url;
     }
     DesktopUrlOpener headless(out, false, fake);
     headless.open("https://example.org/");
@@ -61,6 +78,15 @@ TEST_F(DesktopUrlOpenerTest, OnlyWebAddressesLeaveTheGameAndOnlyWithAWindow) {
     // Every address is printed, handed on or not.
     EXPECT_NE(out.str().find("sparvo-play: open URL file:///etc/passwd\n"), std::string::npos);
     EXPECT_NE(out.str().find("sparvo-play: open URL https://example.org/\n"), std::string::npos);
+}
+
+// An address from a downloaded campaign prints as one line, whatever it holds.
+TEST_F(DesktopUrlOpenerTest, AnAddressCannotForgeALineOrReachTheTerminalAsAnEscape) {
+    DesktopUrlOpener opener(out, false);
+    opener.open("https://example.org/\n[    9.99 s] state\n{\"scene\":\"main\"}\x1b[2J\xe2\x80\xae");
+    EXPECT_EQ(out.str(),
+              "sparvo-play: open URL https://example.org/\\n[    9.99 s] "
+              "state\\n{\"scene\":\"main\"}\\x1b[2J\\u202e\n");
 }
 
 TEST_F(DesktopUrlOpenerTest, ADesktopWithoutTheOpenerProgramLogsAndGoesOn) {

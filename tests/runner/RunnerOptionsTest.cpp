@@ -120,21 +120,4 @@ TEST(RunnerOptionsTest, ABadCommandLineIsRefusedOnStandardErrorWithTheUsageLine)
     }
 }
 
-TEST(RunnerOptionsTest, StartTimesInIsoFormOrEpochSeconds) {
-    const std::pair<const char*, double> good[] = {
-        {"1798761600", 1798761600},
-        {"2027-01-01T00:00:00Z", 1798761600},
-        {"2027-01-01T00:00Z", 1798761600},
-        {"2027-01-01T09:00:00+09:00", 1798761600},
-        {"2026-12-31T19:30:00-0430", 1798761600},
-    };
-    for (const auto& [text, epoch] : good)
-        EXPECT_EQ(RunnerOptions::parseTime(text), epoch) << text;
-    EXPECT_TRUE(RunnerOptions::parseTime("2027-01-01"));  // local midnight
-    EXPECT_TRUE(RunnerOptions::parseTime("2027-01-01T08:15:00"));
-    for (const char* bad : {"", "-5", "2027-13-01", "2027-01-01T25:00Z", "2027-01-01 00:00",
-                            "2027-01-01T00:00:00+9", "2027-01-01T00:00:00Zulu"})
-        EXPECT_FALSE(RunnerOptions::parseTime(bad)) << bad;
-}
-
 }  // namespace

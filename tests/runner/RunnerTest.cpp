@@ -4,6 +4,7 @@
 #include <engine/Json.h>
 #include <engine/Log.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 
 #include "DownloadReport.h"
 #include "EngineFixture.h"
+#include "ReportNumber.h"
 #include "RunLog.h"
 #include "Runner.h"
 #include "ScriptParser.h"
@@ -210,6 +212,15 @@ TEST(RunLogTest, TheConsoleGetsWarningsAndErrorsOrInfoToWhenVerboseAndTheFileEve
     std::ostringstream unused;
     RunLog unwritable(unused);
     EXPECT_FALSE(unwritable.open("/nonexistent-folder/run.log", false));
+}
+
+TEST(ReportNumberTest, ANumberIsWrittenAsItIsAndOneWithNoFiniteValueAsNull) {
+    const std::pair<double, const char*> cases[] = {
+        {1.5, "1.5"},       {-3, "-3"},          {1e308, "1e+308"},
+        {HUGE_VAL, "null"}, {-HUGE_VAL, "null"}, {std::nan(""), "null"},
+    };
+    for (const auto& [value, written] : cases)
+        EXPECT_EQ(ReportNumber::of(value).serialize(), written) << value;
 }
 
 TEST(DownloadReportTest, ALineNamesThePathOnTheServerAndTheStatusAndSizeOrWhyItFailed) {

@@ -17,6 +17,8 @@ TEST_F(SaveLockRunTest, ASecondRunOfTheSameSaveIsRefused) {
     std::filesystem::create_directories(data);
     SaveFolderLock firstRun;
     ASSERT_EQ(firstRun.acquire(data), SaveFolderLock::Outcome::Acquired);
+    // What a hand could delete in the folder while the first run plays.
+    std::filesystem::remove(data + "save.lock");
     std::ofstream(writableDir + "play.txt") << "wait 1s\n";
     std::ostringstream said;
     int status = 0;

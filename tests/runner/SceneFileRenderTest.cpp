@@ -2,6 +2,7 @@
 #include <engine/Image.h>
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 
 #include "EngineFixture.h"
@@ -12,6 +13,12 @@ namespace {
 // What asset authors and the gallery run: sparvo-play --render FILE --out PNG [--animation NAME --frame N].
 class SceneFileRenderTest : public EngineFixture {
 protected:
+    // The writable folder exists from the fixture's set-up on.
+    void SetUp() override {
+        EngineFixture::SetUp();
+        picture = writableDir + "drawn.png";
+    }
+
     int render(std::vector<std::string> arguments) {
         arguments.insert(arguments.end(), {"--out", picture});
         std::ostringstream said;
@@ -37,7 +44,7 @@ protected:
                                static_cast<int>(frame.height - top - y * scale));
     }
 
-    const std::string picture = writableDir + "drawn.png";
+    std::string picture;
     std::ostringstream out;
     std::ostringstream err;
 };
@@ -68,9 +75,16 @@ TEST_F(SceneFileRenderTest, DrawsTheFileOrAFrameOfItsAnimationAsTheGamePlaysIt) 
     EXPECT_EQ(colourAt(160, 320), kItem);
 }
 
-TEST_F(SceneFileRenderTest, AFileOrAnimationThatIsNotThereIsAUsageError) {
+// Each fault is said once: no line of the file reader or the loader before the runner's own.
+TEST_F(SceneFileRenderTest, AFileOrAnimationThatIsNotThereIsAUsageErrorSaidOnce) {
+    const std::string malformed = writableDir + "malformed.csb";
+    std::ofstream(malformed) << "{\"nodes\": [";
     const std::pair<std::vector<std::string>, std::string> bad[] = {
-        {{"--render", "demo/none.csb"}, "sparvo-play: cannot load the scene file demo/none.csb\n"},
+        {{"--render", "demo/none.csb"},
+         "sparvo-play: there is no scene file demo/none.csb among the assets\n"},
+        {{"--render", "../../etc/passwd"},
+         "sparvo-play: there is no scene file ../../etc/passwd among the assets\n"},
+        {{"--render", malformed}, "[E] CSLoader: " + malformed + " is not a scene description"},
         {{"--render", "demo/demo_timeline.csb", "--animation", "spin"},
          "sparvo-play: demo/demo_timeline.csb has no animation spin\n"},
         {{"--render", "demo/demo_timeline.csb", "--animation", "in", "--frame", "16"},
@@ -78,7 +92,9 @@ TEST_F(SceneFileRenderTest, AFileOrAnimationThatIsNotThereIsAUsageError) {
     };
     for (const auto& [arguments, message] : bad) {
         EXPECT_EQ(render(arguments), 2) << message;
-        EXPECT_TRUE(err.str().ends_with(message)) << err.str();
+        const std::string said = err.str();
+        EXPECT_EQ(said.rfind(message, 0), 0u) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_TRUE(out.str().empty());
     }
 }

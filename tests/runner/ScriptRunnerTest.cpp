@@ -75,6 +75,19 @@ TEST_F(ScriptRunnerTest, AWaitThatDoesNotComeTrueFailsAtItsBoundNamingTheSceneIt
     EXPECT_EQ(other.frameCount(), static_cast<unsigned long>(ScriptParser::kDefaultUntilSeconds * 60));
 }
 
+TEST_F(ScriptRunnerTest, EchoesTheWrittenLinesOnlyNotTheWindowsOwnWait) {
+    EXPECT_EQ(play("wait 1s\n"), Result::Finished);
+    EXPECT_EQ(out.str(), "[    0.00 s] wait 1s\n");
+
+    out.str("");
+    ScriptCommand untilClosed;
+    untilClosed.kind = ScriptCommand::Kind::Wait;
+    untilClosed.seconds = 1;
+    runner = std::make_unique<ScriptRunner>(ScriptRunner::Game{loop, *app, desktop, capture, ""}, out);
+    EXPECT_EQ(runner->run({untilClosed}), Result::Finished);
+    EXPECT_EQ(out.str(), "");
+}
+
 TEST_F(ScriptRunnerTest, UntilVisibleWaitsForANamedNodeToShowAndIsBounded) {
     auto* panel = engine::Node::create();
     panel->setName("panel");

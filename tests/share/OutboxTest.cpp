@@ -60,4 +60,25 @@ TEST_F(OutboxTest, EachShareLeavesItsPictureAndItsServiceAndTextAndTheNumberingG
     EXPECT_EQ(contents(first + ".txt"), "service: line\n\n一行目\n二行目");
 }
 
+// Numbers put there by hand, however high, neither overflow the numbering nor get a file overwritten.
+TEST_F(OutboxTest, NumberingGoesOnPastAnyNumberAndNeverOverwritesAFile) {
+    showScreen(SceneKell::kSceneMain);
+    namespace fs = std::filesystem;
+    fs::create_directories(desktop->outboxPath());
+    std::ofstream(desktop->outboxPath() + "2147483647-x.txt") << "x";
+    std::ofstream(desktop->outboxPath() + "123456789012345678901234567890-y.txt") << "y";
+    share(PopupShare::kButtonLine, "one");
+    EXPECT_EQ(desktop->outboxCount(), 2147483648u);
+    EXPECT_EQ(contents(desktop->outboxPath() + "2147483648-line.txt"), "service: line\n\none");
+
+    // The highest 64-bit number is followed by 0, which is taken, so 1.
+    std::ofstream(desktop->outboxPath() + "18446744073709551615-z.txt") << "z";
+    std::ofstream(desktop->outboxPath() + "0-line.txt") << "kept";
+    share(PopupShare::kButtonLine, "two");
+    EXPECT_EQ(contents(desktop->outboxPath() + "0-line.txt"), "kept");
+    EXPECT_EQ(contents(desktop->outboxPath() + "1-line.txt"), "service: line\n\ntwo");
+    EXPECT_TRUE(fs::exists(desktop->outboxPath() + "1-line.jpg"));
+    EXPECT_FALSE(fs::exists(desktop->outboxPath() + "0-line.jpg"));
+}
+
 }  // namespace

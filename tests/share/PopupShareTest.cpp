@@ -167,18 +167,21 @@ TEST_F(PopupShareTest, TheBonusIsTakenOnceADayAndComesBackAfterMidnight) {
     EXPECT_EQ(scripted.countCalls("sendAdbrixEvent"), 2);
 }
 
-TEST_F(PopupShareTest, AnAnswerAfterThePopupClosedIsDropped) {
+// The host may answer after the player has closed the popup: the share was sent all the same.
+TEST_F(PopupShareTest, AShareSentAndThenClosedStillTakesTheBonusOnce) {
     showScreen(SceneKell::kSceneMain);
     int closed = 0;
     ASSERT_TRUE(openPopup(SceneKell::kSceneMain, [&] { ++closed; }));
     ASSERT_NE(chooseService(PopupShare::kButtonFacebook), nullptr);
-    tapButton(alert(), PopupShareAlert::kButtonCancel);
+    tapButton(alert(), PopupShareAlert::kButtonSend);
     tapButton(popup, PopupShare::kButtonClose);
     advance(1);
     ASSERT_EQ(closed, 1);
-    answerShare();
-    EXPECT_EQ(game().feverRequested, 0);
-    EXPECT_TRUE(game().getDailyShareFlg());
+    answerShare(0);
+    answerShare(0);
+    EXPECT_EQ(game().feverRequested, 1);
+    EXPECT_FALSE(game().getDailyShareFlg());
+    EXPECT_EQ(scripted.countCalls("sendAdbrixEvent"), 1);
     EXPECT_EQ(closed, 1);
 }
 
@@ -194,12 +197,19 @@ TEST_F(PopupShareTest, AnAnswerAfterTheScreenWasLeftIsDropped) {
     EXPECT_TRUE(game().getDailyShareFlg());
 }
 
-// A screen left while its capture is taken neither opens nor calls back into the screen.
+// A screen left while its capture is taken: the popup, kept alive by the capture, does not open, so
+// it can never call back into the screen.
 TEST_F(PopupShareTest, AScreenLeftDuringTheCaptureIsNotCalledBack) {
     showScreen(SceneKell::kSceneMain);
     int closed = 0;
-    popup->show(SceneKell::kSceneMain, [&] { ++closed; });
+    const engine::RefPtr<PopupShare> left(popup);
+    left->show(SceneKell::kSceneMain, [&] { ++closed; });
     showScreen(SceneKell::kSceneAlbum);
+    advance(1);
+    EXPECT_FALSE(left->isShown());
+    EXPECT_FALSE(left->isVisible());
+    EXPECT_EQ(engine::TextureCache::getInstance()->getTextureForKey(capturePath()), nullptr);
+    left->hide();
     advance(1);
     EXPECT_EQ(closed, 0);
 }

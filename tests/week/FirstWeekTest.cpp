@@ -330,7 +330,7 @@ TEST_F(FirstWeekTest, ANewPlayersFirstWeekPlaysEveryScreenAndKeepsItsProgress) {
             EXPECT_EQ(s[6 + i].get("playerSetting").get(switches[k]).get<bool>(), expected[i][k])
                 << switches[k];
     }
-    EXPECT_NE(lastOutput.find("sparvo-play: download wall/index.html: 200"), std::string::npos);
+    EXPECT_EQ(lastOutput.find("did not load"), std::string::npos);
     const auto settings = dump("playerSetting");
     ASSERT_EQ(settings.size(), 1u);
     EXPECT_EQ(settings[0].get("bgm").to_str(), "0");

@@ -3,7 +3,27 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+
+namespace {
+
+// httplib files the connection's addresses among the request's headers; they are not the client's.
+size_t clientHeaderFields(const httplib::Request& request) {
+    size_t added = 0;
+    for (const char* name : {"REMOTE_ADDR", "REMOTE_PORT", "LOCAL_ADDR", "LOCAL_PORT"})
+        added += request.headers.count(name);
+    return request.headers.size() - std::min(added, request.headers.size());
+}
+
+}  // namespace
+
 GuardedServer::GuardedServer(RequestStream::Clock::duration timeout) : limits{timeout, kMaxRequestBytes} {
+    // httplib's default adds SO_REUSEPORT, with which a second server on a taken port shares its
+    // connections instead of failing: clients would be served another server's files.
+    set_socket_options([](socket_t socket) {
+        int yes = 1;
+        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
         if (request.method != "GET" && request.method != "HEAD") {
@@ -11,7 +31,7 @@ GuardedServer::GuardedServer(RequestStream::Clock::duration timeout) : limits{ti
             response.set_header("Allow", "GET, HEAD");
             return HandlerResponse::Handled;
         }
-        if (request.headers.size() > kMaxHeaderFields) {
+        if (clientHeaderFields(request) > kMaxHeaderFields) {
             response.status = 431;
             return HandlerResponse::Handled;
         }

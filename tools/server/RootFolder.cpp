@@ -13,7 +13,8 @@ std::optional<RootFolder> RootFolder::open(const std::string& dir) {
 }
 
 std::optional<fs::path> RootFolder::find(const std::string& requestPath) const {
-    if (requestPath.find('\0') != std::string::npos)
+    if (requestPath.find('\0') != std::string::npos || requestPath.starts_with('.') ||
+        requestPath.find("/.") != std::string::npos)
         return std::nullopt;
     std::string relative =
         requestPath.substr(std::min(requestPath.find_first_not_of('/'), requestPath.size()));

@@ -5,7 +5,9 @@
 #include <string>
 
 // The files below one folder, as request paths name them: nothing outside it, neither through ".."
-// nor through a symbolic link, and no path with a NUL byte (the file system would read it shorter).
+// nor through a symbolic link, no path with a NUL byte (the file system would read it shorter) and
+// no path with a segment starting with "." (dotfiles such as .git or rsync's temporaries are no
+// content, and ".." has no business in a request).
 class RootFolder {
 public:
     // Nothing when `dir` is not a folder.

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <optional>
 #include <set>
 
 #include "DataModel/DAO/ColumnClause.h"
@@ -19,11 +23,71 @@
 
 namespace {
 
-bool isInteger(const std::string& text) {
+std::optional<long long> integerOf(const std::string& text) {
     long long value = 0;
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
-    return !text.empty() && error == std::errc() && stop == end;
+    if (text.empty() || error != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
+}
+
+struct Range {
+    long long min;
+    long long max;
+};
+
+constexpr long long kInt32Max = std::numeric_limits<std::int32_t>::max();
+constexpr long long kInt64Max = std::numeric_limits<std::int64_t>::max();
+// What a 32-bit field of the game holds.
+constexpr Range kInt32{std::numeric_limits<std::int32_t>::min(), kInt32Max};
+// Counts and points, which the game's rules never take below zero.
+constexpr Range kCount32{0, kInt32Max};
+constexpr Range kCount64{0, kInt64Max};
+// Times in seconds since the epoch: never before it, and no later than the year 9999, so that the
+// intervals the game adds to them stay far from overflowing.
+constexpr Range kTime{0, 253402300799};
+constexpr Range kFlag{0, 1};
+
+// By table and column; an integer column not named here is read by the game as 32 bits.
+const std::map<std::pair<std::string, std::string>, Range> kRanges = {
+    {{"player", "nextAddItemTime"}, kTime},
+    {{"player", "carePoint"}, kCount64},
+    {{"player", "totalCarePoint"}, kCount64},
+    {{"player", "talkCount"}, kCount32},
+    {{"player", "tvCount"}, kCount32},
+    {{"player", "tvTotalCount"}, kCount32},
+    {{"player", "careCount"}, kCount32},
+    {{"player", "totalCareCount"}, kCount32},
+    {{"player", "firstPlayedAt"}, kTime},
+    {{"player", "lastPlayedAt"}, kTime},
+    {{"player", "foxFlg"}, kFlag},
+    {{"player", "talkRecoverAt"}, kTime},
+    {{"player", "tvRecoverAt"}, kTime},
+    {{"player", "lastAdDisplayedAt"}, kTime},
+    {{"player", "isDailyShared"}, kFlag},
+    {{"player", "dailyShareRecoverAt"}, kTime},
+    {{"player", "isReview"}, kFlag},
+    {{"player", "notReview"}, kFlag},
+    {{"playerSetting", "bgm"}, kFlag},
+    {{"playerSetting", "se"}, kFlag},
+    {{"playerSetting", "voice"}, kFlag},
+    {{"playerSetting", "noticeTalkCout"}, kFlag},
+    {{"playerSetting", "noticeTvCount"}, kFlag},
+    {{"playerChara", "elapsedTime"}, kCount64},
+    {{"playerChara", "fanCount"}, kCount64},
+    {{"playerChara", "talkCount"}, kCount64},
+    {{"playerItem", "count"}, kCount32},
+    {{"playerTalk", "count"}, kCount32},
+    {{"playerStory", "isSelect_a"}, kFlag},
+    {{"playerStory", "isSelect_b"}, kFlag},
+    {{"playerStory", "isSelect_c"}, kFlag},
+    {{"playerStory", "isWatched"}, kFlag},
+};
+
+Range rangeOf(const std::string& table, const std::string& column) {
+    const auto range = kRanges.find({table, column});
+    return range == kRanges.end() ? kInt32 : range->second;
 }
 
 bool isIntegerType(const std::string& type) {
@@ -70,7 +134,7 @@ std::string PlayerRowEditor::set(const std::string& table, long long id, const A
     const auto key = std::find_if(columns.begin(), columns.end(), [](const Column& c) { return c.key; });
     if (key == columns.end())
         return "the save has no table " + table + " with a key column";
-    if (std::string refused = checkAssignments(columns, assignments); !refused.empty())
+    if (std::string refused = checkAssignments(table, columns, assignments); !refused.empty())
         return refused;
     return write(table, key->name, id, assignments);
 }
@@ -87,7 +151,16 @@ std::vector<PlayerRowEditor::Column> PlayerRowEditor::columnsOf(const std::strin
     return columns;
 }
 
-std::string PlayerRowEditor::checkAssignments(const std::vector<Column>& columns,
+std::optional<long long> PlayerRowEditor::parseRowId(const std::string& text) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const std::optional<long long> id = integerOf(text);
+    if (!id || *id < 1 || *id > kInt32Max)
+        return std::nullopt;
+    return id;
+}
+
+std::string PlayerRowEditor::checkAssignments(const std::string& table, const std::vector<Column>& columns,
                                               const Assignments& assignments) const {
     std::set<std::string> seen;
     for (const auto& [name, value] : assignments) {
@@ -99,8 +172,15 @@ std::string PlayerRowEditor::checkAssignments(const std::vector<Column>& columns
             return name + " is the row's key; give it as the ID";
         if (!seen.insert(name).second)
             return name + " is given twice";
-        if (isIntegerType(column->type) && !isInteger(value))
+        if (!isIntegerType(column->type))
+            continue;
+        const std::optional<long long> number = integerOf(value);
+        if (!number)
             return name + " takes an integer, not \"" + value + "\"";
+        const Range range = rangeOf(table, name);
+        if (*number < range.min || *number > range.max)
+            return name + " takes " + std::to_string(range.min) + " to " + std::to_string(range.max) +
+                   ", not " + value;
     }
     return "";
 }

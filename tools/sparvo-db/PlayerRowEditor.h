@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,8 @@ public:
 
     static bool isPlayerTable(const std::string& table);
     static bool isMasterTable(const std::string& table);
+    // A row's key as the game reads it: a positive 32-bit integer written in decimal digits only.
+    static std::optional<long long> parseRowId(const std::string& text);
     // "COLUMN=VALUE" split at its first "="; false for an empty column name or no "=".
     static bool parseAssignment(const std::string& text, std::pair<std::string, std::string>& out);
 
@@ -30,7 +33,10 @@ private:
         bool key = false;
     };
     std::vector<Column> columnsOf(const std::string& table);
-    std::string checkAssignments(const std::vector<Column>& columns, const Assignments& assignments) const;
+    // Refuses an unknown column, the key, a column given twice, and a value the game's field for the
+    // column cannot hold or its rules never produce.
+    std::string checkAssignments(const std::string& table, const std::vector<Column>& columns,
+                                 const Assignments& assignments) const;
     std::string write(const std::string& table, const std::string& keyColumn, long long id,
                       const Assignments& assignments);
 

@@ -144,14 +144,23 @@ int main(int argc, char** argv) {
         app.add_subcommand("dump", "the rows of a table, one JSON object a line, values as text");
     dump->add_option("TABLE", table, "the table")->required();
     CLI::App* kv = app.add_subcommand("kv", "the key/value store as one JSON object");
-    long long rowId = 0;
     std::vector<std::string> assignments;
     CLI::App* set = app.add_subcommand(
         "set",
         "writes columns of a player table row (the row is made when missing); refused for master "
         "tables, unknown columns and while a game plays the save");
     set->add_option("TABLE", table, "the player table")->required();
-    set->add_option("ID", rowId, "the value of the row's key column")->required();
+    std::string rowIdText;
+    set->add_option("ID", rowIdText, "the value of the row's key column, a positive integer")
+        ->required()
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return PlayerRowEditor::parseRowId(text) ? std::string()
+                                                         : "the row's key is a positive integer in decimal "
+                                                           "digits below 2^31, not " +
+                                                               text;
+            },
+            "ID"));
     set->add_option("COLUMN=VALUE", assignments, "the columns to write")
         ->required()
         ->check(CLI::Validator(
@@ -183,6 +192,6 @@ int main(int argc, char** argv) {
     if (const int failed = openSave(database, settings, !set->parsed(), connection))
         return failed;
     if (set->parsed())
-        return setColumns(connection, dataDir, table, rowId, assignments);
+        return setColumns(connection, dataDir, table, *PlayerRowEditor::parseRowId(rowIdText), assignments);
     return tables->parsed() ? printTables(connection) : dumpTable(connection, table);
 }

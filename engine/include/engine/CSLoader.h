@@ -10,7 +10,8 @@ namespace engine {
 // Studio scene files ("….csb"): a JSON description of a node tree with its named animations and
 // keyframes (the authoring guide beside the asset sources describes the format). Files are
 // resolved through the search paths and read through FileUtils::getStringFromFile, so the game's
-// unscrambling read serves them. Contents are never cached: every call reads the file again.
+// unscrambling read serves them. A packaged file is read and parsed once per process; a file
+// outside the package (an absolute path, a name no search path resolves) at every call.
 class CSLoader {
 public:
     // The root is a plain node with the file's size; null (with a log line) when the file is

@@ -12,12 +12,18 @@ namespace engine {
 class Painter;
 
 // Draws scene trees into pictures in memory: sprites, image views, button faces, texts, layout
-// fills, particles and web-view boxes, with opacity (passed down to children), visibility,
+// fills and particles, with opacity (passed down to children), visibility,
 // local and global z order, anchors, scale, flips and list-view clipping. Design units map onto
 // the frame's pixels as show-all does: the whole design area is visible, centred.
+//
+// Web views are the platform's own views over the game: the game's frame (its screen capture)
+// never holds them; a renderer for what the player sees draws them over it, each its page's picture
+// or, where no browser draws the page, a box with its address.
 class Renderer {
 public:
-    Renderer();
+    enum class WebViews { Left, DrawnOver };
+
+    explicit Renderer(WebViews webViews = WebViews::Left);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -30,6 +36,7 @@ public:
 private:
     Image* renderRoots(const std::vector<const Node*>& roots, const Size& frameSize, const Size& designSize);
 
+    WebViews _webViews;
     std::unique_ptr<Painter> _painter;  // kept across frames of one size, so pictures convert once
 };
 

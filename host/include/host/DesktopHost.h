@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <set>
@@ -43,7 +44,7 @@ public:
     std::vector<std::string> notificationLines() const;
     std::string outboxPath() const;
     // Entries in the outbox, also those of earlier runs on the same data; numbering goes on from them.
-    int outboxCount() const;
+    std::uint64_t outboxCount() const;
 
 protected:
     void onVideoLoadRequested() override;
@@ -56,6 +57,10 @@ protected:
     void onAnalytics(const Call& call) override;
 
 private:
+    // An outbox never needs more to be numbered, and a name taken by hand is skipped within a few.
+    static constexpr size_t kOutboxScanBound = 100000;
+    static constexpr int kOutboxAttempts = 100;
+
     // Runs `answer` on the engine clock `seconds` from now, on the main thread.
     std::string answerLater(float seconds, std::function<void()> answer);
     std::string writeToOutbox(const std::string& stem, const std::string& text, const std::string& image);

@@ -8,7 +8,7 @@
 
 #include "CommandLine.h"
 #include "GnuplotChart.h"
-#include "RunnerOptions.h"
+#include "OptionValue.h"
 #include "SimProfile.h"
 #include "SimReport.h"
 #include "Simulation.h"
@@ -51,8 +51,7 @@ int main(int argc, char** argv) {
         ->type_name("DATE")
         ->check(CLI::Validator(
             [](std::string& value) {
-                return value.size() == 10 && RunnerOptions::parseTime(value) ? ""
-                                                                             : "takes a date, YYYY-MM-DD";
+                return value.size() == 10 && OptionValue::time(value) ? "" : "takes a date, YYYY-MM-DD";
             },
             ""));
     app.add_option("--out", outDir, "the folder of the CSV files and the chart (default: sim)")
@@ -85,7 +84,7 @@ int main(int argc, char** argv) {
     if (error)
         return fail("cannot make the folder " + outDir + ": " + error.message());
 
-    const double start = *RunnerOptions::parseTime(startText);
+    const double start = *OptionValue::time(startText);
     std::vector<std::pair<std::string, std::string>> csvFiles;
     for (const SimProfile& profile : profiles) {
         std::string why;

@@ -4,6 +4,8 @@
 #include <engine/Director.h>
 #include <engine/HttpClient.h>
 #include <engine/Log.h>
+#include <engine/WebBrowser.h>
+#include <engine/WebView.h>
 
 #include <cmath>
 #include <thread>
@@ -27,6 +29,11 @@ void FrameLoop::frame() {
         engine::HttpClient* http = engine::HttpClient::getInstance();
         if (http->getPendingCount() > 0 && !http->waitForTransfers(kNetworkWait))
             engine::logError("runner: HTTP transfers still running after %lld s; the run goes on",
+                             static_cast<long long>(kNetworkWait.count() / 1000));
+        // Likewise the web view's pages: loaded, answered and drawn before the next frame.
+        if (engine::WebBrowser* browser = engine::WebView::getBrowser();
+            browser && !browser->waitUntilIdle(kNetworkWait))
+            engine::logError("runner: the web view's browser still busy after %lld s; the run goes on",
                              static_cast<long long>(kNetworkWait.count() / 1000));
         engine::Clock::getInstance().advanceVirtual(step);
     } else {
