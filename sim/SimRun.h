@@ -31,8 +31,12 @@ struct SimRun {
     double lastCharaDay = -1;                        // the day the last character was reached
     double clearedDay = -1;                          // the day the last character's gauge was full
     int lastChara = 0;
-    long chancesWasted = 0;  // talk chances that would have refilled while all of them were there
-    int videos = 0;          // rewarded videos watched to their reward
+    long chancesWasted = 0;         // talk chances that would have refilled while all of them were there
+    double playingSeconds = 0;      // with the game on screen
+    double playingCapSeconds = 0;   // of those, with every talk chance there, so a refill is lost
+    std::map<int, int> lastPartOf;  // each character's last story part
+    int storiesBefore = 0;          // watched before the run, in the first run
+    int videos = 0;                 // rewarded videos watched to their reward
     int quizzes = 0;
     int quizzesRight = 0;
     int shares = 0;

@@ -81,8 +81,12 @@ int storiesWatched() {
 
 }  // namespace
 
-Simulation::Simulation(SimProfile profile, int days, unsigned seed, double start)
-    : profile(std::move(profile)), days(days), start(start), random(seed) {
+Simulation::Simulation(SimProfile profile, int days, unsigned seed, double start, std::string contentDir)
+    : profile(std::move(profile)),
+      days(days),
+      start(start),
+      contentDir(contentDir.empty() ? engine::InstallLayout::contentDir() : std::move(contentDir)),
+      random(seed) {
     result.profile = this->profile.name;
     result.days = days;
 }
@@ -105,7 +109,11 @@ std::optional<SimRun> Simulation::run(std::string& error) {
     folder += "/";
     // The offline boot scene reports what it cannot download; the run counts errors and goes on.
     engine::setLogMinimumLevel(engine::LogLevel::Error);
-    engine::setLogSink([this](engine::LogLevel, const std::string&) { ++result.errorsLogged; });
+    std::string lastError;
+    engine::setLogSink([this, &lastError](engine::LogLevel, const std::string& line) {
+        ++result.errorsLogged;
+        lastError = line;
+    });
     const double firstVisit = start + profile.visitHours.front() * 3600;
     OfflineBoot::prepareEngine(folder, engine::InstallLayout::assetDir(), firstVisit);
     // A month of play rebuilds the room after every quiz talk; its pictures need not be decoded
@@ -118,8 +126,8 @@ std::optional<SimRun> Simulation::run(std::string& error) {
     {
         AppDelegate application;
         app = &application;
-        if (!application.launch() || !OfflineBoot::importContent(engine::InstallLayout::contentDir())) {
-            error = "the sample game does not import from " + engine::InstallLayout::contentDir();
+        if (!application.launch() || !OfflineBoot::importContent(contentDir)) {
+            error = "the game's content does not import from " + contentDir + ": " + lastError;
         } else {
             // The game's own draws come from the run's seed, so that a run repeats.
             srand48(static_cast<long>(random()));
@@ -136,6 +144,11 @@ std::optional<SimRun> Simulation::run(std::string& error) {
                 room->registerAd();
             // The offline boot scene has logged its failed download by now; the count is of the play.
             result.errorsLogged = 0;
+            for (const auto& story : StoryDAO::getInstance()->getAllData()) {
+                int& last = result.lastPartOf[std::stoi(story.at("charaId"))];
+                last = std::max(last, std::stoi(story.at("part")));
+            }
+            result.storiesBefore = storiesWatched();
             sample("start");
             playDays();
             result.chancesWasted =
@@ -406,8 +419,11 @@ bool Simulation::runUntil(Condition condition, double seconds) {
 
 void Simulation::advance(double seconds) {
     GameData* game = GameData::getInstance();
-    if (game->getTalkRemainCount() >= game->getStageInfo().talk_max)
+    result.playingSeconds += seconds;
+    if (game->getTalkRemainCount() >= game->getStageInfo().talk_max) {
         capSeconds += seconds;
+        result.playingCapSeconds += seconds;
+    }
     // Frames as the runner plays them: a transfer under way ends before the next frame.
     loop.run(seconds);
     if (game->isFever && !inFever)

@@ -23,8 +23,9 @@ class DesktopHost;
 // visits the game is in the background while the clock jumps.
 class Simulation {
 public:
-    // `start`: the local midnight the run begins at, seconds since the epoch.
-    Simulation(SimProfile profile, int days, unsigned seed, double start);
+    // `start`: the local midnight the run begins at, seconds since the epoch; `contentDir`: the
+    // master data played, a folder holding "master/" (empty: the installed sample game).
+    Simulation(SimProfile profile, int days, unsigned seed, double start, std::string contentDir = "");
 
     // Nothing, with `error` saying why, when the game cannot be set up.
     std::optional<SimRun> run(std::string& error);
@@ -61,6 +62,7 @@ private:
     host::DesktopHost* host = nullptr;
     int days;
     double start;
+    std::string contentDir;
     std::mt19937 random;
     SimRun result;
     FrameLoop loop{true};
