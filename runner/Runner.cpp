@@ -107,14 +107,15 @@ std::string Runner::demoScript(bool virtualClock) {
     script += virtualClock ? "away 2h\n" : "background\nwait 1s\nforeground\n";
     script += "wait 3s\nscreenshot back.png\n";
     // Only the virtual clock's spell away is long enough for a pile to tap through.
-    script += virtualClock ? "# Taps send the character to the items, one after the other; each earns points.\n"
-                             "tap garbage_1\n"
-                             "wait 1s\n"
-                             "tap garbage_2\n"
-                             "wait 1s\n"
-                             "tap garbage_3\n"
-                           : "# A tap sends the character to the item; it earns points.\n"
-                             "tap garbage_1\n";
+    script += virtualClock
+                  ? "# Taps send the character to the items, one after the other; each earns points.\n"
+                    "tap garbage_1\n"
+                    "wait 1s\n"
+                    "tap garbage_2\n"
+                    "wait 1s\n"
+                    "tap garbage_3\n"
+                  : "# A tap sends the character to the item; it earns points.\n"
+                    "tap garbage_1\n";
     script +=
         "wait 4s\n"
         "screenshot tending.png\n"

@@ -33,14 +33,14 @@ TEST(ScriptParserTest, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
         "background\nforeground\naway 2h\n"
         "video cancel\n"
         "answer review 2\nanswer share 1\n"
-        "screenshot room.png\nnodes\nstate\nquit\n",
+        "screenshot room.png\nnodes\nstate\nread\nquit\n",
         error);
     ASSERT_TRUE(commands) << error;
     const std::vector<Kind> kinds = {
         Kind::Wait,  Kind::UntilScene,   Kind::UntilScene,  Kind::UntilVisible, Kind::UntilVisible,
         Kind::Tap,   Kind::Touch,        Kind::Background,  Kind::Foreground,   Kind::Away,
         Kind::Video, Kind::AnswerReview, Kind::AnswerShare, Kind::Screenshot,   Kind::Nodes,
-        Kind::State, Kind::Quit};
+        Kind::State, Kind::Read,         Kind::Quit};
     ASSERT_EQ(commands->size(), kinds.size());
     for (size_t i = 0; i < kinds.size(); ++i)
         EXPECT_EQ((*commands)[i].kind, kinds[i]) << i;
