@@ -1,11 +1,16 @@
-// One frame of a full room in a fever: the update alone, and the update with drawing to pixels by
-// the software renderer, in frames per CPU second against the goal of 240 (a 60-frame display with
-// room to spare on one core). The empty frame drawn in the same run is the floor.
+// One frame of the room with 1, 12, 100 and 1,000 items: the update in frames per CPU second
+// against the goal of 240, and the drawing to pixels by the software renderer against the floor
+// of the same run, copying as many pixels as the frame writes with memcpy. Goals: drawing within
+// 3 times the floor at every size, and a 1,000-item frame within 16.7 ms.
 #include <benchmark/benchmark.h>
 
 #include <engine/Director.h>
 #include <engine/Image.h>
 #include <engine/Renderer.h>
+
+#include <chrono>
+#include <cstring>
+#include <vector>
 
 #include "Data/GameData.h"
 #include "Data/MainSceneItemData.h"
@@ -15,81 +20,84 @@
 namespace {
 
 constexpr double kGoalFramesPerSecond = 240;
+constexpr double kGoalFloorRatio = 3;
+constexpr double kGoalFrameMs = 16.7;
 constexpr float kStep = 1.0f / 60;
 
-constexpr int kFeverSeconds = 86400;  // outlasts any run of the benchmark
-constexpr int kTapEveryFrames = 30;
+// Seconds memcpy takes for this many bytes, from copies of a buffer larger than the caches.
+double memcpySeconds(long long bytes) {
+    static const double perByte = [] {
+        constexpr std::size_t kBuffer = 64u << 20;
+        std::vector<std::uint8_t> from(kBuffer, 1), to(kBuffer, 0);
+        double best = 1e9;
+        for (int round = 0; round < 5; ++round) {
+            const auto start = std::chrono::steady_clock::now();
+            std::memcpy(to.data(), from.data(), kBuffer);
+            benchmark::DoNotOptimize(to.data());
+            best = std::min(best,
+                            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        return best / kBuffer;
+    }();
+    return static_cast<double>(bytes) * perByte;
+}
 
-// The room full, in the middle of a fever whose rain keeps it full.
-bool feverishRoom(SampleRoom& game) {
-    if (!game.start(kFeverSeconds) || !game.enter())
+bool roomWith(SampleRoom& game, int items) {
+    if (!game.start(0, items) || !game.enter())
         return false;
-    game.requestFever();
-    game.advance(4.0);  // the fever starts and its banner has played
     game.fillRoom();
     game.advance(1.0);
-    return GameData::getInstance()->isFever;
+    return MainSceneItemData::getInstance()->getMainSceneItemNum() == items;
 }
 
-// One frame of play: now and then an item is tapped, tended and rained in again.
-void frame(SampleRoom& game, engine::Renderer* renderer) {
-    static int frames = 0;
-    if (++frames % kTapEveryFrames == 0) {
-        game.tapAnItem();
-        game.closePopups();
-    }
-    game.advance(kStep);
-    if (renderer) {
-        engine::RefPtr<engine::Image> image(renderer->renderStage());
-        benchmark::DoNotOptimize(image.get());
-    }
-}
-
-void report(benchmark::State& state) {
+void BM_RoomUpdate(benchmark::State& state) {
+    SampleRoom game;
+    if (!roomWith(game, static_cast<int>(state.range(0))))
+        return state.SkipWithError("the room does not fill");
+    for (auto _ : state)
+        game.advance(kStep);
     state.counters["frames_per_cpu_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["goal_240_ratio"] = benchmark::Counter(
         static_cast<double>(state.iterations()) / kGoalFramesPerSecond, benchmark::Counter::kIsRate);
-    state.counters["items"] = MainSceneItemData::getInstance()->getMainSceneItemNum();
 }
+BENCHMARK(BM_RoomUpdate)
+    ->ArgName("items")
+    ->Arg(1)
+    ->Arg(12)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
 
-void BM_EmptyFrameDrawn(benchmark::State& state) {
+// Only the drawing is timed; the frame between two drawings plays untimed.
+void BM_RoomDraw(benchmark::State& state) {
     SampleRoom game;
-    if (!game.start())
-        return state.SkipWithError("the sample game does not start");
-    engine::Director::getInstance()->replaceScene(engine::Scene::create(), 0);
-    game.advance(kStep);
+    if (!roomWith(game, static_cast<int>(state.range(0))))
+        return state.SkipWithError("the room does not fill");
     engine::Renderer renderer;
+    double seconds = 0;
+    long long pixels = 0;
     for (auto _ : state) {
-        engine::Director::getInstance()->tick(kStep);
-        engine::RefPtr<engine::Image> frame(renderer.renderStage());
-        benchmark::DoNotOptimize(frame.get());
+        state.PauseTiming();
+        game.advance(kStep);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        engine::RefPtr<engine::Image> image(renderer.renderStage());
+        benchmark::DoNotOptimize(image.get());
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        pixels += renderer.pixelsWrittenLastFrame();
     }
-    state.counters["frames_per_cpu_second"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    const double frames = static_cast<double>(state.iterations());
+    const double floor = memcpySeconds(pixels * 4);
+    state.counters["frame_ms"] = seconds / frames * 1000;
+    state.counters["pixels_written"] = static_cast<double>(pixels) / frames;
+    state.counters["floor_ms"] = floor / frames * 1000;
+    state.counters["floor_ratio"] = seconds / floor;
+    state.counters["goal_3x_ratio"] = seconds / floor / kGoalFloorRatio;
+    if (state.range(0) == 1000)
+        state.counters["goal_16.7ms_ratio"] = seconds / frames * 1000 / kGoalFrameMs;
 }
-BENCHMARK(BM_EmptyFrameDrawn)->Unit(benchmark::kMillisecond);
-
-void BM_FeverRoomUpdate(benchmark::State& state) {
-    SampleRoom game;
-    if (!feverishRoom(game))
-        return state.SkipWithError("no fever in a full room");
-    for (auto _ : state)
-        frame(game, nullptr);
-    report(state);
-}
-BENCHMARK(BM_FeverRoomUpdate)->Unit(benchmark::kMicrosecond);
-
-void BM_FeverRoomFrame(benchmark::State& state) {
-    SampleRoom game;
-    if (!feverishRoom(game))
-        return state.SkipWithError("no fever in a full room");
-    engine::Renderer renderer;
-    for (auto _ : state)
-        frame(game, &renderer);
-    report(state);
-}
-BENCHMARK(BM_FeverRoomFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomDraw)->ArgName("items")->Arg(1)->Arg(12)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

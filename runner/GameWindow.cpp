@@ -4,10 +4,12 @@
 #include <engine/Director.h>
 #include <engine/Image.h>
 #include <engine/Log.h>
+#include <engine/SurfaceLayer.h>
 #include <engine/WebView.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -60,6 +62,8 @@ bool GameWindow::open() {
         return false;
     }
     SDL_SetWindowMinimumSize(window, kSmallestSide, kSmallestSide);
+    // SDL starts with the keyboard typing; here it types only into a text field.
+    SDL_StopTextInput();
     engine::logInfo("runner: window %dx%d for a %gx%g frame", static_cast<int>(size.width),
                     static_cast<int>(size.height), frame.width, frame.height);
     return true;
@@ -87,7 +91,45 @@ void GameWindow::touch(engine::TouchPhase phase, int x, int y) {
     }
     if (phase == engine::TouchPhase::Ended)
         pressed = false;
-    engine::Director::getInstance()->handleTouch(phase, 0, mapping.toDesign(point));
+    // The system's surfaces lie over the game and see the touch first.
+    const engine::Vec2 design = mapping.toDesign(point);
+    if (!engine::SurfaceLayer::getInstance().touch(phase, design))
+        engine::Director::getInstance()->handleTouch(phase, 0, design);
+}
+
+void GameWindow::key(const SDL_KeyboardEvent& event) {
+    using Key = engine::SurfaceLayer::Key;
+    engine::SurfaceLayer& surfaces = engine::SurfaceLayer::getInstance();
+    if ((event.keysym.mod & KMOD_CTRL) && event.keysym.sym == SDLK_v) {
+        if (char* pasted = SDL_GetClipboardText()) {
+            surfaces.text(pasted);
+            SDL_free(pasted);
+        }
+        return;
+    }
+    if (event.keysym.sym == SDLK_RETURN || event.keysym.sym == SDLK_KP_ENTER) {
+        surfaces.text("\n");
+        return;
+    }
+    static constexpr std::pair<SDL_Keycode, Key> kEditing[] = {
+        {SDLK_BACKSPACE, Key::Backspace}, {SDLK_DELETE, Key::Delete}, {SDLK_LEFT, Key::Left},
+        {SDLK_RIGHT, Key::Right},         {SDLK_HOME, Key::Home},     {SDLK_END, Key::End}};
+    for (const auto& [code, key] : kEditing) {
+        if (event.keysym.sym == code)
+            surfaces.key(key);
+    }
+}
+
+void GameWindow::followTextInput() {
+    // The keyboard types into the system's text field only while one is on screen.
+    const bool wanted = engine::SurfaceLayer::getInstance().takesText();
+    if (wanted == typing)
+        return;
+    typing = wanted;
+    if (typing)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
 }
 
 void GameWindow::wheel(float deltaX, float deltaY) {
@@ -99,8 +141,8 @@ void GameWindow::wheel(float deltaX, float deltaY) {
     if (!mapping.covers(point))
         return;
     // A notch scrolls a page by about three lines; SDL's y grows upward.
-    constexpr float kPixelsPerNotch = 100;
-    engine::WebView::scrollAt(mapping.toDesign(point), deltaX * kPixelsPerNotch, -deltaY * kPixelsPerNotch);
+    constexpr float kUnitsPerNotch = 120;
+    engine::WebView::scrollAt(mapping.toDesign(point), deltaX * kUnitsPerNotch, -deltaY * kUnitsPerNotch);
 }
 
 void GameWindow::handleEvents() {
@@ -119,6 +161,12 @@ void GameWindow::handleEvents() {
                 break;
             case SDL_MOUSEMOTION:
                 touch(engine::TouchPhase::Moved, event.motion.x, event.motion.y);
+                break;
+            case SDL_TEXTINPUT:
+                engine::SurfaceLayer::getInstance().text(event.text.text);
+                break;
+            case SDL_KEYDOWN:
+                key(event.key);
                 break;
             case SDL_MOUSEWHEEL:
                 wheel(static_cast<float>(event.wheel.x), static_cast<float>(event.wheel.y));
@@ -162,6 +210,7 @@ void GameWindow::present(const engine::Image& frame) {
 bool GameWindow::update() {
     if (!window || closed)
         return false;
+    followTextInput();
     handleEvents();
     engine::RefPtr<engine::Image> frame(renderer.renderStage());
     if (frame)

@@ -5,13 +5,15 @@
 
 #include "WindowFit.h"
 
+struct SDL_KeyboardEvent;
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 
 // The desktop window: shows every drawn frame scaled to the window, the aspect kept with bars, and
-// turns the mouse into the game's one touch and its wheel into a web view's scrolling. Opens only where there
-// is a display, sized to fit it; the player may resize it.
+// turns the mouse into the game's one touch and its wheel into a web view's scrolling; the system's
+// surfaces over the game take their touches and the keyboard first. Opens only where there is a
+// display, sized to fit it; the player may resize it.
 class GameWindow {
 public:
     static bool displayAvailable();
@@ -29,6 +31,9 @@ public:
 private:
     void handleEvents();
     void touch(engine::TouchPhase phase, int x, int y);
+    // Editing keys and pasting, for the system's text field.
+    void key(const SDL_KeyboardEvent& event);
+    void followTextInput();
     void wheel(float deltaX, float deltaY);
     void present(const engine::Image& frame);
     WindowFit fit() const;
@@ -36,10 +41,11 @@ private:
     bool started = false;
     bool closed = false;
     bool pressed = false;
+    bool typing = false;
     SDL_Window* window = nullptr;
     SDL_Renderer* painter = nullptr;
     SDL_Texture* texture = nullptr;
     int textureWidth = 0;
     int textureHeight = 0;
-    engine::Renderer renderer{engine::Renderer::WebViews::DrawnOver};
+    engine::Renderer renderer{engine::Renderer::Holds::Screen};
 };

@@ -353,6 +353,9 @@ int Runner::run() {
     const bool windowed = !options.headless && window.open();
     if (!options.headless && !windowed)
         err << "sparvo-play: no window could be opened; running headless" << std::endl;
+    // A player at the window closes interstitials; a headless run has nobody to.
+    if (windowed)
+        desktopHost.setInterstitialSeconds(std::nullopt);
     // Addresses the game opens are printed; in a window they also go to the desktop's browser.
     DesktopUrlOpener urlOpener(out, windowed);
     struct OpenerScope {
@@ -375,6 +378,7 @@ int Runner::run() {
     loop.setAfterFrame([&] {
         server.pump();
         downloads->print(out);
+        desktopHost.showDueNotifications();
         shots.afterFrame();
         if (windowed && !window.update()) {
             windowClosed = true;

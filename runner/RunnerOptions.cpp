@@ -46,6 +46,10 @@ constexpr const char* kScriptCommands =
     "  away DURATION                   background, move the virtual clock, foreground\n"
     "  video ok|fail|cancel            how the next rewarded video ends\n"
     "  answer review|share CODE        answer the open review dialog or share\n"
+    "  answer message|video|interstitial\n"
+    "                                  press the close button of the newest message box, the\n"
+    "                                  playing video or the interstitial\n"
+    "  type TEXT                       type into the text field on screen, at its cursor\n"
     "  screenshot FILE                 a PNG of the screen\n"
     "  state                           the game's state as one JSON line\n"
     "  quit                            end the run here";

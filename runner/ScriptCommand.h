@@ -20,6 +20,10 @@ struct ScriptCommand {
         Video,
         AnswerReview,
         AnswerShare,
+        AnswerMessage,
+        CloseVideo,
+        CloseInterstitial,
+        Type,
         Screenshot,
         Nodes,
         State,
@@ -31,7 +35,7 @@ struct ScriptCommand {
     std::string text;    // as written, for messages and the echo; empty for a command nobody wrote
     double seconds = 0;  // wait, away, and the bound of until
     long sceneType = 0;  // until scene
-    std::string target;  // the node of tap and until visible, the file of screenshot
+    std::string target;  // the node of tap and until visible, the file of screenshot, the typed text
     engine::Vec2 point;  // touch
     host::DesktopHost::VideoOutcome videoOutcome = host::DesktopHost::VideoOutcome::Reward;
     int code = 0;  // answer

@@ -128,12 +128,29 @@ std::optional<ScriptCommand> ScriptParser::parseLine(const std::vector<std::stri
         }
         command.videoOutcome = *outcome;
     } else if (verb == "answer") {
+        static constexpr std::pair<const char*, Kind> kPresses[] = {
+            {"message", Kind::AnswerMessage},
+            {"video", Kind::CloseVideo},
+            {"interstitial", Kind::CloseInterstitial}};
+        for (const auto& [name, kind] : kPresses) {
+            if (words.size() == 2 && words[1] == name) {
+                command.kind = kind;
+                return command;
+            }
+        }
         if (words.size() != 3 || (words[1] != "review" && words[1] != "share") ||
             !parseNumber(words[2], command.code)) {
-            error = "answer takes review or share, then a whole number";
+            error = "answer takes review or share and a whole number, or message, video or interstitial";
             return std::nullopt;
         }
         command.kind = words[1] == "review" ? Kind::AnswerReview : Kind::AnswerShare;
+    } else if (verb == "type") {
+        if (words.size() < 2) {
+            error = "type takes the text to type";
+            return std::nullopt;
+        }
+        // The text itself, spaces kept, is taken from the line as written.
+        command.kind = Kind::Type;
     } else {
         static constexpr std::pair<const char*, Kind> kBare[] = {
             {"background", Kind::Background}, {"foreground", Kind::Foreground},
@@ -167,6 +184,13 @@ std::optional<std::vector<ScriptCommand>> ScriptParser::parse(const std::string&
         if (!command) {
             error = "line " + std::to_string(lineNumber) + ": " + lineError;
             return std::nullopt;
+        }
+        if (command->kind == Kind::Type) {
+            const size_t verbAt = line.find("type");
+            command->target = line.substr(verbAt + 5);
+            while (!command->target.empty() &&
+                   (command->target.back() == '\r' || command->target.back() == ' '))
+                command->target.pop_back();
         }
         command->line = lineNumber;
         command->text = words[0];

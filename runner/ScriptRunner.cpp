@@ -5,6 +5,7 @@
 #include <engine/Clock.h>
 #include <engine/Director.h>
 #include <engine/Node.h>
+#include <engine/SurfaceLayer.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -84,6 +85,18 @@ std::string ScriptRunner::execute(const ScriptCommand& command) {
             if (!game.host.isShareOpen())
                 return "no share is open (a share closes by itself on the next frame)";
             game.host.answerShareSheet(command.code);
+            return "";
+        case Kind::AnswerMessage:
+            return game.host.answerMessageBox() ? "" : "no message box is open";
+        case Kind::CloseVideo:
+            return game.host.closeVideo() ? "" : "no rewarded video is playing";
+        case Kind::CloseInterstitial:
+            return game.host.closeInterstitial() ? "" : "no interstitial is open";
+        case Kind::Type:
+            // As the window's keyboard types: into the text field on screen, at its cursor.
+            if (!engine::SurfaceLayer::getInstance().takesText())
+                return "no text field is on screen";
+            engine::SurfaceLayer::getInstance().text(command.target);
             return "";
         case Kind::Screenshot:
             return screenshot(command.target);

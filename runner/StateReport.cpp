@@ -228,6 +228,12 @@ std::string StateReport::line(const host::DesktopHost& host) {
     state["serverTimeFailed"] = picojson::value(game->serverTimeFailed);
     state["flags"] = flags(*game);
     state["share"] = share(SceneKell::getRunningSceneKell(), host);
+    picojson::array surfaces;
+    for (const std::string& name : host.surfacesShown())
+        surfaces.emplace_back(name);
+    state["hostSurfaces"] = picojson::value(surfaces);
+    state["textField"] =
+        host.getTextField().isShown() ? picojson::value(host.state.textField.text) : picojson::value();
     state["ready"] = picojson::value(game->getReady());
     if (game->getReady()) {
         state["player"] = playerRecord(game->getPlayerInfo());

@@ -24,6 +24,7 @@
 #include "Data/StoryData.h"
 #include "DataModel/DAO/StoryDAO.h"
 #include "DemoPlayer.h"
+#include "Element/AlbumPopupBase.h"
 #include "Element/PopupChallengeEventSparvoChance.h"
 #include "Element/PopupChallengeEventSparvoChanceByWatchCM.h"
 #include "Element/PopupChallengeSparvoChance.h"
@@ -44,7 +45,7 @@ namespace {
 
 constexpr double kDaySeconds = 86400;
 constexpr const char* kMemoryFolder = "/dev/shm";
-constexpr std::size_t kDecodedPictureBytes = 24u << 20;
+constexpr std::size_t kDecodedPictureBytes = 96u << 20;
 constexpr double kRoomStep = 0.25;  // between two looks at the room
 constexpr double kTalkStep = 0.1;   // between two looks at a talk line
 // Past a popup's opening and the half second in which the game swallows a second tap.
@@ -224,6 +225,12 @@ void Simulation::roomStep(MainScene& scene) {
         if (answerOffer(room->getPopupSuggestWatchCM(), chance(profile.videoShare)) &&
             runUntil([game] { return game->feverRequested || game->isFever; }, 20))
             ++result.videos;
+        return;
+    }
+    if (auto* card = dynamic_cast<AlbumPopupBase*>(room->getPopupListener())) {
+        advance(kPopupOpening);
+        if (room->getPopupListener() == card)
+            SceneNodes::tap(card->getPopupBase()->findChild("//btn_01"));
         return;
     }
     const bool wantsQuiz = chancesThisVisit < profile.chancesPerVisit;

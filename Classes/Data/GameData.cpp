@@ -43,10 +43,6 @@ namespace {
 
 const char* kListenerMark = "E";
 
-bool isListenerItem(const ItemEntity& item) {
-    return MasterUtil::isSpecialType(item.rarity, kListenerMark);
-}
-
 std::string decimal(long long value) {
     return std::to_string(value);
 }
@@ -661,6 +657,10 @@ void GameData::getNextItemEntity(const std::vector<ItemEntity>& list, ItemEntity
 
 void GameData::getItemEntityById(int itemId, ItemEntity& out) const {
     ItemDAO::getInstance()->getEntityDataById(itemId, out, true);
+}
+
+bool GameData::isListenerItem(const ItemEntity& item) {
+    return MasterUtil::isSpecialType(item.rarity, kListenerMark);
 }
 
 void GameData::saveRemovedItemHistory(int itemId) {

@@ -151,6 +151,8 @@ public:
     // The weighted draw of the next room item; `out` stays untouched when nothing is drawn.
     void getNextItemEntity(const std::vector<ItemEntity>& list, ItemEntity& out) const;
     void getItemEntityById(int itemId, ItemEntity& out) const;
+    // A listener item: "E" in its rarity.
+    static bool isListenerItem(const ItemEntity& item);
     void saveRemovedItemHistory(int itemId);
     int getListenerAppearanceCount(int itemId);
 

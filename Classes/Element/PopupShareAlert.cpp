@@ -2,8 +2,12 @@
 
 #include <engine/Action.h>
 #include <engine/CSLoader.h>
+#include <engine/Director.h>
 #include <engine/Sprite.h>
 #include <engine/Widget.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "Data/WordData.h"
 #include "Utils/CapturedImage.h"
@@ -91,7 +95,9 @@ void PopupShareAlert::show(const std::string& path, kShareType type) {
     if (engine::Node* text = panelChild("alert_text"))
         text->setVisible(false);
 
-    CommonNativeBridge::initTextField(30, 80, 200, 150, kTextFieldPlaceholder);
+    const engine::Rect field = textFieldRect();
+    CommonNativeBridge::initTextField(field.origin.x, field.origin.y, field.size.width, field.size.height,
+                                      kTextFieldPlaceholder);
     const std::string shareText = getShareText(shareWord);
     std::string fieldText;
     if (type == kShareTypeTwitter)
@@ -104,6 +110,19 @@ void PopupShareAlert::show(const std::string& path, kShareType type) {
     showPreview();
     csb->runAction(engine::Sequence::create(engine::DelayTime::create(kShowDelaySeconds),
                                             engine::CallFunc::create([this] { playShow(); })));
+}
+
+engine::Rect PopupShareAlert::textFieldRect() const {
+    const engine::Node* box = panelChild("alert_text_box");
+    if (!box)
+        return {30, 80, 200, 150};
+    // The sheet stands where its show animation ends, so the field sits on the box it was made for.
+    const engine::Vec2 low = box->convertToWorldSpace(engine::Vec2(0, 0));
+    const engine::Vec2 high =
+        box->convertToWorldSpace(engine::Vec2(box->getContentSize().width, box->getContentSize().height));
+    const float screenHeight = engine::Director::getInstance()->getWinSize().height;
+    return {std::min(low.x, high.x), screenHeight - std::max(low.y, high.y), std::abs(high.x - low.x),
+            std::abs(high.y - low.y)};
 }
 
 void PopupShareAlert::fitToScreen() {

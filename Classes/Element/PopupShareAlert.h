@@ -39,6 +39,9 @@ public:
     kShareType getShareType() const { return shareType; }
     const std::string& getImagePath() const { return imagePath; }
     engine::Button* getSendButton() const { return sendButton; }
+    // Where the host's text field goes: over the sheet's text box, in design units from the
+    // screen's top-left corner as the host places its views.
+    engine::Rect textFieldRect() const;
 
 private:
     engine::Node* panelChild(const std::string& name) const;

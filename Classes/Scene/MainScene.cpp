@@ -31,7 +31,6 @@
 #include "Scene/SceneFactory.h"
 #include "Utils/AdNativeBridge.h"
 #include "Utils/BKPopupCrosslane.h"
-#include "Utils/MasterUtil.h"
 #include "Utils/RandomUtil.h"
 #include "Utils/SoundManager.h"
 #include "Utils/TimeUtil.h"
@@ -47,10 +46,6 @@ namespace {
 
 // The listener card's tag under the base node.
 constexpr int kPopupListenerTag = 5;
-
-bool isListener(const ItemEntity& item) {
-    return BKUtils::MasterUtil::isSpecialType(item.rarity, "E");
-}
 
 long now() {
     return BKUtils::TimeUtil::getNow();
@@ -265,6 +260,7 @@ void MainScene::updateTimer(float) {
     setShareNoticeVisible();
     if (roomFooter)
         roomFooter->setCountDown(gameData->getTalkCountRecoverTimeLeft(now()));
+    showPopupListenerIfPossible();
 }
 
 void MainScene::setTalkCountViews() {
@@ -382,7 +378,7 @@ void MainScene::deployAllItem(bool onlyNew) {
             continue;
         }
         // Items of an earlier character come back as the current character's item.
-        if (!isListener(item) && item.itemId != charaId) {
+        if (!GameData::isListenerItem(item) && item.itemId != charaId) {
             item = ItemEntity();
             gameData->getItemEntityById(charaId, item);
         }
@@ -460,7 +456,7 @@ void MainScene::onRemoveNormalItem(const ItemEntity& item, int tag, int, bool) {
         showInterstitialAd();
     removedTags.insert(tag);
 
-    if (!isListener(item))
+    if (!GameData::isListenerItem(item))
         return suggestInfeedIfPossible();
     if (mainCharacter)
         mainCharacter->stopGimmickAction();
@@ -764,12 +760,35 @@ void MainScene::showPopupListener(const ItemEntity& item) {
     };
 }
 
+void MainScene::showPopupListenerIfPossible() {
+    std::deque<ItemEntity>& pending = gameData->pendingListenerItems;
+    if (pending.empty() || !isCalm())
+        return;
+    const ItemEntity item = pending.front();
+    pending.pop_front();
+    showPopupListener(item);
+}
+
 void MainScene::closePopupListener() {
     auto* card = dynamic_cast<AlbumPopupItem*>(popupListener);
     if (!card)
         return;
     setPopupListener(nullptr);
-    card->hide([card] { card->removeFromParent(); });
+    card->hide([this, card] {
+        card->removeFromParent();
+        showPopupListenerIfPossible();
+    });
+}
+
+bool MainScene::isCalm() const {
+    if (popupListener || talkCurtain || isMoving() || gameData->isFever || gameData->feverRequested ||
+        reviewTicket != 0 || getBaseNode()->getChildByName(kTutorialPopupName))
+        return false;
+    const PopupChanceBase* offers[] = {popupChallenge, popupChallengeEvent, popupChallengeEventByWatchCM,
+                                       popupWatchCM, popupSuggestWatchCM};
+    return std::none_of(std::begin(offers), std::end(offers),
+                        [](const PopupChanceBase* popup) { return popup && popup->isShown(); }) &&
+           !(popupShare && popupShare->isShown());
 }
 
 // ---- curtains ----

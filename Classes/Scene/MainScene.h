@@ -83,9 +83,10 @@ public:
     void onMoveScene(long destination) override;
 
     virtual void moveToStoryScene();
-    // The tutorial room shows its listener card here.
-    virtual void showPopupListenerIfPossible() {}
-    // Hides the listener card and removes it once hidden.
+    // Shows the card of the first pending listener at a calm moment: no popup, dialog or curtain
+    // open, no move under way, no fever running or requested. Asked once a second.
+    virtual void showPopupListenerIfPossible();
+    // Hides the listener card, removes it once hidden, then shows the next pending one.
     virtual void closePopupListener();
     virtual void moveToSparvoChanceScene();
     virtual void onPressedButtonAlbum(engine::Ref* sender, TouchEventType type);
@@ -186,6 +187,7 @@ private:
     // A white curtain over the whole screen, hidden until it plays.
     TalkCurtain* addCurtain(int tag);
     void onReviewAnswer(int answer);
+    bool isCalm() const;
 
     GameData* gameData;
     SoundManager* soundManager;

@@ -18,6 +18,7 @@
 #include "Element/PopupStoryThreeChoices.h"
 #include "Element/PopupStoryTwoChoices.h"
 #include "Element/RoomPointGauge.h"
+#include "Scene/SceneFactory.h"
 #include "Utils/CommonNativeBridge.h"
 #include "Utils/SoundManager.h"
 #include "Utils/Util.h"
@@ -47,6 +48,10 @@ std::string SparvoChanceScene::getTalkRouteId() {
         return gameData->eventChanceRouteId;
     }
     return TalkData::getInstance()->getRouteId(player.charaId, player.stageId);
+}
+
+engine::Scene* SparvoChanceScene::createScene() {
+    return SceneFactory::wrapNew<SparvoChanceScene>();
 }
 
 bool SparvoChanceScene::init() {

@@ -26,6 +26,8 @@ public:
     static constexpr const char* kBadgeIdleKey = "doWaitPopAnimationScheudler";
 
     ENGINE_CREATE_FUNC(SparvoChanceScene)
+    // An engine scene holding a new one; null when there is no talk to play.
+    static engine::Scene* createScene();
     SparvoChanceScene() : TalkScene("SparvoChanceScene") {}
 
     bool init() override;

@@ -9,11 +9,16 @@
 #include "Data/GameData.h"
 #include "Data/StoryData.h"
 #include "DataModel/DAO/StoryTalkDetailDAO.h"
+#include "Scene/SceneFactory.h"
 #include "Utils/CommonNativeBridge.h"
 #include "Utils/SoundManager.h"
 #include "Utils/StringUtil.h"
 #include "Utils/TimeUtil.h"
 #include "Utils/Util.h"
+
+engine::Scene* StoryScene::createScene() {
+    return SceneFactory::wrapNew<StoryScene>();
+}
 
 bool StoryScene::init() {
     if (!SceneKell::init())

@@ -13,6 +13,8 @@ public:
     static constexpr const char* kPrologueDelayKey = "SCHEDULE_ONCE_DELAY_START_PROLOGUE";
 
     ENGINE_CREATE_FUNC(StoryScene)
+    // An engine scene holding a new one; null when there is no talk to play.
+    static engine::Scene* createScene();
     StoryScene() : TalkScene("StoryScene") {}
 
     bool init() override;

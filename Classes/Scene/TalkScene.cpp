@@ -140,12 +140,15 @@ void TalkScene::initTalkScreen() {
     cloud = root->getChildByName("cloud");
 
     if (talkBox) {
-        // The idle loop starts with the box's entrance rather than after it: starting a timeline
-        // sets every node it animates, which would undo what the first line has already done to
-        // the box. It only moves the arrow, which stays hidden until the first line is shown.
-        if (auto* wait = BKUtils::Util::doAction(kTalkBoxFile, "wait", talkBox, nullptr, true))
-            wait->setTag(kTagTextBoxWait);
-        BKUtils::Util::doAction(kTalkBoxFile, "in_01", talkBox, nullptr, false);
+        // The idle loop is an overlay of the arrow alone: started after the entrance, it leaves
+        // the box as the lines have set it meanwhile.
+        BKUtils::Util::doAction(
+            kTalkBoxFile, "in_01", talkBox,
+            [this] {
+                if (auto* wait = BKUtils::Util::doAction(kTalkBoxFile, "wait", talkBox, nullptr, true))
+                    wait->setTag(kTagTextBoxWait);
+            },
+            false);
     }
     setVisibleTwinkleParticle(false);
     GameData* gameData = GameData::getInstance();

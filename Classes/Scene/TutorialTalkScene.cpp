@@ -9,6 +9,7 @@
 #include "Element/PopupStoryTwoChoices.h"
 #include "Element/PopupTutorial.h"
 #include "Scene/MainScene.h"
+#include "Scene/SceneFactory.h"
 
 namespace {
 
@@ -23,6 +24,10 @@ void finishOnStageThree() {
 }
 
 }  // namespace
+
+engine::Scene* TutorialTalkScene::createScene() {
+    return SceneFactory::wrapNew<TutorialTalkScene>();
+}
 
 bool TutorialTalkScene::init() {
     if (!SparvoChanceScene::init())

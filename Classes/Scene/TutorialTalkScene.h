@@ -14,6 +14,8 @@ class TutorialTalkScene : public SparvoChanceScene {
 public:
     // Null when there is no talk to play.
     ENGINE_CREATE_FUNC(TutorialTalkScene)
+    // An engine scene holding a new one; null when there is no talk to play.
+    static engine::Scene* createScene();
 
     bool init() override;
     void onChoicesAppeared(TalkDetailDTO& line, std::vector<std::string> choices,

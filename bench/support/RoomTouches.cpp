@@ -19,4 +19,5 @@ void RoomTouches::closeOffers(MainScene& room) {
     close(room.getPopupSuggestWatchCM());
     close(room.getPopupWatchCM());
     close(room.getPopupChallengeSparvoChance());
+    room.closePopupListener();
 }

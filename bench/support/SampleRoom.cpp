@@ -20,7 +20,7 @@ SampleRoom::SampleRoom() = default;
 
 SampleRoom::~SampleRoom() = default;
 
-bool SampleRoom::start(int feverSeconds) {
+bool SampleRoom::start(int feverSeconds, int roomItems) {
     // Offline: every address answers 404, so the boot scene stays where it is until replaced.
     if (!bench.start("room", std::make_unique<engine::HttpTableTransport>(), host))
         return false;
@@ -32,6 +32,9 @@ bool SampleRoom::start(int feverSeconds) {
     if (feverSeconds > 0)
         sqliteDAO::getInstance(sqliteDAO::kTableSetting)
             ->updateBySentence({{"fever_time", std::to_string(feverSeconds)}}, {});
+    if (roomItems > 0)
+        sqliteDAO::getInstance(sqliteDAO::kTableStage)
+            ->updateBySentence({{"item_max", std::to_string(roomItems)}}, {});
     PlayerDAO* player = PlayerDAO::getInstance();
     player->updateData("stageId", "3");
     player->updateData("tutorialPhase", "6");

@@ -19,8 +19,9 @@ public:
     ~SampleRoom();
 
     // False, with the reason on standard error, when the sample game cannot be set up. Fevers
-    // last `feverSeconds` when given, else as the sample game says.
-    bool start(int feverSeconds = 0);
+    // last `feverSeconds` and the room holds up to `roomItems` when given, else as the sample
+    // game says.
+    bool start(int feverSeconds = 0, int roomItems = 0);
     // A new room, entered directly as the boot scene hands over.
     MainScene* enter();
     // Adds waiting items until the room holds its limit and lets the room place them.

@@ -33,6 +33,9 @@ JPEG_QUALITY = "88"
 MUSIC_QUALITY = "0"  # oggenc -q: about 64 kbit/s stereo
 EFFECT_QUALITY = "3"
 SERIAL = "20260101"  # a fixed Ogg stream serial keeps the files identical from run to run
+PEAK_LIMIT = -1.0  # dBFS: no sound, as decoded, peaks above this
+PEAK_BEFORE_ENCODING = -2.0  # dBFS: the room the codec's ripples need to stay within the limit
+MUSIC_RMS = -18.0  # dBFS: every music track is this loud, so that none stands out from the others
 
 
 def run(args, **kwargs):
@@ -164,10 +167,11 @@ def synth_part(part, beat, total_beats, scratch, name):
             sound = min(duration, part.get("hold", duration) * beat)
             attack = min(part.get("attack", 0.01), sound * 0.3)
             release = min(part.get("release", 0.6) * sound, (sound - attack) * 0.95)
+            # The volume comes before the filters: a full-scale wave would overshoot them and clip.
             run(["sox", "-R", "-r", str(RATE), "-c", str(len(tones) // 2 or 1), "-n", "-c", "1", piece,
-                 "synth", f"{sound:.6f}", *tones, "remix", "-", *part.get("effects", []),
+                 "synth", f"{sound:.6f}", *tones, "remix", "-", "vol", f"{part.get('volume', 0.5):.4f}",
+                 *part.get("effects", []),
                  "fade", "q", f"{attack:.4f}", f"{sound:.6f}", f"{release:.4f}",
-                 "vol", f"{part.get('volume', 0.5):.4f}",
                  "pad", "0", f"{duration - sound:.6f}"])
         pieces.append(piece)
     line = os.path.join(scratch, f"{name}.wav")
@@ -194,9 +198,13 @@ def make_music(sound, scratch, target):
     # the start, so the loop joins without a gap.
     wet = os.path.join(scratch, "wet.wav")
     total = total_beats * beat
-    run(["sox", "-R", mixed, mixed, wet, "reverb", str(sound.get("reverb", 30)), "trim", f"{total:.6f}",
-         f"{total:.6f}", "gain", "-n", "-3"])
-    encode(wet, target, MUSIC_QUALITY)
+    run(["sox", "-R", mixed, mixed, wet, "gain", "-h", "reverb", str(sound.get("reverb", 30)), "trim",
+         f"{total:.6f}", f"{total:.6f}"])
+    # Every track at the same loudness, unless that would take its peak above the limit.
+    peak, rms = levels(wet)
+    level = os.path.join(scratch, "level.wav")
+    run(["sox", "-R", wet, level, "gain", f"{min(MUSIC_RMS - rms, PEAK_BEFORE_ENCODING - peak):.2f}"])
+    encode(level, target, MUSIC_QUALITY)
 
 
 def make_effect(sound, scratch, target):
@@ -225,15 +233,28 @@ def make_voice(sound, scratch, target):
     run(["espeak-ng", "-v", sound.get("voice", "ja"), "-s", str(sound.get("speed", 150)),
          "-p", str(sound.get("pitch", 70)), "-w", spoken, sound["say"]])
     wav = os.path.join(scratch, "voice.wav")
-    run(["sox", "-R", spoken, "-r", str(RATE), "-c", "1", wav, "highpass", "120", "treble", "+3"])
+    run(["sox", "-R", spoken, "-r", str(RATE), "-c", "1", wav, "gain", "-h", "highpass", "120", "treble", "+3"])
     finish(sound, wav, scratch, target)
 
 
 def finish(sound, wav, scratch, target):
     final = os.path.join(scratch, "final.wav")
     run(["sox", "-R", wav, final, "gain", "-4", "reverb", str(sound.get("reverb", 15)), "silence", "1", "0.001", "0.2%",
-         "reverse", "silence", "1", "0.01", "0.1%", "reverse", "gain", "-n", str(sound.get("gain", -2))])
+         "reverse", "silence", "1", "0.01", "0.1%", "reverse",
+         "gain", "-n", str(min(sound.get("gain", -2), PEAK_BEFORE_ENCODING))])
     encode(final, target, EFFECT_QUALITY)
+
+
+def levels(audio, kind=None):
+    """The peak and the RMS level of a sound in dBFS, over all its channels."""
+    result = subprocess.run(["sox", *(["-t", kind] if kind else []), audio, "-n", "stats"],
+                            check=True, capture_output=True, text=True)
+    found = {}
+    for line in result.stderr.splitlines():
+        for key in ("Pk lev dB", "RMS lev dB"):
+            if line.startswith(key):
+                found[key] = float(line.split()[len(key.split())])
+    return found["Pk lev dB"], found["RMS lev dB"]
 
 
 def encode(wav, target, quality):
@@ -241,6 +262,10 @@ def encode(wav, target, quality):
     pcm = wav + ".pcm.wav"
     run(["sox", "-R", wav, "-b", "16", pcm])
     run(["oggenc", "--quiet", "--serial", SERIAL, "-q", quality, "-o", target, pcm])
+    # The codec's ripples add to the peak; what is played must still stay below the limit.
+    peak, _ = levels(target, "ogg")
+    if peak > PEAK_LIMIT:
+        sys.exit(f"art: {os.path.basename(target)} peaks at {peak:.2f} dBFS, above {PEAK_LIMIT} dBFS")
 
 
 def render_sounds(only, scratch):

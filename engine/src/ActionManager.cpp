@@ -17,6 +17,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (inserted) {
         it->second.paused = paused;  // otherwise the entry already knows
         it->second.since = _entriesMade++;
+        _bySince.emplace(it->second.since, target);
     }
     it->second.actions.emplace_back(action);
     action->startWithTarget(target);
@@ -59,7 +60,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (it == _entries.end())
         return;
     auto actions = std::move(it->second.actions);
-    _entries.erase(it);
+    eraseEntry(it);
     for (auto& action : actions)
         action->stop();
 }
@@ -95,17 +96,17 @@ void ActionManager::resumeTarget(Node* target) {
 void ActionManager::update(float dt) {
     // Snapshot first: callbacks may add, stop or remove actions and whole nodes.
     struct Work {
-        unsigned long since;
         RefPtr<Node> target;
         std::vector<RefPtr<Action>> actions;
     };
     std::vector<Work> work;
-    for (auto& [target, entry] : _entries) {
+    work.reserve(_bySince.size());
+    for (const auto& [since, target] : _bySince) {
+        const Entry& entry = _entries.at(target);
         if (!entry.paused && !entry.actions.empty())
-            work.push_back({entry.since, target, entry.actions});
+            work.push_back({target, entry.actions});
     }
-    std::ranges::sort(work, {}, &Work::since);
-    for (auto& [since, target, actions] : work) {
+    for (auto& [target, actions] : work) {
         for (auto& action : actions) {
             auto it = _entries.find(target.get());
             if (it == _entries.end() || it->second.paused)
@@ -126,12 +127,23 @@ void ActionManager::update(float dt) {
                 stopAndErase(it->second, static_cast<size_t>(position - after.begin()));
         }
     }
-    std::erase_if(_entries, [](const auto& item) { return item.second.actions.empty(); });
+    for (auto it = _entries.begin(); it != _entries.end();) {
+        auto next = std::next(it);
+        if (it->second.actions.empty())
+            eraseEntry(it);
+        it = next;
+    }
+}
+
+void ActionManager::eraseEntry(std::map<Node*, Entry>::iterator entry) {
+    _bySince.erase(entry->second.since);
+    _entries.erase(entry);
 }
 
 void ActionManager::clear() {
     auto entries = std::move(_entries);
     _entries.clear();
+    _bySince.clear();
     for (auto& [target, entry] : entries) {
         for (auto& action : entry.actions)
             action->stop();

@@ -61,13 +61,7 @@ int ActionTimeline::clampFrame(int frame) const {
 }
 
 void ActionTimeline::gotoFrameAndPlay(int startIndex, int endIndex, bool loop) {
-    _startFrame = clampFrame(startIndex);
-    _endFrame = std::max(_startFrame, clampFrame(endIndex));
-    _currentFrame = _startFrame;
-    _loop = loop;
-    _playing = true;
-    _finished = false;
-    applyFrame(_currentFrame, true);
+    start(startIndex, endIndex, loop, false);
 }
 
 void ActionTimeline::play(const std::string& animationName, bool loop) {
@@ -76,7 +70,25 @@ void ActionTimeline::play(const std::string& animationName, bool loop) {
         return;
     }
     const AnimationInfo info = getAnimationInfo(animationName);
-    gotoFrameAndPlay(info.startIndex, info.endIndex, loop);
+    start(info.startIndex, info.endIndex, loop, info.overlay);
+}
+
+void ActionTimeline::start(int startIndex, int endIndex, bool loop, bool overlay) {
+    _startFrame = clampFrame(startIndex);
+    _endFrame = std::max(_startFrame, clampFrame(endIndex));
+    _currentFrame = _startFrame;
+    _loop = loop;
+    _playing = true;
+    _finished = false;
+    _skipped.assign(_data->tracks.size(), false);
+    if (overlay) {
+        for (size_t i = 0; i < _data->tracks.size(); ++i) {
+            _skipped[i] = std::none_of(
+                _data->tracks[i].keys.begin(), _data->tracks[i].keys.end(),
+                [&](const Keyframe& key) { return key.frame >= _startFrame && key.frame <= _endFrame; });
+        }
+    }
+    applyFrame(_currentFrame, true);
 }
 
 void ActionTimeline::gotoFrameAndPause(int frame) {
@@ -84,6 +96,7 @@ void ActionTimeline::gotoFrameAndPause(int frame) {
     _currentFrame = _startFrame;
     _playing = false;
     _finished = false;
+    _skipped.assign(_data->tracks.size(), false);
     applyFrame(_currentFrame, true);
 }
 
@@ -115,12 +128,15 @@ void ActionTimeline::applyFrame(double frame, bool everyTrack) {
     _applied.resize(_data->tracks.size());
     for (size_t i = 0; i < _data->tracks.size(); ++i) {
         const Track& track = _data->tracks[i];
-        Node* node = resolve(_target, track.path);
-        if (!node || track.keys.empty())
+        if ((i < _skipped.size() && _skipped[i]) || track.keys.empty())
             continue;
         const Keyframe value = sample(track, frame);
         std::optional<Keyframe>& applied = _applied[i];
         if (!everyTrack && applied && applied->x == value.x && applied->y == value.y)
+            continue;
+        // Looked up only for a value to set: most tracks hold still most frames.
+        Node* node = resolve(_target, track.path);
+        if (!node)
             continue;
         applied = value;
         switch (track.property) {

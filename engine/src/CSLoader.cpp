@@ -583,16 +583,21 @@ std::shared_ptr<const ActionTimeline::Data> buildTimeline(const std::string& fil
     }
     if (const picojson::object* animations = fields.object("animations")) {
         for (const auto& [name, range] : *animations) {
-            const picojson::array* frames =
-                range.is<picojson::array>() ? &range.get<picojson::array>() : nullptr;
-            auto pair = Fields::pairOf(range);
-            if (!frames || !pair || pair->x < 0 || pair->y < pair->x || pair->x != std::floor(pair->x) ||
+            picojson::array frames =
+                range.is<picojson::array>() ? range.get<picojson::array>() : picojson::array{};
+            const bool overlay = frames.size() == 3 && frames[2].is<std::string>() &&
+                                 frames[2].get<std::string>() == "overlay";
+            if (overlay)
+                frames.pop_back();
+            auto pair = Fields::pairOf(picojson::value(frames));
+            if (!pair || pair->x < 0 || pair->y < pair->x || pair->x != std::floor(pair->x) ||
                 pair->y != std::floor(pair->y) || pair->y > 1e7) {
                 if (error.empty())
-                    error = "animation \"" + name + "\" must be [start frame, end frame]";
+                    error = "animation \"" + name +
+                            "\" must be [start frame, end frame] or [start, end, \"overlay\"]";
                 break;
             }
-            data->animations.push_back({name, static_cast<int>(pair->x), static_cast<int>(pair->y)});
+            data->animations.push_back({name, static_cast<int>(pair->x), static_cast<int>(pair->y), overlay});
             data->duration = std::max(data->duration, static_cast<int>(pair->y));
         }
     }

@@ -16,6 +16,8 @@ constexpr float kCssPixelsPerUnit = 0.5f;
 // animations, a fling that goes on scrolling.
 constexpr auto kRedrawEvery = std::chrono::milliseconds(200);
 constexpr const char* kBinding = "sparvoInterfaceCall";
+// How far a touch moves, in design units, before it drags the page rather than clicks.
+constexpr float kDragSlop = 12;
 
 picojson::value number(double value) {
     return picojson::value(value);
@@ -35,19 +37,12 @@ std::string interfaceLinkCatcher(const std::string& scheme) {
            "(a.href);}},true);";
 }
 
-picojson::object touchPoints(TouchPhase phase, const Vec2& point) {
-    picojson::array points;
-    if (phase == TouchPhase::Began || phase == TouchPhase::Moved) {
-        picojson::object at;
-        at["x"] = number(point.x * kCssPixelsPerUnit);
-        at["y"] = number(point.y * kCssPixelsPerUnit);
-        points.emplace_back(at);
-    }
-    const char* types[] = {"touchStart", "touchMove", "touchEnd", "touchCancel"};
-    picojson::object params;
-    params["type"] = picojson::value(types[static_cast<int>(phase)]);
-    params["touchPoints"] = picojson::value(points);
-    return params;
+picojson::object mouse(const char* type, const Vec2& point) {
+    return {{"type", picojson::value(type)},
+            {"x", number(point.x * kCssPixelsPerUnit)},
+            {"y", number(point.y * kCssPixelsPerUnit)},
+            {"button", picojson::value("left")},
+            {"clickCount", number(1)}};
 }
 
 }  // namespace
@@ -117,17 +112,32 @@ void ChromiumPage::create() {
                });
 }
 
+// The view's own commands wait until the tab's set-up has been answered: the browser runs commands
+// of different domains side by side, and a page loaded before its events are on is never heard of.
 void ChromiumPage::attached(const std::string& session) {
     _session = session;
+    std::vector<Command> setUp;
+    // Headless Chromium draws a tab in the back only when it feels like it; the newest view is in front.
+    setUp.push_back({"Page.bringToFront", {}, {}});
+    setUp.push_back({"Page.enable", {}, {}});
+    setUp.push_back({"Network.enable", {}, {}});
+    setUp.push_back({"Runtime.enable", {}, {}});
+    setUp.push_back({"Runtime.addBinding", {{"name", picojson::value(kBinding)}}, {}});
+    setUp.push_back({"Page.addScriptToEvaluateOnNewDocument",
+                     {{"source", picojson::value(interfaceLinkCatcher(_scheme))}},
+                     {}});
+    auto unanswered = std::make_shared<size_t>(setUp.size());
+    for (Command& next : setUp) {
+        next.reply = [this, unanswered](const picojson::object&, const std::string&) {
+            if (--*unanswered == 0)
+                ready();
+        };
+        send(std::move(next));
+    }
+}
+
+void ChromiumPage::ready() {
     _opening = false;
-    command("Page.enable", {});
-    command("Network.enable", {});
-    command("Runtime.enable", {});
-    command("Runtime.addBinding", {{"name", picojson::value(kBinding)}});
-    command("Page.addScriptToEvaluateOnNewDocument",
-            {{"source", picojson::value(interfaceLinkCatcher(_scheme))}});
-    command("Emulation.setTouchEmulationEnabled",
-            {{"enabled", picojson::value(true)}, {"maxTouchPoints", number(1)}});
     applyMetrics();
     // What the view asked for before the tab was there, in its order.
     std::deque<Command> waiting = std::move(_waiting);
@@ -138,12 +148,13 @@ void ChromiumPage::attached(const std::string& session) {
 
 void ChromiumPage::command(const std::string& method, picojson::object params, DevToolsPipe::Reply reply) {
     Command next{method, std::move(params), std::move(reply)};
-    if (_session.empty()) {
-        if (_pipe && _opening)
+    if (_opening) {
+        if (_pipe)
             _waiting.push_back(std::move(next));
         return;
     }
-    send(std::move(next));
+    if (!_session.empty())
+        send(std::move(next));
 }
 
 void ChromiumPage::send(Command next) {
@@ -163,7 +174,7 @@ void ChromiumPage::send(Command next) {
 }
 
 void ChromiumPage::applyMetrics() {
-    if (_session.empty() || _size.width <= 0 || _size.height <= 0)
+    if (_opening || _session.empty() || _size.width <= 0 || _size.height <= 0)
         return;
     command("Emulation.setDeviceMetricsOverride",
             {{"width", number(std::lround(_size.width * kCssPixelsPerUnit))},
@@ -212,9 +223,34 @@ void ChromiumPage::evaluate(const std::string& script) {
             [this](const picojson::object&, const std::string&) { _pictureDue = true; });
 }
 
+// A finger as the page takes it: a touch that stays put is a click, one that moves drags the page
+// along. Mouse input answers once the page has handled it, the click's link with it, so a run on
+// the virtual clock sees its effect at the same frame every time.
 void ChromiumPage::touch(TouchPhase phase, const Vec2& point) {
-    command("Input.dispatchTouchEvent", touchPoints(phase, point),
-            [this](const picojson::object&, const std::string&) { _pictureDue = true; });
+    auto redraw = [this](const picojson::object&, const std::string&) { _pictureDue = true; };
+    switch (phase) {
+        case TouchPhase::Began:
+            _touchStart = _touchLast = point;
+            _dragging = false;
+            break;
+        case TouchPhase::Moved:
+            if (!_dragging && std::hypot(point.x - _touchStart.x, point.y - _touchStart.y) > kDragSlop)
+                _dragging = true;
+            if (_dragging) {
+                scroll(point, _touchLast.x - point.x, _touchLast.y - point.y);
+                _touchLast = point;
+            }
+            break;
+        case TouchPhase::Ended:
+            if (!_dragging) {
+                command("Input.dispatchMouseEvent", mouse("mousePressed", point));
+                command("Input.dispatchMouseEvent", mouse("mouseReleased", point), redraw);
+            }
+            break;
+        case TouchPhase::Cancelled:
+            _dragging = false;
+            break;
+    }
 }
 
 void ChromiumPage::scroll(const Vec2& point, float deltaX, float deltaY) {
@@ -222,8 +258,8 @@ void ChromiumPage::scroll(const Vec2& point, float deltaX, float deltaY) {
             {{"type", picojson::value("mouseWheel")},
              {"x", number(point.x * kCssPixelsPerUnit)},
              {"y", number(point.y * kCssPixelsPerUnit)},
-             {"deltaX", number(deltaX)},
-             {"deltaY", number(deltaY)}},
+             {"deltaX", number(deltaX * kCssPixelsPerUnit)},
+             {"deltaY", number(deltaY * kCssPixelsPerUnit)}},
             [this](const picojson::object&, const std::string&) { _pictureDue = true; });
 }
 
@@ -251,7 +287,7 @@ void ChromiumPage::onEvent(const std::string& method, const picojson::object& pa
 }
 
 void ChromiumPage::takePictureIfDue() {
-    if (_session.empty() || _pictureInFlight || _loading)
+    if (_opening || _session.empty() || _pictureInFlight || _loading)
         return;
     const auto now = std::chrono::steady_clock::now();
     if (!Clock::getInstance().isVirtual() && now - _pictureTakenAt > kRedrawEvery)

@@ -4,6 +4,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DevToolsPipe.h"
 #include "engine/Ref.h"
@@ -17,7 +18,7 @@ class ChromiumBrowser;
 // One tab of the headless Chromium. The page is laid out at half the view's design units in CSS
 // pixels (the 640-wide design screen is a phone's 320 CSS pixels) and drawn at the frame's pixels.
 // Commands wait until the tab is attached; a load ends with the document's load event, or fails on
-// a network error or an answer of 400 and above.
+// a network error or an answer of 400 and above. Wheel distances are in design units too.
 class ChromiumPage : public WebPage {
 public:
     // No pipe: the browser did not start, and every load fails.
@@ -47,6 +48,7 @@ private:
     };
     void create();
     void attached(const std::string& session);
+    void ready();
     void command(const std::string& method, picojson::object params, DevToolsPipe::Reply reply = {});
     void send(Command command);
     void applyMetrics();
@@ -60,9 +62,9 @@ private:
 
     std::string _target;
     std::string _session;
-    std::deque<Command> _waiting;  // until attached
+    std::deque<Command> _waiting;  // until the tab is set up
     int _unanswered = 0;
-    bool _opening = true;
+    bool _opening = true;  // until the tab is set up
 
     Size _size;
     float _pixelScale = 1;
@@ -70,6 +72,10 @@ private:
     int _loadNumber = 0;
     bool _loading = false;
     int _status = 0;
+
+    Vec2 _touchStart;
+    Vec2 _touchLast;
+    bool _dragging = false;
 
     bool _pictureDue = false;
     bool _pictureInFlight = false;

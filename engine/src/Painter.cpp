@@ -78,13 +78,28 @@ void Painter::clear(const Color4B& colour) {
     if (!_renderer)
         return;
     SDL_RenderSetClipRect(_renderer, nullptr);
+    _clip.reset();
     SDL_SetRenderDrawColor(_renderer, colour.r, colour.g, colour.b, colour.a);
     SDL_RenderClear(_renderer);
+    _pixelsWritten = static_cast<long long>(_width) * _height;
 }
 
 void Painter::setClip(const SDL_Rect* clip) {
-    if (_renderer)
-        SDL_RenderSetClipRect(_renderer, clip);
+    if (!_renderer)
+        return;
+    SDL_RenderSetClipRect(_renderer, clip);
+    _clip = clip ? std::optional(*clip) : std::nullopt;
+}
+
+void Painter::countPixels(const SDL_FRect& target) {
+    SDL_Rect bounds = _clip.value_or(SDL_Rect{0, 0, _width, _height});
+    const SDL_Rect frame{0, 0, _width, _height};
+    SDL_IntersectRect(&bounds, &frame, &bounds);
+    const SDL_Rect covered{static_cast<int>(std::lround(target.x)), static_cast<int>(std::lround(target.y)),
+                           static_cast<int>(std::lround(target.w)), static_cast<int>(std::lround(target.h))};
+    SDL_Rect inside{};
+    if (SDL_IntersectRect(&covered, &bounds, &inside))
+        _pixelsWritten += static_cast<long long>(inside.w) * inside.h;
 }
 
 void Painter::fill(const SDL_FRect& rect, const Color4B& colour) {
@@ -92,6 +107,7 @@ void Painter::fill(const SDL_FRect& rect, const Color4B& colour) {
         return;
     SDL_SetRenderDrawColor(_renderer, colour.r, colour.g, colour.b, colour.a);
     SDL_RenderFillRectF(_renderer, &rect);
+    countPixels(rect);
 }
 
 void Painter::outline(const SDL_FRect& rect, const Color4B& colour, float thickness) {
@@ -129,6 +145,7 @@ void Painter::texture(Texture2D& texture, const SDL_Rect& source, const SDL_FRec
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyExF(_renderer, cached.texture, &source, &target, 0, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
+    countPixels(target);
 }
 
 Painter::Cached* Painter::textPicture(const std::string& text, int pixelSize, const Color4B& colour) {
@@ -153,7 +170,7 @@ Painter::Cached* Painter::textPicture(const std::string& text, int pixelSize, co
 }
 
 void Painter::text(const std::string& text, const SDL_FRect& box, const Color4B& colour, float pixelSize,
-                   float squeezeX) {
+                   float squeezeX, bool leftAligned) {
     if (!_renderer || text.empty() || colour.a == 0 || !(pixelSize >= 1))
         return;
     Cached* picture = textPicture(text, static_cast<int>(std::lround(pixelSize)), colour);
@@ -161,9 +178,10 @@ void Painter::text(const std::string& text, const SDL_FRect& box, const Color4B&
         return;
     SDL_SetTextureAlphaMod(picture->texture, colour.a);
     const float width = picture->width * squeezeX;
-    const SDL_FRect target{box.x + (box.w - width) / 2, box.y + (box.h - picture->height) / 2, width,
-                           static_cast<float>(picture->height)};
+    const SDL_FRect target{leftAligned ? box.x : box.x + (box.w - width) / 2,
+                           box.y + (box.h - picture->height) / 2, width, static_cast<float>(picture->height)};
     SDL_RenderCopyF(_renderer, picture->texture, nullptr, &target);
+    countPixels(target);
 }
 
 void Painter::labelledBox(const SDL_FRect& rect, const Color4B& colour, const std::string& label,

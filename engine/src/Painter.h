@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -35,15 +36,19 @@ public:
     // source in texture pixels; alpha 0–255.
     void texture(Texture2D& texture, const SDL_Rect& source, const SDL_FRect& target, bool flipX, bool flipY,
                  std::uint8_t alpha);
-    // Centred in the box, lines broken at "\n"; squeezeX narrows (or widens) the glyphs.
+    // Centred in the box (or at its left edge), lines broken at "\n"; squeezeX narrows (or widens)
+    // the glyphs.
     void text(const std::string& text, const SDL_FRect& box, const Color4B& colour, float pixelSize,
-              float squeezeX = 1);
+              float squeezeX = 1, bool leftAligned = false);
     // The look of a picture that is not there: a filled box with a border and its label.
     void labelledBox(const SDL_FRect& rect, const Color4B& colour, const std::string& label,
                      std::uint8_t alpha);
 
     // Ends a frame: drops what it did not use.
     void endFrame();
+    // Pixels the frame's fills and copies covered, within the picture and the clip, overlaps
+    // counted each time: what drawing it had to write.
+    long long pixelsWritten() const { return _pixelsWritten; }
     Image* snapshot() const;
 
 private:
@@ -56,6 +61,7 @@ private:
     };
     using TextKey = std::tuple<std::string, int, std::uint32_t>;
     Cached* textPicture(const std::string& text, int pixelSize, const Color4B& colour);
+    void countPixels(const SDL_FRect& target);
 
     int _width;
     int _height;
@@ -64,6 +70,8 @@ private:
     FontCache _fonts;
     std::map<const Texture2D*, Cached> _textures;
     std::map<TextKey, Cached> _texts;
+    std::optional<SDL_Rect> _clip;
+    long long _pixelsWritten = 0;
 };
 
 }  // namespace engine

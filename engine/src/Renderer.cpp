@@ -14,6 +14,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "engine/SurfaceLayer.h"
 #include "engine/WebView.h"
 #include "engine/Widget.h"
 
@@ -139,14 +140,15 @@ void drawText(Painter& painter, const Item& item, const Text& text) {
         colour.a = static_cast<std::uint8_t>(colour.a * item.opacity / 255);
         return colour;
     };
+    const bool left = text.getTextHorizontalAlignment() == TextHAlignment::LEFT;
     const TextShadow& shadow = text.getShadow();
     if (shadow.enabled) {
         SDL_FRect shifted = box;
         shifted.x += shadow.offset.width * std::abs(item.transform.sx);
         shifted.y += shadow.offset.height * item.transform.sy;
-        painter.text(text.getString(), shifted, withOpacity(shadow.color), pixelSize, squeezeX);
+        painter.text(text.getString(), shifted, withOpacity(shadow.color), pixelSize, squeezeX, left);
     }
-    painter.text(text.getString(), box, withOpacity(text.getTextColor()), pixelSize, squeezeX);
+    painter.text(text.getString(), box, withOpacity(text.getTextColor()), pixelSize, squeezeX, left);
 }
 
 void drawFill(Painter& painter, const Item& item, const Color4B& colour) {
@@ -221,7 +223,7 @@ void drawWebView(Painter& painter, const Item& item, const WebView& web) {
 
 // ---- Entry points ----------------------------------------------------------------------------
 
-Renderer::Renderer(WebViews webViews) : _webViews(webViews) {}
+Renderer::Renderer(Holds holds) : _holds(holds) {}
 Renderer::~Renderer() = default;
 
 Image* Renderer::render(const Node* root, const Size& frameSize, const Size& designSize) {
@@ -249,12 +251,16 @@ Image* Renderer::renderRoots(const std::vector<const Node*>& roots, const Size& 
     const float offsetY = (height - designSize.height * scale) / 2;
     const Transform view{scale, -scale, offsetX, height - offsetY};
 
-    std::vector<Item> items;
-    for (const Node* root : roots)
-        collect(*root, view, 1, std::nullopt, items);
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        return a.node->getGlobalZOrder() < b.node->getGlobalZOrder();
-    });
+    const auto collectAll = [&](const std::vector<const Node*>& from) {
+        std::vector<Item> items;
+        for (const Node* root : from)
+            collect(*root, view, 1, std::nullopt, items);
+        std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+            return a.node->getGlobalZOrder() < b.node->getGlobalZOrder();
+        });
+        return items;
+    };
+    const std::vector<Item> items = collectAll(roots);
     painter.clear(kBackground);
     std::vector<std::pair<const Item*, const WebView*>> webViews;
     for (const Item& item : items) {
@@ -264,13 +270,20 @@ Image* Renderer::renderRoots(const std::vector<const Node*>& roots, const Size& 
             draw(painter, item);
         }
     }
-    if (_webViews == WebViews::DrawnOver) {
+    if (_holds == Holds::Screen) {
         for (const auto& [item, web] : webViews)
             drawWebView(painter, *item, *web);
+        // The system's surfaces lie over everything the game shows, its web views included.
+        for (const Item& item : collectAll(SurfaceLayer::getInstance().roots()))
+            draw(painter, item);
     }
     painter.setClip(nullptr);
     painter.endFrame();
     return painter.snapshot();
+}
+
+long long Renderer::pixelsWrittenLastFrame() const {
+    return _painter ? _painter->pixelsWritten() : 0;
 }
 
 Image* Renderer::renderStage() {

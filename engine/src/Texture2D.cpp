@@ -14,6 +14,20 @@ Texture2D* Texture2D::createWithImage(const Image* image) {
     return texture;
 }
 
+Texture2D* Texture2D::createWithPixels(std::shared_ptr<const std::vector<std::uint8_t>> rgba, int width,
+                                       int height) {
+    if (!rgba || rgba->empty() || rgba->size() != static_cast<std::size_t>(width) * height * 4) {
+        logError("Texture2D: no picture to make a texture from");
+        return nullptr;
+    }
+    auto* texture = new Texture2D();
+    texture->_pixels = std::move(rgba);
+    texture->_width = width;
+    texture->_height = height;
+    texture->autorelease();
+    return texture;
+}
+
 bool Texture2D::initWithImage(const Image* image) {
     if (!image || image->isEmpty()) {
         logError("Texture2D: no picture to make a texture from");

@@ -30,12 +30,15 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
     if (auto found = _textures.find(key); found != _textures.end())
         return found->second.get();
 
-    RefPtr<Image> image(Image::create());
     if (auto kept = _decoded.find(key); kept != _decoded.end()) {
         kept->second.lastUse = ++_uses;
-        if (image->initWithRawData(kept->second.rgba, kept->second.width, kept->second.height))
-            return addImage(image.get(), key);
+        if (Texture2D* texture =
+                Texture2D::createWithPixels(kept->second.rgba, kept->second.width, kept->second.height)) {
+            _textures.emplace(key, texture);
+            return texture;
+        }
     }
+    RefPtr<Image> image(Image::create());
     Data data = FileUtils::getInstance()->getDataFromFile(filename);
     const bool decoded = !data.isNull() && image->initWithImageData(data.getBytes(), data.getSize());
     if (!decoded) {
@@ -43,13 +46,15 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
             logError("TextureCache: cannot load the image %s; it draws as a placeholder", filename.c_str());
         return nullptr;
     }
-    keepDecoded(key, *image);
-    return addImage(image.get(), key);
+    Texture2D* texture = addImage(image.get(), key);
+    if (texture)
+        keepDecoded(key, *texture);
+    return texture;
 }
 
-void TextureCache::keepDecoded(const std::string& key, const Image& image) {
+void TextureCache::keepDecoded(const std::string& key, const Texture2D& texture) {
     const std::string& writable = FileUtils::getInstance()->getWritablePath();
-    const std::size_t bytes = image.getPixels().size();
+    const std::size_t bytes = texture.getPixels().size();
     if ((!writable.empty() && key.starts_with(writable)) || bytes > _decodedBytesLimit)
         return;
     forgetDecoded(key);
@@ -60,7 +65,7 @@ void TextureCache::keepDecoded(const std::string& key, const Image& image) {
             [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
         forgetDecoded(oldest->first);
     }
-    _decoded[key] = {image.getPixels(), image.getWidth(), image.getHeight(), ++_uses};
+    _decoded[key] = {texture.sharedPixels(), texture.getPixelsWide(), texture.getPixelsHigh(), ++_uses};
     _decodedBytes += bytes;
 }
 
@@ -74,7 +79,7 @@ void TextureCache::setDecodedBytesLimit(std::size_t bytes) {
 
 void TextureCache::forgetDecoded(const std::string& key) {
     if (auto kept = _decoded.find(key); kept != _decoded.end()) {
-        _decodedBytes -= kept->second.rgba.size();
+        _decodedBytes -= kept->second.rgba->size();
         _decoded.erase(kept);
     }
 }

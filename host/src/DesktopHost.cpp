@@ -1,10 +1,10 @@
 #include "host/DesktopHost.h"
 
-#include <engine/PrintableText.h>
-
+#include <engine/Clock.h>
 #include <engine/Director.h>
 #include <engine/FileUtils.h>
 #include <engine/Log.h>
+#include <engine/PrintableText.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -50,32 +50,182 @@ void DesktopHost::onVideoShowRequested() {
         return;
     }
     answerLater(0, [this] { answerAd(102); });
-    const int outcome = ending == VideoOutcome::Cancel ? 106 : 105;
-    answerLater(settings.videoSeconds, [this, outcome] {
-        answerAd(outcome);
-        answerAd(104);
-    });
+    videoEnding = ending;
+    videoSecondsLeft = settings.videoSeconds;
+    video = std::make_unique<FullScreenAdSurface>("test video", [this] { endVideo(VideoOutcome::Cancel); });
+    video->setSecondsLeft(videoSecondsLeft);
+    video->show();
+    engine::Director::getInstance()->getScheduler()->schedule(
+        [this](float dt) {
+            videoSecondsLeft -= dt;
+            video->setSecondsLeft(videoSecondsLeft);
+            if (videoSecondsLeft <= 0)
+                endVideo(videoEnding);
+        },
+        this, 0, engine::Scheduler::kRepeatForever, 0, false, kVideoKey);
+}
+
+void DesktopHost::endVideo(VideoOutcome ending) {
+    engine::Director::getInstance()->getScheduler()->unschedule(kVideoKey, this);
+    // The surface may be the caller: it goes once the answers are out.
+    std::unique_ptr<FullScreenAdSurface> ended = std::move(video);
+    ended->hide();
+    engine::logInfo("host: rewarded video %s",
+                    ending == VideoOutcome::Cancel ? "closed before its end" : "ended");
+    answerAd(ending == VideoOutcome::Cancel ? 106 : 105);
+    answerAd(104);
+}
+
+bool DesktopHost::closeVideo() {
+    if (!video)
+        return false;
+    endVideo(VideoOutcome::Cancel);
+    return true;
 }
 
 void DesktopHost::onMessageBox(const std::string& text) {
     engine::logInfo("host: message box: %s", text.c_str());
+    messageBoxes.push_back(std::make_unique<DialogSurface>("", text, std::vector<std::string>{"OK"},
+                                                           [this](int) { answerMessageBox(); }));
+    messageBoxes.back()->show();
+}
+
+bool DesktopHost::answerMessageBox() {
+    if (messageBoxes.empty()) {
+        engine::logError("host: no message box is open to close");
+        return false;
+    }
+    std::unique_ptr<DialogSurface> closed = std::move(messageBoxes.back());
+    messageBoxes.pop_back();
+    closed->hide();
+    engine::logInfo("host: message box closed: %s", closed->getMessage().c_str());
+    return true;
 }
 
 void DesktopHost::onReviewDialog(const std::vector<std::string>& texts) {
-    reviewOpen = true;
     engine::logInfo("host: review dialog: [%s] %s (1: %s / 2: %s / 3: %s)", texts.at(0).c_str(),
                     texts.at(1).c_str(), texts.at(2).c_str(), texts.at(3).c_str(), texts.at(4).c_str());
+    // One dialog at a time, as the game has one slot for its answer: a second replaces the first.
+    review = std::make_unique<DialogSurface>(texts.at(0), texts.at(1),
+                                             std::vector<std::string>{texts.at(2), texts.at(3), texts.at(4)},
+                                             [this](int button) { answerReviewDialog(button); });
+    review->show();
 }
 
 bool DesktopHost::answerReviewDialog(int code) {
-    if (!reviewOpen) {
+    if (!review) {
         engine::logError("host: no review dialog is open to answer with %d", code);
         return false;
     }
-    reviewOpen = false;
+    std::unique_ptr<DialogSurface> answered = std::move(review);
+    answered->hide();
     engine::logInfo("host: review dialog answered %d", code);
     answerReview(code);
     return true;
+}
+
+void DesktopHost::onAdSpotShown(const std::string& spotId, const HostState::AdSpot& spot) {
+    if (spot.fullScreen) {
+        if (!spot.shown || interstitial)
+            return;
+        engine::logInfo("host: interstitial %s shown", spotId.c_str());
+        interstitial =
+            std::make_unique<FullScreenAdSurface>("test interstitial", [this] { closeInterstitial(); });
+        interstitial->show();
+        if (settings.interstitialSeconds)
+            answerLater(*settings.interstitialSeconds, [this] { closeInterstitial(); });
+        return;
+    }
+    if (!spot.shown) {
+        banners.erase(spotId);
+        return;
+    }
+    // The kit's banner: 320 by 50 points, which the 640-wide design screen draws at twice the size.
+    const engine::Size screen = HostSurface::screenSize();
+    const engine::Size size(640, 100);
+    const float x = spot.horizontalAlign == 0   ? 0
+                    : spot.horizontalAlign == 2 ? screen.width - size.width
+                                                : (screen.width - size.width) / 2;
+    const float y = spot.verticalAlign == 0 ? screen.height - size.height : 0;
+    auto& banner = banners[spotId];
+    banner = std::make_unique<AdBoxSurface>("test banner", engine::Rect(x, y, size.width, size.height));
+    banner->show();
+}
+
+bool DesktopHost::closeInterstitial() {
+    if (!interstitial)
+        return false;
+    std::unique_ptr<FullScreenAdSurface> closed = std::move(interstitial);
+    closed->hide();
+    engine::logInfo("host: interstitial closed");
+    return true;
+}
+
+void DesktopHost::onNativeAdChanged() {
+    if (!state.nativeAdVisible) {
+        nativeAd.reset();
+        return;
+    }
+    if (nativeAd)
+        return;
+    // The kit places its in-feed card itself: a row under the room's header.
+    nativeAd = std::make_unique<AdBoxSurface>(
+        "test in-feed advertisement", engine::Rect(20, 110, HostSurface::screenSize().width - 40, 96));
+    nativeAd->show();
+}
+
+void DesktopHost::onTextFieldChanged() {
+    if (!state.textField.created || !state.textField.visible) {
+        textField.hide();
+        return;
+    }
+    textField.refresh();
+    textField.show();
+}
+
+void DesktopHost::showDueNotifications() {
+    const double now = engine::Clock::getInstance().wallTime();
+    if (notification && now >= notificationUntil)
+        notification.reset();
+    for (auto it = state.notifications.begin(); it != state.notifications.end();) {
+        if (it->second.dueAt > now) {
+            ++it;
+            continue;
+        }
+        engine::logInfo("host: notification #%d delivered: %s", it->first, it->second.text.c_str());
+        notification = std::make_unique<ToastSurface>("Sparvo", it->second.text);
+        notification->show();
+        notificationUntil = now + settings.notificationSeconds;
+        it = state.notifications.erase(it);
+    }
+}
+
+void DesktopHost::onNotificationsCancelled() {
+    // Those whose time passed were on screen before the app could cancel them.
+    showDueNotifications();
+}
+
+std::vector<std::string> DesktopHost::surfacesShown() const {
+    const std::vector<std::pair<const HostSurface*, const char*>> named = [&] {
+        std::vector<std::pair<const HostSurface*, const char*>> all;
+        for (const auto& [id, banner] : banners)
+            all.emplace_back(banner.get(), "banner");
+        all.emplace_back(nativeAd.get(), "infeed");
+        all.emplace_back(&textField, "textField");
+        all.emplace_back(interstitial.get(), "interstitial");
+        all.emplace_back(video.get(), "video");
+        all.emplace_back(review.get(), "review");
+        for (const auto& box : messageBoxes)
+            all.emplace_back(box.get(), "message");
+        all.emplace_back(notification.get(), "notification");
+        return all;
+    }();
+    std::vector<std::string> names;
+    for (const auto& [surface, name] : named) {
+        if (surface && surface->isShown())
+            names.emplace_back(name);
+    }
+    return names;
 }
 
 std::vector<std::string> DesktopHost::notificationLines() const {

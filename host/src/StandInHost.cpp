@@ -1,5 +1,6 @@
 #include "host/StandInHost.h"
 
+#include <engine/Clock.h>
 #include <engine/Log.h>
 
 #include "host/GameEntryPoints.h"
@@ -40,10 +41,12 @@ void StandInHost::defineAdMethods() {
     });
     serve("showImobileNative", kVoid, [this](const HostArgs&) {
         state.nativeAdVisible = true;
+        onNativeAdChanged();
         return HostValue();
     });
     serve("hideImobileNative", kVoid, [this](const HostArgs&) {
         state.nativeAdVisible = false;
+        onNativeAdChanged();
         return HostValue();
     });
 }
@@ -62,14 +65,18 @@ void StandInHost::defineCommonMethods() {
         field.width = floatArg(args, 2);
         field.height = floatArg(args, 3);
         field.text = textArg(args, 4);
+        field.placeholder = field.text;
+        onTextFieldChanged();
         return HostValue();
     });
     serve("setTextFieldVisible", "(Z)V", [this](const HostArgs& args) {
         state.textField.visible = boolArg(args, 0);
+        onTextFieldChanged();
         return HostValue();
     });
     serve("setTextFieldString", kText, [this](const HostArgs& args) {
         state.textField.text = textArg(args, 0);
+        onTextFieldChanged();
         return HostValue();
     });
     serve("getTextFieldString", "()Ljava/lang/String;",
@@ -118,10 +125,13 @@ void StandInHost::defineNotificationMethods() {
         return HostValue();
     });
     serve("onRegisterNotificationOnce", "(FLjava/lang/String;I)V", [this](const HostArgs& args) {
-        state.notifications[intArg(args, 2)] = HostState::Notification{floatArg(args, 0), textArg(args, 1)};
+        const float delay = floatArg(args, 0);
+        state.notifications[intArg(args, 2)] =
+            HostState::Notification{delay, textArg(args, 1), engine::Clock::getInstance().wallTime() + delay};
         return HostValue();
     });
     serve("onCancelAll", "(I)V", [this](const HostArgs&) {
+        onNotificationsCancelled();
         state.notifications.clear();
         return HostValue();
     });
@@ -162,10 +172,17 @@ void StandInHost::defineAdKitMethods() {
         spot->second.shown = visible;
         if (visible)
             ++spot->second.showCount;
+        onAdSpotShown(spot->first, spot->second);
         return HostValue();
     };
     serve(ImobileModule::kShowInline, ImobileModule::kShowInlineSignature,
-          [show](const HostArgs& args) { return show(args, boolArg(args, 4)); });
+          [this, show](const HostArgs& args) {
+              if (auto spot = state.adSpots.find(textArg(args, 0)); spot != state.adSpots.end()) {
+                  spot->second.horizontalAlign = intArg(args, 2);
+                  spot->second.verticalAlign = intArg(args, 3);
+              }
+              return show(args, boolArg(args, 4));
+          });
     serve(ImobileModule::kShowFullScreen, ImobileModule::kShowFullScreenSignature,
           [show](const HostArgs& args) { return show(args, true); });
 }

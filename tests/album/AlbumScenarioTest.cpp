@@ -1,3 +1,8 @@
+#include <engine/ChromiumBrowser.h>
+#include <engine/Json.h>
+
+#include <fstream>
+
 #include "../scenario/ScenarioFixture.h"
 
 namespace {
@@ -8,6 +13,10 @@ class AlbumScenarioTest : public ScenarioFixture {
 protected:
     ToolRun set(const std::string& what) const {
         return ToolRun::of(std::string(SPARVO_DB_TOOL) + " --data " + data + " set " + what);
+    }
+    static std::string readFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
     }
     static std::string album(const picojson::value& state, const char* key) {
         if (!state.contains("album"))
@@ -26,7 +35,8 @@ TEST_F(AlbumScenarioTest, FromTheRoomThroughEveryTabAReplayTheSettingsAndTheWall
         ASSERT_EQ(done.status, 0) << progress << ": " << done.output;
     }
 
-    const ToolRun run = play(scenario("album.play"));
+    const std::string hostLog = data + "host.jsonl";
+    const ToolRun run = play(scenario("album.play"), "--host-log " + hostLog);
     ASSERT_EQ(run.status, 0) << run.output;
     const auto lines = states(run.output);
     ASSERT_EQ(lines.size(), 8u) << run.output;
@@ -48,8 +58,23 @@ TEST_F(AlbumScenarioTest, FromTheRoomThroughEveryTabAReplayTheSettingsAndTheWall
         EXPECT_EQ(album(state, "tab"), expected[i].tab);
         EXPECT_EQ(album(state, "popup"), expected[i].popup);
     }
-    // The wall's page, beside the packages on the content server, loaded in the web view.
+    // The wall's page came from the content server and showed in the browser; the tap on a store
+    // link of it reached the host's browser.
+    if (engine::ChromiumBrowser::find("").empty())
+        GTEST_SKIP() << "no chromium on the PATH: the wall page is not rendered";
     EXPECT_EQ(run.output.find("did not load"), std::string::npos) << run.output;
+    std::vector<std::string> opened;
+    std::ifstream log(hostLog);
+    for (std::string line; std::getline(log, line);) {
+        picojson::value call;
+        ASSERT_EQ(engine::parseJson(call, line), "") << line;
+        if (call.get("method").to_str() == "onLaunchBrowser")
+            opened.push_back(call.get("args").get(0).to_str());
+    }
+    ASSERT_EQ(opened.size(), 1u) << run.output;
+    const std::string page = readFile(std::string(SPARVO_CONTENT_DIR) + "/web/wall/index.html");
+    EXPECT_TRUE(opened[0].starts_with("market://")) << opened[0];
+    EXPECT_NE(page.find("href=\"" + opened[0] + "\""), std::string::npos) << opened[0];
 }
 
 }  // namespace

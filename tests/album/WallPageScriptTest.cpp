@@ -1,13 +1,12 @@
+#include <engine/ChromiumBrowser.h>
 #include <engine/FileUtils.h>
 #include <engine/InstallLayout.h>
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 
 #include "AppDelegate.h"
 #include "AssetFixture.h"
@@ -18,17 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Brakell::HouseWall;
-
-std::string findChromium() {
-    const char* path = std::getenv("PATH");
-    std::stringstream folders(path ? path : "");
-    for (std::string folder; std::getline(folders, folder, ':');) {
-        const fs::path candidate = fs::path(folder) / "chromium";
-        if (access(candidate.c_str(), X_OK) == 0)
-            return candidate.string();
-    }
-    return "";
-}
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -47,7 +35,7 @@ class WallPageScriptTest : public AssetFixture, public ::testing::WithParamInter
 protected:
     void SetUp() override {
         AssetFixture::SetUp();
-        chromium = findChromium();
+        chromium = engine::ChromiumBrowser::find("");
         if (chromium.empty())
             GTEST_SKIP() << "no chromium on the PATH (Debian package chromium, which scripts/setup installs "
                             "with the tests): the wall page's script is not checked in a browser";

@@ -163,7 +163,11 @@ TEST_F(NginxDeliveryTest, EveryPackedFileIsServedAsItIsWithItsCacheHeadersAndOnl
         EXPECT_EQ(answer->status, 200) << path;
         EXPECT_EQ(answer->body, readFile(entry.path())) << path;
     }
-    EXPECT_EQ(files, 9);
+    // The six packages and the campaign file, then the web pages as the content has them.
+    int webFiles = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(SPARVO_CONTENT_DIR) / "web"))
+        webFiles += entry.is_regular_file();
+    EXPECT_EQ(files, 7 + webFiles);
 
     struct Case {
         const char* path;

@@ -132,6 +132,7 @@ TEST_F(StudioFileTest, BadTimelinesLogAndGiveNone) {
     const char* cases[] = {
         R"({"animations": {"in": [10, 5]}})",
         R"({"animations": {"in": "all"}})",
+        R"({"animations": {"in": [0, 5, "over"]}})",
         R"({"frameRate": 0})",
         R"({"keyframes": {"colour": [[0, 1]]}})",
         R"({"nodes": [{"name": "a", "keyframes": {"position": [[0, 1]]}}]})",

@@ -74,6 +74,29 @@ TEST_F(TimelineTest, LoopLeavesAloneWhatItHoldsStill) {
     EXPECT_TRUE(mover()->isVisible());
 }
 
+// An overlay sets only what it keys in its own frames, from its start on.
+TEST_F(TimelineTest, AnOverlayStartsOverWhatOthersHaveSet) {
+    const std::string file = writeAsset("overlay.csb", R"({
+        "animations": {"in": [0, 10], "idle": [11, 20, "overlay"]},
+        "nodes": [{"name": "box", "keyframes": {"opacity": [[0, 0], [10, 255]]}},
+                  {"name": "arrow", "keyframes": {"position": [[11, 0, 0], [15, 0, 10], [20, 0, 0]]}}]})");
+    engine::Node* overlayRoot = engine::CSLoader::createNode(file);
+    ASSERT_NE(overlayRoot, nullptr);
+    scene->addChild(overlayRoot);
+    engine::Node* box = overlayRoot->getChildByName("box");
+    engine::ActionTimeline* idle = engine::CSLoader::createTimeline(file);
+    ASSERT_NE(idle, nullptr);
+    ASSERT_TRUE(idle->getAnimationInfo("idle").overlay);
+    box->setOpacity(40);
+    idle->play("idle", true);
+    overlayRoot->runAction(idle);
+    advance(0.2);
+    EXPECT_EQ(box->getOpacity(), 40);
+    EXPECT_NE(overlayRoot->getChildByName("arrow")->getPosition(), engine::Vec2(0, 0));
+    idle->gotoFrameAndPlay(11, 20, true);  // the same frames, not as the overlay: every track
+    EXPECT_EQ(box->getOpacity(), 255);
+}
+
 TEST_F(TimelineTest, CallbackMayPlayTheSameTimelineAgain) {
     std::vector<std::string> ends;
     timeline->setLastFrameCallFunc([&] {

@@ -6,6 +6,7 @@
 #include <engine/WebView.h>
 
 #include "AssetFixture.h"
+#include "WebViewEvents.h"
 
 namespace {
 
@@ -18,12 +19,7 @@ protected:
         scene = runScene();
         view = WebView::create();
         view->setName("webView");
-        view->setJavascriptInterfaceScheme("market");
-        view->setOnJSCallback([this](WebView*, const std::string& url) { events.push_back("js " + url); });
-        view->setOnDidFinishLoading(
-            [this](WebView*, const std::string& url) { events.push_back("finished " + url); });
-        view->setOnDidFailLoading(
-            [this](WebView*, const std::string& url) { events.push_back("failed " + url); });
+        recordWebViewEvents(view, events);
         scene->addChild(view);
     }
     engine::Scene* scene = nullptr;
@@ -161,7 +157,7 @@ TEST_F(WebViewPageTest, ThePageIsDrawnOverTheGamesFrameOnlyWhereAsked) {
         return std::vector<int>{pixels[at], pixels[at + 1], pixels[at + 2]};
     };
     engine::Renderer game;
-    engine::Renderer seen(engine::Renderer::WebViews::DrawnOver);
+    engine::Renderer seen(engine::Renderer::Holds::Screen);
     // The view's middle, from the frame's top-left corner.
     const int x = 200;
     const int y = static_cast<int>(director()->getOpenGLView()->getFrameSize().height) - 350;

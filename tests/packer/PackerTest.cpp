@@ -146,7 +146,8 @@ TEST_F(PackerTest, TheSameSourcesGiveTheSameBytes) {
         EXPECT_EQ(readFile(entry.path()), readFile(options.outDir / fs::relative(entry.path(), first)))
             << entry.path();
     }
-    EXPECT_EQ(files, 9);
+    // The six packages, the campaign file, the wall page, its jQuery and the pictures beside the page.
+    EXPECT_EQ(files, 9 + static_cast<int>(Packer::wallPageCompanions(SPARVO_CONTENT_DIR).value().size()));
 }
 
 TEST_F(PackerTest, TheCampaignFileGoesWhereTheCampaignUrlPoints) {
@@ -163,6 +164,12 @@ TEST_F(PackerTest, TheWallPageAndItsJqueryGoWhereTheWallUrlPoints) {
     EXPECT_EQ(readFile(wall / "index.html"), readFile(fs::path(SPARVO_CONTENT_DIR) / "web/wall/index.html"));
     EXPECT_EQ(readFile(wall / "jquery.min.js"), readFile(Packer::jqueryPath()));
     EXPECT_GT(fs::file_size(wall / "jquery.min.js"), 10000u);
+    const auto pictures = Packer::wallPageCompanions(SPARVO_CONTENT_DIR);
+    ASSERT_TRUE(pictures);
+    EXPECT_FALSE(pictures->empty());
+    for (const std::string& picture : *pictures)
+        EXPECT_EQ(readFile(wall / picture), readFile(fs::path(SPARVO_CONTENT_DIR) / "web/wall" / picture))
+            << picture;
 }
 
 // A web server may serve the folder while it is written: the master package, which names the

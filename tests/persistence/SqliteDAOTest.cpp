@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <functional>
 #include <string>
 
 #include "DataModel/DAO/ColumnClause.h"
@@ -172,6 +173,29 @@ TEST_F(SqliteDAOTest, StatementTextRunsAsExactlyOneStatement) {
     SqliteConnection connection;
     ASSERT_EQ(connection.open(dbPath()), 0);
     EXPECT_TRUE(table()->existTable(connection));
+}
+
+// A save sets the whole row every few seconds, mostly to the values it already holds.
+TEST_F(SqliteDAOTest, AnUpdateSettingWhatItSetLastIsSkippedUntilAnythingElseWrites) {
+    ASSERT_TRUE(importPlain({{"1", "one"}, {"2", "two"}}));
+    const sqliteDAO::Assignments named = {{"name", "first"}};
+    ASSERT_EQ(table()->updateBySentence(named, {{"id", "1"}}), 0);
+    const unsigned long writes = SqliteConnection::writesInProcess();
+    EXPECT_EQ(table()->updateBySentence(named, {{"id", "1"}}), 0);
+    EXPECT_EQ(SqliteConnection::writesInProcess(), writes);
+
+    const auto rewrittenBy = [&](const std::function<void()>& otherWrite) {
+        otherWrite();
+        EXPECT_EQ(table()->updateBySentence(named, {{"id", "1"}}), 0);
+        return table()->getOneDataById(1, "name") == "first";
+    };
+    EXPECT_TRUE(rewrittenBy([&] {
+        SqliteConnection connection;
+        ASSERT_EQ(connection.open(dbPath()), 0);
+        ASSERT_EQ(connection.execute("UPDATE application SET name = 'elsewhere';"), 0);
+    }));
+    EXPECT_TRUE(rewrittenBy([&] { table()->updateBySentence({{"name", "by name"}}, {{"name", "first"}}); }));
+    EXPECT_TRUE(rewrittenBy([&] { ASSERT_TRUE(importPlain({{"1", "imported"}})); }));
 }
 
 TEST_F(SqliteDAOTest, PackageReplacementIsAllOrNothing) {

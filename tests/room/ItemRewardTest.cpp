@@ -47,10 +47,12 @@ TEST_F(ItemRewardTest, ARemovalBooksPointsCountsAndHistory) {
         bool fever;
         int64_t points;
         int careCountBefore;
-        int careCount;  // wrapping at the stage's 5, unchanged in a fever
+        int careCount;   // wrapping at the stage's 5, unchanged in a fever
+        size_t pending;  // listeners waiting for their card: only a first collection joins
     };
-    for (const Case& c : {Case{kPlain, false, 10, 3, 4}, Case{kListener, false, 100, 4, 0},
-                          Case{kListener, true, 200, 4, 4}}) {
+    game().pendingListenerItems.clear();
+    for (const Case& c : {Case{kPlain, false, 10, 3, 4, 0}, Case{kListener, false, 100, 4, 0, 1},
+                          Case{kListener, true, 200, 4, 4, 1}}) {
         SCOPED_TRACE(c.itemId);
         PlayerEntity player = game().getPlayerInfo();
         player.carePoint = 50;
@@ -68,7 +70,9 @@ TEST_F(ItemRewardTest, ARemovalBooksPointsCountsAndHistory) {
         EXPECT_EQ(after.careCount, c.careCount);
         EXPECT_EQ(after.totalCareCount, 9);
         EXPECT_EQ(game().getListenerAppearanceCount(c.itemId), removedBefore + 1);
+        ASSERT_EQ(game().pendingListenerItems.size(), c.pending);
     }
+    EXPECT_EQ(game().pendingListenerItems.front().itemId, kListener);
 }
 
 TEST_F(ItemRewardTest, ThePointsLabelRisesFromTheItemAndGoes) {

@@ -99,9 +99,12 @@ TEST_F(MainSceneFeverTest, AListenerEarnsItsShareOfTheGaugeTwiceOverInAFever) {
         EXPECT_EQ(after.totalCarePoint - before.totalCarePoint, c.points);
         EXPECT_EQ(after.careCount, c.careCount);
         EXPECT_EQ(after.totalCareCount, before.totalCareCount + 1);
-        // The event quiz offer opens; closing it leaves the room as it was.
+        // The event quiz offer opens; closing it leaves the room as it was, once the first
+        // collection's card is closed too.
         ASSERT_TRUE(scene->getPopupChallengeEvent()->isShown());
         scene->getPopupChallengeEvent()->hide();
+        advance(1.1);
+        scene->closePopupListener();
         advance(1.0);
     }
 }

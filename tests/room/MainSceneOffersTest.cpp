@@ -23,6 +23,11 @@ protected:
         room()->onRemoveNormalItem(listener->getItemEntity(), listener->getTag(), 0, true);
         advance(1.0);  // past the popup's opening and its touch block
     }
+    ItemEntity listener() const {
+        ItemEntity item;
+        game().getItemEntityById(kListener, item);
+        return item;
+    }
     int messages(const std::string& text) const {
         int shown = 0;
         for (const host::HostArgs& args : host.argsOf("showMsg"))
@@ -167,6 +172,46 @@ TEST_F(MainSceneOffersTest, AListenersQuizIsOfferedWithAChanceLeftAndForAVideoWi
     ASSERT_TRUE(runUntil([&] { return quiz() != nullptr; }, 60));
     EXPECT_EQ(quiz()->getRouteId(), "901");  // the listener's talk, not a draw
     EXPECT_FALSE(game().isEventChance);
+}
+
+// A listener collected for the first time is announced by its card once nothing else is open;
+// closing one card shows the next, and a listener collected again has none.
+TEST_F(MainSceneOffersTest, AFirstCollectedListenersCardShowsAtTheNextCalmMoment) {
+    MainScene* scene = enterRoom();
+    removeListener();
+    ASSERT_EQ(game().pendingListenerItems.size(), 1u);
+    advance(2);
+    EXPECT_EQ(scene->getPopupListener(), nullptr);  // behind the event offer
+    scene->getPopupChallengeEvent()->hide();
+    const auto cardShown = [&] { return scene->getPopupListener() != nullptr; };
+    ASSERT_TRUE(runUntil(cardShown, 70));
+    EXPECT_EQ(scene->getPopupListener()->getTag(), 5);
+    EXPECT_EQ(scene->getPopupListener()->getParent(), scene->getBaseNode());
+    EXPECT_TRUE(game().pendingListenerItems.empty());
+
+    game().pendingListenerItems.push_back(listener());
+    scene->closePopupListener();
+    ASSERT_TRUE(runUntil([&] { return cardShown() && game().pendingListenerItems.empty(); }, 70));
+    scene->closePopupListener();
+    advance(1);
+    EXPECT_EQ(scene->getPopupListener(), nullptr);
+
+    removeListener();
+    scene->getPopupChallengeEvent()->hide();
+    advance(2);
+    EXPECT_EQ(scene->getPopupListener(), nullptr);
+    EXPECT_TRUE(game().pendingListenerItems.empty());
+}
+
+TEST_F(MainSceneOffersTest, NoListenersCardDuringAFever) {
+    MainScene* scene = enterRoom();
+    game().feverRequested = 1;
+    advance(1.5);
+    ASSERT_TRUE(game().isFever);
+    game().pendingListenerItems.push_back(listener());
+    advance(3);
+    EXPECT_EQ(scene->getPopupListener(), nullptr);
+    EXPECT_EQ(game().pendingListenerItems.size(), 1u);
 }
 
 TEST_F(MainSceneOffersTest, TheFootersTalkButtonOffersTheQuizAndMovesToIt) {

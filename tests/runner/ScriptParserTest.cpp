@@ -33,14 +33,17 @@ TEST(ScriptParserTest, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
         "background\nforeground\naway 2h\n"
         "video cancel\n"
         "answer review 2\nanswer share 1\n"
+        "answer message\nanswer video\nanswer interstitial\ntype  hello,  world \n"
         "screenshot room.png\nnodes\nstate\nread\nquit\n",
         error);
     ASSERT_TRUE(commands) << error;
     const std::vector<Kind> kinds = {
-        Kind::Wait,  Kind::UntilScene,   Kind::UntilScene,  Kind::UntilVisible, Kind::UntilVisible,
-        Kind::Tap,   Kind::Touch,        Kind::Background,  Kind::Foreground,   Kind::Away,
-        Kind::Video, Kind::AnswerReview, Kind::AnswerShare, Kind::Screenshot,   Kind::Nodes,
-        Kind::State, Kind::Read,         Kind::Quit};
+        Kind::Wait,         Kind::UntilScene,    Kind::UntilScene, Kind::UntilVisible,
+        Kind::UntilVisible, Kind::Tap,           Kind::Touch,      Kind::Background,
+        Kind::Foreground,   Kind::Away,          Kind::Video,      Kind::AnswerReview,
+        Kind::AnswerShare,  Kind::AnswerMessage, Kind::CloseVideo, Kind::CloseInterstitial,
+        Kind::Type,         Kind::Screenshot,    Kind::Nodes,      Kind::State,
+        Kind::Read,         Kind::Quit};
     ASSERT_EQ(commands->size(), kinds.size());
     for (size_t i = 0; i < kinds.size(); ++i)
         EXPECT_EQ((*commands)[i].kind, kinds[i]) << i;
@@ -62,7 +65,8 @@ TEST(ScriptParserTest, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
     EXPECT_EQ(c[10].videoOutcome, host::DesktopHost::VideoOutcome::Cancel);
     EXPECT_EQ(c[11].code, 2);
     EXPECT_EQ(c[12].code, 1);
-    EXPECT_EQ(c[13].target, "room.png");
+    EXPECT_EQ(c[16].target, " hello,  world") << "typed as written, up to the line's end";
+    EXPECT_EQ(c[17].target, "room.png");
 }
 
 TEST(ScriptParserTest, ABadLineFailsTheWholeScriptNamingItsLineAndTheFault) {
@@ -86,6 +90,8 @@ TEST(ScriptParserTest, ABadLineFailsTheWholeScriptNamingItsLineAndTheFault) {
         {"video maybe", "video takes ok, fail or cancel"},
         {"answer dialog 1", "answer takes review or share"},
         {"answer review yes", "answer takes review or share"},
+        {"answer message 1", "answer takes review or share"},
+        {"type", "type takes the text to type"},
         {"state now", "state takes nothing more"},
         {"nodes all", "nodes takes nothing more"},
         {"screenshot", "screenshot takes a file name"},

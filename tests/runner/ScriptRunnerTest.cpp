@@ -252,6 +252,42 @@ TEST_F(ScriptRunnerTest, AnswersGoToTheOpenDialogOrShareAndFailWhenNoneIsOpen) {
     EXPECT_EQ(desktop.outboxCount(), 1);
 }
 
+TEST_F(ScriptRunnerTest, ThePressesOfTheHostsSurfacesAndTypingGoThroughWhatTheWindowsPlayerUses) {
+    EXPECT_EQ(play("answer message"), Result::Failed);
+    EXPECT_EQ(runner->failure(), "line 1: answer message: no message box is open");
+    EXPECT_EQ(play("type hello"), Result::Failed);
+    EXPECT_EQ(runner->failure(), "line 1: type hello: no text field is on screen");
+
+    // The boot's own message (no server answers here) is closed first.
+    EXPECT_EQ(play("wait 1s"), Result::Finished);
+    while (desktop.isMessageBoxOpen())
+        desktop.answerMessageBox();
+    NativeExt::CommonNativeBridge::showMsgBox("save failed", nullptr);
+    NativeExt::CommonNativeBridge::initTextField(300, 380, 250, 336, "hint");
+    NativeExt::CommonNativeBridge::setTextFieldString("On air");
+    NativeExt::CommonNativeBridge::setTextFieldVisible(true);
+    std::vector<int> codes;
+    NativeExt::AdNativeBridge::setAdCallBack([&](int code) { codes.push_back(code); });
+    NativeExt::AdNativeBridge::showAdstirVideo();
+    out.str("");
+    EXPECT_EQ(play("wait 500ms\nstate\nanswer video\nanswer message\ntype  today,   again\nstate\n"),
+              Result::Finished);
+    EXPECT_EQ(codes, (std::vector<int>{102, 106, 104}));
+    std::vector<picojson::value> states;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("{")) {
+            states.emplace_back();
+            ASSERT_EQ(engine::parseJson(states.back(), line), "");
+        }
+    }
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[0].get("hostSurfaces").serialize(), R"(["textField","video","message"])");
+    EXPECT_EQ(states[1].get("hostSurfaces").serialize(), R"(["textField"])");
+    EXPECT_EQ(states[1].get("textField").to_str(), "On air today,   again") << "typed as written";
+    EXPECT_EQ(NativeExt::CommonNativeBridge::getTextFieldString(), "On air today,   again");
+}
+
 TEST_F(ScriptRunnerTest, ScreenshotWritesAPngOfTheWindowAndStateIsOneJsonLine) {
     const std::string shot = writableDir + "boot.png";
     EXPECT_EQ(play("screenshot " + shot), Result::Finished);

@@ -69,6 +69,26 @@ TEST_F(RoomScenarioTest, APlayerAtStageThreePlaysTheRoom) {
     EXPECT_EQ(room(4).get("carePoint").get<double>(), points);
 }
 
+// The sample game's listener 101 twice in the room: its first collection is announced by its
+// card after its offer, its second is not.
+TEST_F(RoomScenarioTest, AListenersCardFollowsItsFirstCollectionOnly) {
+    ASSERT_NO_FATAL_FAILURE(setUpPlayer(
+        R"('mainSceneItems=[{"tag":"1000","type":"0","rId":"0","itemId":"101","x":"180","y":"450","ZOrder":"686"},)"
+        R"({"tag":"1001","type":"0","rId":"0","itemId":"101","x":"460","y":"450","ZOrder":"686"}]')"));
+    const ToolRun run = play(scenario("listener.play"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string firstListing = run.output.substr(0, run.output.find("] tap btn_01"));
+    const std::string secondListing = run.output.substr(run.output.rfind("] nodes"));
+    for (const char* node :
+         {"popup_base/Text_title", "popup_base/thumb", "popup_base/btn_00", "popup_base/btn_01"})
+        EXPECT_NE(firstListing.find(node), std::string::npos) << node;
+    EXPECT_EQ(secondListing.find("AlbumPopupItem"), std::string::npos) << secondListing;
+    const auto lines = states(run.output);
+    ASSERT_EQ(lines.size(), 2u) << run.output;
+    EXPECT_EQ(number(lines[0], {"player", "totalCareCount"}), 1);
+    EXPECT_EQ(number(lines[1], {"player", "totalCareCount"}), 2);  // both listeners tended
+}
+
 TEST_F(RoomScenarioTest, AShareFromTheCameraStartsTheDaysFever) {
     ASSERT_NO_FATAL_FAILURE(setUpPlayer());
     const ToolRun run = play(scenario("share.play"));

@@ -1,3 +1,4 @@
+#include <engine/Director.h>
 #include <engine/Sprite.h>
 
 #include "Data/WordData.h"
@@ -40,8 +41,13 @@ TEST_P(ShareTextTest, EachServiceStartsWithItsTextAndSendsWhatThePlayerLeftInThe
     EXPECT_FALSE(panelChild(sheet, "alert_text")->isVisible());
 
     const auto& field = scripted.state.textField;
+    // Over the sheet's text box, from the screen's top-left corner.
+    const engine::Node* box = panelChild(sheet, "alert_text_box");
+    const engine::Vec2 topLeft = box->convertToWorldSpace(engine::Vec2(0, box->getContentSize().height));
+    const float screenHeight = engine::Director::getInstance()->getWinSize().height;
     EXPECT_EQ(scripted.argsOf("initTextField"),
-              (std::vector<HostArgs>{{30.0f, 80.0f, 200.0f, 150.0f, "タップしてテキストを入力..."s}}));
+              (std::vector<HostArgs>{{topLeft.x, screenHeight - topLeft.y, box->getContentSize().width,
+                                      box->getContentSize().height, "タップしてテキストを入力..."s}}));
     EXPECT_EQ(field.text, c.useDefault ? defaultText() : c.fieldText);
     EXPECT_TRUE(field.visible);
 

@@ -277,6 +277,19 @@ TEST_F(KeywordTest, CloseLeavesTheBoxClosedAndOpenBringsItBack) {
     EXPECT_EQ(find("//comment")->getOpacity(), 255);
 }
 
+// The idle loop follows the box's entrance and moves only the arrow, whatever the first lines did.
+TEST_F(KeywordTest, TheBoxIdlesAfterItsEntranceMovingOnlyTheArrow) {
+    playStory({line("1003", "まえ", {{"textbox_anim", "close"}})});
+    engine::Node* box = find("//csb_story_sharenge_fudda");
+    EXPECT_EQ(box->getActionByTag(TalkScene::kTagTextBoxWait), nullptr);
+    engine::Node* arrow = comment("chara_comment_next_25");
+    const engine::Vec2 resting = arrow->getPosition();
+    advance(0.6);
+    ASSERT_NE(box->getActionByTag(TalkScene::kTagTextBoxWait), nullptr);
+    EXPECT_EQ(find("//comment")->getOpacity(), 0);
+    EXPECT_NE(arrow->getPosition(), resting);
+}
+
 class ShareBoxTest : public KeywordTest {
 protected:
     void SetUp() override {

@@ -64,17 +64,15 @@ protected:
         ASSERT_TRUE(MasterTables::fill(table, lines));
     }
 
-    // Opens the scene as the game does, inside a plain scene, and lets it enter.
+    // Opens the scene as the game does, inside its engine scene, and lets it enter.
     template <class T>
     T* show() {
-        T* scene = T::create();
-        if (!scene)
+        engine::Scene* wrapper = T::createScene();
+        if (!wrapper)
             return nullptr;
-        engine::Scene* wrapper = engine::Scene::create();
-        wrapper->addChild(scene);
         director()->replaceScene(wrapper, 0);
         tick();
-        return scene;
+        return dynamic_cast<T*>(wrapper->getChildren().front());
     }
     // The game scene inside the running wrapper.
     SceneKell* running() const { return SceneKell::getRunningSceneKell(); }

@@ -88,8 +88,9 @@ std::optional<std::vector<std::uint8_t>> readBytes(const std::filesystem::path& 
     return bytes;
 }
 
-// The sample wall page and Debian's jQuery beside it, where the settings' wall URL points, so that
-// the folder is the whole static site. Content without a page leaves the wall to another host.
+// The sample wall page with the files beside it (its app icons) and Debian's jQuery, where the
+// settings' wall URL points, so that the folder is the whole static site. Content without a page
+// leaves the wall to another host.
 bool addWallPage(const PackerOptions& options, std::vector<OutputFile>& files) {
     const std::filesystem::path source =
         std::filesystem::path(options.sourceDir) / Packer::wallPageSourceName();
@@ -102,10 +103,39 @@ bool addWallPage(const PackerOptions& options, std::vector<OutputFile>& files) {
         return false;
     files.push_back({page, std::move(*pageBytes)});
     files.push_back({page.parent_path() / "jquery.min.js", std::move(*jquery)});
+    const auto companions = Packer::wallPageCompanions(options.sourceDir);
+    if (!companions)
+        return false;
+    for (const std::string& name : *companions) {
+        auto bytes = readBytes(source.parent_path() / name);
+        if (!bytes)
+            return false;
+        files.push_back({page.parent_path() / name, std::move(*bytes)});
+    }
     return true;
 }
 
 }  // namespace
+
+std::optional<std::vector<std::string>> Packer::wallPageCompanions(const std::string& sourceDir) {
+    const std::filesystem::path page = std::filesystem::path(sourceDir) / wallPageSourceName();
+    const std::filesystem::path folder = page.parent_path();
+    std::vector<std::string> names;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (it->is_regular_file() && it->path() != page)
+            names.push_back(it->path().lexically_relative(folder).string());
+    }
+    if (error) {
+        engine::logError("cannot read the wall page's folder %s: %s", folder.c_str(),
+                         error.message().c_str());
+        return std::nullopt;
+    }
+    // The same order on every file system, so the packer writes in the same order every run.
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 std::string Packer::jqueryPath() {
     return engine::InstallLayout::dataDir() + "/web/jquery.min.js";

@@ -33,6 +33,9 @@ public:
 
     static const char* campaignSourceName() { return "campaign/campaign.json"; }
     static const char* wallPageSourceName() { return "web/wall/index.html"; }
+    // The files beside the wall page in its source folder (its pictures), relative to it; nothing
+    // when the folder cannot be read (logged).
+    static std::optional<std::vector<std::string>> wallPageCompanions(const std::string& sourceDir);
     // Debian's jQuery as the build keeps it beside the assets; the wall page loads it from its own folder.
     static std::string jqueryPath();
 };

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdio>
 #include <optional>
+#include <unordered_map>
 
 #include "DataModel/DAO/DatabaseKey.h"
 #include "DataModel/DAO/SqliteStatement.h"
@@ -53,6 +54,8 @@ std::optional<FileStamp> stampOf(const std::string& path) {
 
 struct IdleConnection {
     sqlite3* db = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt*> kept;
+    unsigned long serial = 0;
     std::string path;
     int flags = 0;
     std::string key;
@@ -61,10 +64,39 @@ struct IdleConnection {
     bool resetRegistered = false;
 };
 
+unsigned long& writeCount() {
+    static unsigned long writes = 0;
+    return writes;
+}
+
+unsigned long nextSerial() {
+    static unsigned long serial = 0;
+    return ++serial;
+}
+
+void finalizeAll(std::unordered_map<std::string, sqlite3_stmt*>& kept) {
+    for (auto& [sql, statement] : kept)
+        sqlite3_finalize(statement);
+    kept.clear();
+}
+
 void closeIdle(IdleConnection& idle) {
+    finalizeAll(idle.kept);
     if (idle.db)
         sqlite3_close_v2(idle.db);
     idle.db = nullptr;
+}
+
+// Nothing of the connection under way: no statement stepped and not reset, none but the kept.
+bool isAtRest(sqlite3* db, size_t kept) {
+    size_t statements = 0;
+    for (sqlite3_stmt* statement = sqlite3_next_stmt(db, nullptr); statement;
+         statement = sqlite3_next_stmt(db, statement)) {
+        if (sqlite3_stmt_busy(statement))
+            return false;
+        ++statements;
+    }
+    return statements == kept;
 }
 
 IdleConnection& idleConnection() {
@@ -96,6 +128,7 @@ int SqliteConnection::open(const std::string& path, bool readOnly) {
     const int result = openKeyed(path, flags);
     if (result == SQLITE_OK) {
         _reusable = true;
+        _session.serial = nextSerial();
         _storage = sqlite3_vfs_find(nullptr);
         _path = path;
         _flags = flags;
@@ -156,6 +189,9 @@ bool SqliteConnection::takeIdle(const std::string& path, int flags) {
     }
     _db = idle.db;
     _storage = idle.storage;
+    _session.serial = idle.serial;
+    _session.kept = std::move(idle.kept);
+    idle.kept.clear();
     idle.db = nullptr;
     _path = path;
     _flags = flags;
@@ -169,23 +205,45 @@ void SqliteConnection::close() {
     // no statement. After a failure the next open starts afresh, as the storage may have changed.
     const int last = sqlite3_errcode(_db);
     const bool sound = last == SQLITE_OK || last == SQLITE_ROW || last == SQLITE_DONE;
-    const auto stamp = _reusable && sound && sqlite3_get_autocommit(_db) && !sqlite3_next_stmt(_db, nullptr)
-                           ? stampOf(_path)
-                           : std::nullopt;
+    const auto stamp =
+        _reusable && sound && sqlite3_get_autocommit(_db) && isAtRest(_db, _session.kept.size())
+            ? stampOf(_path)
+            : std::nullopt;
     if (stamp) {
         IdleConnection& idle = idleConnection();
         closeIdle(idle);
         idle.db = _db;
+        idle.serial = _session.serial;
+        idle.kept = std::move(_session.kept);
         idle.path = _path;
         idle.flags = _flags;
         idle.key = DatabaseKey::sqlcipherKey();
         idle.storage = _storage;
         idle.stamp = *stamp;
     } else {
+        finalizeAll(_session.kept);
         sqlite3_close_v2(_db);
     }
     _db = nullptr;
+    _session = Session{};
     _reusable = false;
+}
+
+sqlite3_stmt* SqliteConnection::keptStatement(const std::string& sql) const {
+    const auto found = _session.kept.find(sql);
+    return found == _session.kept.end() ? nullptr : found->second;
+}
+
+void SqliteConnection::keep(const std::string& sql, sqlite3_stmt* statement) {
+    _session.kept.emplace(sql, statement);
+}
+
+unsigned long SqliteConnection::writesInProcess() {
+    return writeCount();
+}
+
+void SqliteConnection::countWrite() {
+    ++writeCount();
 }
 
 int SqliteConnection::execute(const std::string& sql) {

@@ -1,15 +1,17 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 
 struct sqlite3;
+struct sqlite3_stmt;
 struct sqlite3_vfs;
 
 // One keyed connection to the encrypted database, given up when the object goes. The game opens
 // one for every read and every save; so that each does not pay for opening, keying and reading the
 // schema again, the last connection given up is kept idle and handed to the next open of the same
 // file, as long as the file is still exactly as that connection left it and is reached through the
-// same storage layer.
+// same storage layer. The statements it keeps prepared stay with it while it is idle.
 class SqliteConnection {
 public:
     // The codec's page size, part of the file format like the key: a file reads only with both.
@@ -38,7 +40,22 @@ public:
     sqlite3* handle() const { return _db; }
     const char* errorMessage() const;
 
+    // Statements prepared once and kept until the connection closes, by their text; null for a
+    // text not kept yet. SqliteStatement::prepareKept borrows them.
+    sqlite3_stmt* keptStatement(const std::string& sql) const;
+    void keep(const std::string& sql, sqlite3_stmt* statement);
+    // Tells the connections apart: one opened anew gets another serial than one kept idle.
+    unsigned long serial() const { return _session.serial; }
+    // Statements that may have written, stepped on any connection of the process so far.
+    static unsigned long writesInProcess();
+    static void countWrite();
+
 private:
+    struct Session {
+        unsigned long serial = 0;
+        std::unordered_map<std::string, sqlite3_stmt*> kept;
+    };
+
     // Opens, keys and reads the schema; after a failure past the open the connection stays, for
     // its error message.
     int openKeyed(const std::string& name, int flags);
@@ -46,6 +63,7 @@ private:
     bool takeIdle(const std::string& path, int flags);
 
     sqlite3* _db = nullptr;
+    Session _session;
     // Set for a connection of `open` that may be kept idle once given up.
     bool _reusable = false;
     std::string _path;

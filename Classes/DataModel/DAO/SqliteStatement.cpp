@@ -41,6 +41,21 @@ int SqliteStatement::prepare(SqliteConnection& connection, const std::string& sq
     return SQLITE_OK;
 }
 
+int SqliteStatement::prepareKept(SqliteConnection& connection, const std::string& sql) {
+    finalize();
+    if (sqlite3_stmt* kept = connection.keptStatement(sql)) {
+        _statement = kept;
+        _kept = true;
+        return SQLITE_OK;
+    }
+    const int result = prepare(connection, sql);
+    if (result == SQLITE_OK) {
+        connection.keep(sql, _statement);
+        _kept = true;
+    }
+    return result;
+}
+
 int SqliteStatement::bindText(int position, const std::string& value) {
     return sqlite3_bind_text(_statement, position, value.data(), static_cast<int>(value.size()),
                              SQLITE_TRANSIENT);
@@ -69,6 +84,8 @@ int SqliteStatement::bindTexts(const std::vector<std::string>& values) {
 }
 
 int SqliteStatement::step() {
+    if (_statement && !sqlite3_stmt_readonly(_statement))
+        SqliteConnection::countWrite();
     return sqlite3_step(_statement);
 }
 int SqliteStatement::reset() {
@@ -79,9 +96,14 @@ int SqliteStatement::clearBindings() {
 }
 
 void SqliteStatement::finalize() {
-    if (_statement)
+    if (_statement && _kept) {
+        sqlite3_reset(_statement);
+        sqlite3_clear_bindings(_statement);
+    } else if (_statement) {
         sqlite3_finalize(_statement);
+    }
     _statement = nullptr;
+    _kept = false;
 }
 
 int SqliteStatement::columnCount() const {

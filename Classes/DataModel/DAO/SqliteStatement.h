@@ -19,6 +19,10 @@ public:
     // A SQLite result code; text left after the first statement is refused, so a statement
     // text always runs as exactly one statement.
     int prepare(SqliteConnection& connection, const std::string& sql);
+    // The same, for a statement run again and again: prepared once per connection and kept by it;
+    // this object resets it when it goes instead of finalizing it, so it must go before the
+    // connection does.
+    int prepareKept(SqliteConnection& connection, const std::string& sql);
     explicit operator bool() const { return _statement != nullptr; }
 
     int bindText(int position, const std::string& value);
@@ -29,6 +33,7 @@ public:
     // Binds the texts to the positions 1, 2, ...; the first failing result code, else 0.
     int bindTexts(const std::vector<std::string>& values);
 
+    // Counts a statement that may write for SqliteConnection::writesInProcess.
     int step();
     int reset();
     int clearBindings();
@@ -42,4 +47,5 @@ public:
 
 private:
     sqlite3_stmt* _statement = nullptr;
+    bool _kept = false;
 };

@@ -12,6 +12,7 @@
 #include <boost/format.hpp>
 #include <cstdlib>
 #include <limits>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -131,6 +132,73 @@ const char* indexedColumnOf(const std::string& table) {
     static const std::set<std::string> scriptTables = {"talk_detail", "talkTv_detail", "story_talkDetail"};
     return scriptTables.count(table) ? "routeId" : nullptr;
 }
+
+// The columns that the updates of this process last set, by table, with the condition that chose
+// the rows: a save that sets the same values again need not write. They hold while nothing else
+// has written (any statement that may write, on any connection) and the connection is the one that
+// wrote them, which it only is while the file is exactly as that connection left it.
+class WrittenRows {
+public:
+    static WrittenRows& getInstance() {
+        static WrittenRows* instance = nullptr;
+        if (!instance) {
+            instance = new WrittenRows();
+            engine::ProcessState::onReset([] {
+                delete instance;
+                instance = nullptr;
+            });
+        }
+        return *instance;
+    }
+
+    bool holds(SqliteConnection& connection, const std::string& table,
+               const sqliteDAO::Assignments& assignments, const Record& condition) {
+        if (connection.serial() != _connection || SqliteConnection::writesInProcess() != _writes) {
+            _tables.clear();
+            return false;
+        }
+        const auto found = _tables.find(table);
+        if (found == _tables.end() || found->second.condition != condition)
+            return false;
+        const Record& values = found->second.values;
+        return std::all_of(assignments.begin(), assignments.end(), [&](const auto& assignment) {
+            const auto value = values.find(assignment.first);
+            return value != values.end() && value->second == assignment.second;
+        });
+    }
+
+    // After a write that went through; a write that is not an update of known rows passes no
+    // assignments and forgets what the table held.
+    void note(SqliteConnection& connection, const std::string& table,
+              const sqliteDAO::Assignments* assignments, const Record& condition) {
+        // Anything else written since the last note makes what is held unsure.
+        const unsigned long writes = SqliteConnection::writesInProcess();
+        if (connection.serial() != _connection || writes != _writes + 1)
+            _tables.clear();
+        _connection = connection.serial();
+        _writes = writes;
+        if (!assignments) {
+            _tables.erase(table);
+            return;
+        }
+        Rows& rows = _tables[table];
+        if (rows.condition != condition)
+            rows = Rows{condition, {}};
+        for (const auto& [column, value] : *assignments)
+            rows.values[column] = value;
+    }
+
+    void forget() { _tables.clear(); }
+
+private:
+    struct Rows {
+        Record condition;
+        Record values;
+    };
+    unsigned long _connection = 0;
+    unsigned long _writes = 0;
+    std::map<std::string, Rows> _tables;
+};
 
 // The kinds are created through getInstance only; a plain subclass gives it access.
 class GenericTable : public sqliteDAO {};
@@ -574,7 +642,8 @@ int sqliteDAO::StagedReplacement::fail(SqliteConnection& connection, int result)
 
 // ---- single-row writes ----------------------------------------------------------------------
 
-int sqliteDAO::write(const std::string& sql, const std::vector<std::string>& values) {
+int sqliteDAO::write(const std::string& sql, const std::vector<std::string>& values,
+                     const Assignments* assignments, const Record& condition) {
     engine::logDebug("SQL : %s", sql.c_str());
     SqliteConnection connection;
     int result = connection.open(dbPath);
@@ -583,16 +652,24 @@ int sqliteDAO::write(const std::string& sql, const std::vector<std::string>& val
             engine::logError("OPEN WRONG");
         return result;
     }
+    WrittenRows& written = WrittenRows::getInstance();
+    if (assignments && written.holds(connection, tableName, *assignments, condition)) {
+        engine::logDebug("unchanged, not written again");
+        return SQLITE_OK;
+    }
     SqliteStatement statement;
-    result = statement.prepare(connection, sql);
+    result = statement.prepareKept(connection, sql);
     if (result == SQLITE_OK)
         result = statement.bindTexts(values);
     if (result == SQLITE_OK)
         result = statement.step() == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(connection.handle());
     if (result == SQLITE_OK) {
         engine::logDebug("OK! %d, %s", result, connection.errorMessage());
-    } else if (isFirstWriteFailureOfItsKind(result)) {
-        engine::logError("失敗 : %d , 原因：%s", result, connection.errorMessage());
+        written.note(connection, tableName, assignments, condition);
+    } else {
+        written.forget();
+        if (isFirstWriteFailureOfItsKind(result))
+            engine::logError("失敗 : %d , 原因：%s", result, connection.errorMessage());
     }
     return result;
 }
@@ -606,7 +683,7 @@ int sqliteDAO::insertDataBySentence(const std::vector<std::string>& columns,
     const std::string sql = (boost::format("INSERT INTO %s (%s) VALUES (%s);") % tableName %
                              ColumnClause::quotedList(columns) % placeholders(columns.size()))
                                 .str();
-    return write(sql, values);
+    return write(sql, values, nullptr, {});
 }
 
 int sqliteDAO::updateBySentence(const Assignments& assignments, const Record& condition) {
@@ -621,7 +698,7 @@ int sqliteDAO::updateBySentence(const Assignments& assignments, const Record& co
     if (!compared.empty())
         sql += " WHERE " + comparisons(compared, " AND ");
     sql += ";";
-    return write(sql, values);
+    return write(sql, values, &assignments, condition);
 }
 
 // ---- reads ----------------------------------------------------------------------------------
@@ -635,7 +712,7 @@ Record sqliteDAO::getDataById(long long id) {
                                 .str();
     engine::logDebug("sql:%s", sql.c_str());
     SqliteStatement statement;
-    if (statement.prepare(connection, sql) != SQLITE_OK)
+    if (statement.prepareKept(connection, sql) != SQLITE_OK)
         return {};
     statement.bindInt64(1, id);
     return statement.step() == SQLITE_ROW ? statement.readRecord() : Record{};
@@ -658,7 +735,7 @@ RecordList sqliteDAO::getAllData() {
     engine::logDebug("SQL : %s", sql.c_str());
     RecordList rows;
     SqliteStatement statement;
-    if (statement.prepare(connection, sql) != SQLITE_OK)
+    if (statement.prepareKept(connection, sql) != SQLITE_OK)
         return rows;
     while (statement.step() == SQLITE_ROW)
         rows.push_back(statement.readRecord());
@@ -679,7 +756,7 @@ RecordList sqliteDAO::getDataBySentence(const std::string& condition, const std:
     engine::logDebug("SQL : %s", sql.c_str());
     RecordList rows;
     SqliteStatement statement;
-    if (statement.prepare(connection, sql) != SQLITE_OK || statement.bindTexts(values) != SQLITE_OK)
+    if (statement.prepareKept(connection, sql) != SQLITE_OK || statement.bindTexts(values) != SQLITE_OK)
         return rows;
     if (limit > 0)
         statement.bindInt64(static_cast<int>(values.size() + 1), limit);
@@ -705,7 +782,7 @@ int sqliteDAO::countAlldata() {
     const std::string sql = (boost::format("select count(id) from %s") % tableName).str();
     engine::logDebug("SQL : %s", sql.c_str());
     SqliteStatement statement;
-    if (statement.prepare(connection, sql) != SQLITE_OK || statement.step() != SQLITE_ROW)
+    if (statement.prepareKept(connection, sql) != SQLITE_OK || statement.step() != SQLITE_ROW)
         return 0;
     return static_cast<int>(statement.columnInt64(0));
 }

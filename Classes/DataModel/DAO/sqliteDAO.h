@@ -147,6 +147,9 @@ private:
                       TextRows::const_iterator last);
     int alterTableOn(SqliteConnection& connection, size_t index);
     const std::string& keyColumn() const;
-    // One bound write on its own connection, logged with its result.
-    int write(const std::string& sql, const std::vector<std::string>& values);
+    // One bound write on its own connection, logged with its result. An update passes its
+    // assignments and condition: setting again what it set last, with nothing written since, is
+    // skipped.
+    int write(const std::string& sql, const std::vector<std::string>& values, const Assignments* assignments,
+              const Record& condition);
 };

@@ -38,7 +38,10 @@ private:
     };
     void stopAndErase(Entry& entry, size_t index);
 
+    void eraseEntry(std::map<Node*, Entry>::iterator entry);
+
     std::map<Node*, Entry> _entries;
+    std::map<unsigned long, Node*> _bySince;  // the stepping order, kept beside the entries
     unsigned long _entriesMade = 0;
 };
 

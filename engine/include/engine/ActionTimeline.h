@@ -22,7 +22,8 @@ namespace engine {
 //   run it again. A stopped timeline (stopped action, removed node) never calls back.
 // - Starting playback sets every track to its value at the start frame; after that a track is set
 //   only when its value changes, so a loop leaves alone what it holds still (another timeline or
-//   the code may change it meanwhile).
+//   the code may change it meanwhile). An overlay animation sets only the tracks keyed within its
+//   frames, so it can start over what other animations have set.
 // - Frame arguments are clamped into the timeline, so a start of -1 plays from frame 0.
 // - The time speed multiplies the frame rate; any huge speed, even the largest float, jumps
 //   straight to the end frame.
@@ -32,6 +33,7 @@ public:
         std::string name;
         int startIndex = 0;
         int endIndex = 0;
+        bool overlay = false;
     };
     enum class Property { Position, Scale, Opacity, Visible };
     struct Keyframe {
@@ -82,6 +84,7 @@ public:
 private:
     explicit ActionTimeline(std::shared_ptr<const Data> data) : _data(std::move(data)) {}
     int clampFrame(int frame) const;
+    void start(int startIndex, int endIndex, bool loop, bool overlay);
     void applyFrame(double frame, bool everyTrack = false);
 
     std::shared_ptr<const Data> _data;
@@ -94,6 +97,7 @@ private:
     float _timeSpeed = 1;
     std::function<void()> _lastFrameCallback;
     std::vector<std::optional<Keyframe>> _applied;  // per track, what this timeline set last
+    std::vector<bool> _skipped;                     // per track, left alone by an overlay
 };
 
 }  // namespace engine

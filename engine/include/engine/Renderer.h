@@ -16,14 +16,15 @@ class Painter;
 // local and global z order, anchors, scale, flips and list-view clipping. Design units map onto
 // the frame's pixels as show-all does: the whole design area is visible, centred.
 //
-// Web views are the platform's own views over the game: the game's frame (its screen capture)
-// never holds them; a renderer for what the player sees draws them over it, each its page's picture
-// or, where no browser draws the page, a box with its address.
+// Web views are the platform's own views over the game, and the system's surfaces (SurfaceLayer)
+// lie over those: the game's frame (its screen capture) never holds them; a renderer for the screen
+// as the player sees it draws them over it, each web view its page's picture or, where no browser
+// draws the page, a box with its address.
 class Renderer {
 public:
-    enum class WebViews { Left, DrawnOver };
+    enum class Holds { GameFrame, Screen };
 
-    explicit Renderer(WebViews webViews = WebViews::Left);
+    explicit Renderer(Holds holds = Holds::GameFrame);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -32,11 +33,13 @@ public:
     Image* render(const Node* root, const Size& frameSize, const Size& designSize);
     // The scenes on stage at the view's frame size: the outgoing scene of a fade under the incoming one.
     Image* renderStage();
+    // What the last frame drawn had to write, in pixels: the floor its cost is measured against.
+    long long pixelsWrittenLastFrame() const;
 
 private:
     Image* renderRoots(const std::vector<const Node*>& roots, const Size& frameSize, const Size& designSize);
 
-    WebViews _webViews;
+    Holds _holds;
     std::unique_ptr<Painter> _painter;  // kept across frames of one size, so pictures convert once
 };
 

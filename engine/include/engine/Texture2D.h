@@ -14,11 +14,15 @@ namespace engine {
 class Texture2D : public Ref {
 public:
     static Texture2D* createWithImage(const Image* image);
+    // Shares pixels another texture holds, without a copy.
+    static Texture2D* createWithPixels(std::shared_ptr<const std::vector<std::uint8_t>> rgba, int width,
+                                       int height);
 
     int getPixelsWide() const { return _width; }
     int getPixelsHigh() const { return _height; }
     Size getContentSize() const { return Size(static_cast<float>(_width), static_cast<float>(_height)); }
     const std::vector<std::uint8_t>& getPixels() const { return *_pixels; }
+    const std::shared_ptr<const std::vector<std::uint8_t>>& sharedPixels() const { return _pixels; }
     // False for an empty image; the texture then stays as it was.
     bool initWithImage(const Image* image);
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,8 +43,9 @@ public:
     void setDecodedBytesLimit(std::size_t bytes);
 
 private:
+    // The pixels of a texture that went unused, shared with nothing else once it is gone.
     struct Decoded {
-        std::vector<std::uint8_t> rgba;
+        std::shared_ptr<const std::vector<std::uint8_t>> rgba;
         int width = 0;
         int height = 0;
         unsigned long lastUse = 0;
@@ -51,7 +53,7 @@ private:
 
     TextureCache() = default;
     std::string keyFor(const std::string& name) const;
-    void keepDecoded(const std::string& key, const Image& image);
+    void keepDecoded(const std::string& key, const Texture2D& texture);
     void forgetDecoded(const std::string& key);
 
     std::map<std::string, RefPtr<Texture2D>> _textures;

@@ -105,6 +105,8 @@ struct TextShadow {
     int blurRadius = 0;
 };
 
+enum class TextHAlignment { LEFT, CENTER };
+
 class Text : public Widget {
 public:
     static Text* create();
@@ -118,12 +120,16 @@ public:
     void enableShadow(const Color4B& color, const Size& offset, int blurRadius);
     void disableShadow() { _shadow.enabled = false; }
     const TextShadow& getShadow() const { return _shadow; }
+    // Where the lines sit across the text's box; they are centred up and down.
+    void setTextHorizontalAlignment(TextHAlignment alignment) { _hAlignment = alignment; }
+    TextHAlignment getTextHorizontalAlignment() const { return _hAlignment; }
 
 private:
     std::string _text;
     Color4B _textColor;
     float _fontSize = 24;
     TextShadow _shadow;
+    TextHAlignment _hAlignment = TextHAlignment::CENTER;
 };
 
 // Takes the pixel size of its picture unless a size of its own was set with

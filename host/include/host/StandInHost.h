@@ -45,6 +45,10 @@ protected:
     virtual void onSaveImage(const std::string&) {}
     virtual void onUrlOpened(const std::string&) {}
     virtual void onAnalytics(const Call&) {}
+    virtual void onTextFieldChanged() {}  // created, shown or hidden, or its text replaced
+    virtual void onNativeAdChanged() {}
+    virtual void onAdSpotShown(const std::string&, const HostState::AdSpot&) {}  // also when hidden
+    virtual void onNotificationsCancelled() {}                                   // before they go
 
 private:
     // Defines a method that records its call, then runs `body`.

@@ -9,8 +9,12 @@ void PlayerItemDAO::initParam() {
 
 void PlayerItemDAO::add(int itemId) {
     const std::string id = std::to_string(itemId);
-    if (hasRecord(itemId)) {
-        updateBySentence({{"count", std::to_string(getCount(itemId) + 1)}}, {{"itemId", id}});
+    // One read serves both questions: every removal of an item comes here.
+    const Record row = getDataById(itemId);
+    if (!row.empty()) {
+        const auto count = row.find("count");
+        const int current = count == row.end() ? 0 : std::atoi(count->second.c_str());
+        updateBySentence({{"count", std::to_string(current + 1)}}, {{"itemId", id}});
     } else {
         insertDataBySentence({"itemId"}, {id});
     }

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Event.h"
+#include "engine/Geometry.h"
+
+namespace engine {
+
+class Node;
+
+// What the device's own system draws over the game: dialogs, advertisements, the text field, a
+// browser's page. The screen shows it above every scene on stage; the game's screen capture never
+// contains it. Surfaces are drawn in the order they were added, the last on top, in design units,
+// and see touches and keys before the game does, the top one first.
+class SurfaceLayer {
+public:
+    enum class Key { Backspace, Delete, Left, Right, Home, End };
+
+    class Surface {
+    public:
+        virtual ~Surface();
+        // The node tree to draw, positioned in design units; null draws nothing.
+        virtual const Node* root() const = 0;
+        // True when the touch is the surface's; the game never sees it then.
+        virtual bool touch(TouchPhase phase, const Vec2& point) = 0;
+        // Typed text and editing keys go to the top surface that takes them.
+        virtual bool takesText() const { return false; }
+        virtual void text(const std::string&) {}
+        virtual void key(Key) {}
+    };
+
+    static SurfaceLayer& getInstance();
+
+    // Non-owning; a surface removes itself before it goes.
+    void add(Surface* surface);
+    void remove(Surface* surface);
+    bool contains(const Surface* surface) const;
+
+    std::vector<const Node*> roots() const;
+    // False when no surface took it: the touch is the game's.
+    bool touch(TouchPhase phase, const Vec2& point);
+    bool takesText() const { return textTarget() != nullptr; }
+    void text(const std::string& typed);
+    void key(Key key);
+
+private:
+    Surface* textTarget() const;
+
+    std::vector<Surface*> _surfaces;  // bottom first
+    // The surface that took the touch's beginning sees its end; a touch the game began stays the game's.
+    Surface* _touchHolder = nullptr;
+    bool _touchIsGames = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#include <engine/Node.h>
+#include <engine/SurfaceLayer.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "EngineFixture.h"
+
+namespace {
+
+using engine::SurfaceLayer;
+using engine::TouchPhase;
+using engine::Vec2;
+
+// Takes the touches that begin left of its edge, and keeps what it saw.
+class EdgeSurface : public SurfaceLayer::Surface {
+public:
+    explicit EdgeSurface(float edge) : edge(edge) {}
+    const engine::Node* root() const override { return nullptr; }
+    bool touch(TouchPhase phase, const Vec2& point) override {
+        seen.push_back(phase);
+        return point.x < edge;
+    }
+    float edge;
+    std::vector<TouchPhase> seen;
+};
+
+class SurfaceLayerTest : public EngineFixture {};
+
+TEST_F(SurfaceLayerTest, TheTopSurfaceSeesATouchFirstAndTheOneThatTookItsBeginningSeesItsEnd) {
+    SurfaceLayer& layer = SurfaceLayer::getInstance();
+    EdgeSurface below(300);
+    EdgeSurface above(100);
+    layer.add(&below);
+    layer.add(&above);
+
+    EXPECT_TRUE(layer.touch(TouchPhase::Began, Vec2(200, 0)));
+    EXPECT_TRUE(layer.touch(TouchPhase::Moved, Vec2(50, 0)));
+    EXPECT_TRUE(layer.touch(TouchPhase::Ended, Vec2(50, 0)));
+    EXPECT_EQ(above.seen, std::vector<TouchPhase>{TouchPhase::Began});
+    EXPECT_EQ(below.seen, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended}));
+
+    // A touch the game began stays the game's, even when it ends over a surface.
+    EXPECT_FALSE(layer.touch(TouchPhase::Began, Vec2(500, 0)));
+    EXPECT_FALSE(layer.touch(TouchPhase::Ended, Vec2(50, 0)));
+
+    // A surface that goes while it holds a touch takes the touch's end with it.
+    EXPECT_TRUE(layer.touch(TouchPhase::Began, Vec2(50, 0)));
+    const size_t seenBelow = below.seen.size();
+    layer.remove(&above);
+    EXPECT_TRUE(layer.touch(TouchPhase::Ended, Vec2(50, 0)));
+    EXPECT_EQ(above.seen.back(), TouchPhase::Began);
+    EXPECT_EQ(below.seen.size(), seenBelow) << "nor does the end go to the surface below";
+}
+
+TEST_F(SurfaceLayerTest, AGoneSurfaceLeavesTheLayer) {
+    SurfaceLayer& layer = SurfaceLayer::getInstance();
+    {
+        EdgeSurface gone(640);
+        layer.add(&gone);
+        EXPECT_TRUE(layer.contains(&gone));
+    }
+    EXPECT_FALSE(layer.touch(TouchPhase::Began, Vec2(10, 0)));
+    EXPECT_TRUE(layer.roots().empty());
+}
+
+}  // namespace
