@@ -204,6 +204,7 @@ void GameWindow::present(const engine::Image& frame) {
     SDL_SetRenderDrawColor(painter, 0, 0, 0, 255);
     SDL_RenderClear(painter);
     SDL_RenderCopy(painter, texture, nullptr, &target);
+    notice.draw(painter, outputWidth);
     SDL_RenderPresent(painter);
 }
 

@@ -4,6 +4,7 @@
 #include <engine/Renderer.h>
 
 #include "WindowFit.h"
+#include "WindowNotice.h"
 
 struct SDL_KeyboardEvent;
 struct SDL_Window;
@@ -27,6 +28,8 @@ public:
     bool open();
     // Draws the stage and hands the window's events to the game; false once the window was closed.
     bool update();
+    // A message of the runner's over the game, until it is cleared with an empty one.
+    void showNotice(const std::string& text) { notice.show(text); }
 
 private:
     void handleEvents();
@@ -48,4 +51,5 @@ private:
     int textureWidth = 0;
     int textureHeight = 0;
     engine::Renderer renderer{engine::Renderer::Holds::Screen};
+    WindowNotice notice;
 };

@@ -13,8 +13,11 @@ bool RunLog::open(const std::string& path, bool verbose) {
 
 // The engine calls this under its sink lock, so lines from the network thread do not interleave.
 void RunLog::write(engine::LogLevel level, const std::string& line) {
-    if (level == engine::LogLevel::Error)
+    if (level == engine::LogLevel::Error) {
         ++errors;
+        const std::lock_guard<std::mutex> hold(lastErrorLock);
+        lastErrorLine = line;
+    }
     const char* tag = engine::logLevelName(level);
     if (file.is_open()) {
         file << '[' << tag << "] " << line << '\n';
@@ -22,4 +25,9 @@ void RunLog::write(engine::LogLevel level, const std::string& line) {
     }
     if (level >= consoleMinimum)
         console << '[' << tag << "] " << line << std::endl;
+}
+
+std::string RunLog::lastError() const {
+    const std::lock_guard<std::mutex> hold(lastErrorLock);
+    return lastErrorLine;
 }

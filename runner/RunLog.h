@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <mutex>
 #include <ostream>
 #include <string>
 
@@ -19,6 +20,8 @@ public:
     // Empty path: the console alone. False when the file cannot be written.
     bool open(const std::string& path, bool verbose);
     int errorCount() const { return errors; }
+    // The last error line logged, for a message that is shown where the player looks.
+    std::string lastError() const;
 
 private:
     void write(engine::LogLevel level, const std::string& line);
@@ -27,4 +30,6 @@ private:
     std::ofstream file;
     engine::LogLevel consoleMinimum = engine::LogLevel::Warning;
     std::atomic<int> errors = 0;
+    mutable std::mutex lastErrorLock;
+    std::string lastErrorLine;
 };

@@ -28,6 +28,7 @@
 #include "AppDelegate.h"
 #include "ClockPublishingTransport.h"
 #include "ContentServer.h"
+#include "ContentWatcher.h"
 #include "DataModel/DAO/sqliteDAO.h"
 #include "DemoPlayer.h"
 #include "DesktopUrlOpener.h"
@@ -146,6 +147,8 @@ bool Runner::loadScript(std::vector<ScriptCommand>& commands) {
     }
     if (options.scriptFile.empty()) {
         text = demoScript(options.virtualClock);
+    } else if (options.scriptFile == "-" && options.watch) {
+        return true;  // read a line at a time as the run goes
     } else if (options.scriptFile == "-") {
         text.assign(std::istreambuf_iterator<char>(std::cin), {});
     } else {
@@ -313,6 +316,9 @@ int Runner::run() {
     ServedContent served;
     ContentServer server;
     connectContentServer(server, served);
+    ContentWatcher watcher;
+    if (options.watch && (served.folder().empty() || !watcher.watch(options.contentDir)))
+        return fail(kExitFailed, "--watch needs the embedded content server serving " + options.contentDir);
 
     int packagesImported = 0;
     // The observer points into this run; it goes with it on every way out.
@@ -375,7 +381,34 @@ int Runner::run() {
     bool windowClosed = false;
     SceneShots shots(*capture, options.screenshotsDir);
 
+    const auto reloadWhenChanged = [&] {
+        std::string changed;
+        if (!options.watch || !watcher.takeChange(changed))
+            return;
+        const auto renewed = served.rebuild(options.contentDir);
+        if (!renewed) {
+            // The packer has logged why; the window shows it too, where the designer looks.
+            engine::log(engine::LogLevel::Warning,
+                        "runner: the edited content does not pack (the line above says why); the game stays "
+                        "on the last good content");
+            if (windowed)
+                window.showNotice("The edited content does not pack: " + log.lastError() +
+                                  "\nThe game stays on the last good content.");
+            return;
+        }
+        if (windowed)
+            window.showNotice("");
+        std::string names;
+        for (const std::string& name : *renewed)
+            names += (names.empty() ? "" : ", ") + name;
+        out << "sparvo-play: " << changed << " changed; re-packed " << (names.empty() ? "nothing new" : names)
+            << "; back through the boot" << std::endl;
+        engine::Scene* boot = engine::Scene::create();
+        boot->addChild(LogoScene::create());
+        engine::Director::getInstance()->replaceScene(boot, 0);
+    };
     loop.setAfterFrame([&] {
+        reloadWhenChanged();
         server.pump();
         downloads->print(out);
         desktopHost.showDueNotifications();
@@ -386,7 +419,8 @@ int Runner::run() {
         }
     });
     ScriptRunner script({loop, app, desktopHost, *capture, options.screenshotsDir}, out);
-    const ScriptRunner::Result result = script.run(commands);
+    const ScriptRunner::Result result =
+        options.watch && options.scriptFile == "-" ? script.runLines(std::cin) : script.run(commands);
     if (result == ScriptRunner::Result::Failed)
         err << "sparvo-play: " << engine::PrintableText::of(script.failure()) << std::endl;
     if (result == ScriptRunner::Result::Interrupted && !windowClosed)

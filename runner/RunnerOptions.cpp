@@ -145,6 +145,10 @@ struct Arguments {
             ->type_name("DIR")
             ->check(text);
         app.add_flag("--headless", headless, "no window, even where there is a display");
+        app.add_flag("--watch", options.watch,
+                     "re-pack the content when a file under it changes and send the game back through its "
+                     "boot to download what changed, the save kept; a --script - is read a line at a time")
+            ->excludes(server);
         app.add_option("--clock", clock,
                        "the engine clock: virtual runs as fast as it can and repeatably (the default "
                        "headless), real paces the frames to 60 a second (the default in a window)")

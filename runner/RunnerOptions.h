@@ -16,6 +16,7 @@ struct RunnerOptions {
     bool virtualClock = true;  // by default virtual when headless, real in a window
     std::optional<double> startTime;  // of the virtual clock, seconds since the epoch
     std::string scriptFile;           // "-" for standard input; empty: the demo script
+    bool watch = false;  // re-pack and boot again when the content changes; standard input read as it comes
     std::string screenshotsDir;
     std::string logFile;      // every log line; standard error shows warnings and errors
     bool verbose = false;     // standard error shows info lines too

@@ -175,28 +175,34 @@ std::optional<std::vector<ScriptCommand>> ScriptParser::parse(const std::string&
     std::istringstream in(script);
     int lineNumber = 0;
     for (std::string line; std::getline(in, line);) {
-        ++lineNumber;
-        const auto words = splitWords(line);
-        if (words.empty() || words[0].starts_with('#'))
-            continue;
-        std::string lineError;
-        auto command = parseLine(words, lineError);
-        if (!command) {
-            error = "line " + std::to_string(lineNumber) + ": " + lineError;
+        auto command = parseLineAt(line, ++lineNumber, error);
+        if (!command)
             return std::nullopt;
-        }
-        if (command->kind == Kind::Type) {
-            const size_t verbAt = line.find("type");
-            command->target = line.substr(verbAt + 5);
-            while (!command->target.empty() &&
-                   (command->target.back() == '\r' || command->target.back() == ' '))
-                command->target.pop_back();
-        }
-        command->line = lineNumber;
-        command->text = words[0];
-        for (size_t i = 1; i < words.size(); ++i)
-            command->text += " " + words[i];
-        commands.push_back(std::move(*command));
+        commands.insert(commands.end(), command->begin(), command->end());
     }
     return commands;
+}
+
+std::optional<std::vector<ScriptCommand>> ScriptParser::parseLineAt(const std::string& line, int lineNumber,
+                                                                    std::string& error) {
+    const auto words = splitWords(line);
+    if (words.empty() || words[0].starts_with('#'))
+        return std::vector<ScriptCommand>{};
+    std::string lineError;
+    auto command = parseLine(words, lineError);
+    if (!command) {
+        error = "line " + std::to_string(lineNumber) + ": " + lineError;
+        return std::nullopt;
+    }
+    if (command->kind == Kind::Type) {
+        const size_t verbAt = line.find("type");
+        command->target = line.substr(verbAt + 5);
+        while (!command->target.empty() && (command->target.back() == '\r' || command->target.back() == ' '))
+            command->target.pop_back();
+    }
+    command->line = lineNumber;
+    command->text = words[0];
+    for (size_t i = 1; i < words.size(); ++i)
+        command->text += " " + words[i];
+    return std::vector<ScriptCommand>{std::move(*command)};
 }

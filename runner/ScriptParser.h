@@ -18,6 +18,10 @@ public:
 
     // The whole script, or nothing and `error` naming the first bad line.
     static std::optional<std::vector<ScriptCommand>> parse(const std::string& script, std::string& error);
+    // One line of a script read as it comes, numbered `lineNumber`: no command for a blank or
+    // comment line, nothing and `error` for a bad one.
+    static std::optional<std::vector<ScriptCommand>> parseLineAt(const std::string& line, int lineNumber,
+                                                                 std::string& error);
 
 private:
     static std::optional<ScriptCommand> parseLine(const std::vector<std::string>& words, std::string& error);

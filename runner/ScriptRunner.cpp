@@ -1,5 +1,7 @@
 #include "ScriptRunner.h"
 
+#include "ScriptParser.h"
+
 #include <engine/PrintableText.h>
 
 #include <engine/Clock.h>
@@ -14,6 +16,7 @@
 #include "SceneKell.h"
 #include "SceneNodes.h"
 #include "SceneTypeNames.h"
+#include "ScriptParser.h"
 #include "StateReport.h"
 
 namespace {
@@ -35,22 +38,45 @@ std::string runningSceneName() {
 
 ScriptRunner::Result ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
     for (const ScriptCommand& command : commands) {
-        if (!command.text.empty()) {
-            char elapsed[32];
-            std::snprintf(elapsed, sizeof elapsed, "[%8.2f s] ", game.loop.elapsedSeconds());
-            out << elapsed << engine::PrintableText::of(command.text) << std::endl;
-        }
-        if (command.kind == Kind::Quit)
-            return Result::Quit;
-        const std::string why = execute(command);
-        if (interrupted)
-            return Result::Interrupted;
-        if (!why.empty()) {
-            failureText = "line " + std::to_string(command.line) + ": " + command.text + ": " + why;
+        if (const auto ended = play(command))
+            return *ended;
+    }
+    return Result::Finished;
+}
+
+ScriptRunner::Result ScriptRunner::runLines(std::istream& in) {
+    int lineNumber = 0;
+    for (std::string line; std::getline(in, line);) {
+        std::string error;
+        const auto commands = ScriptParser::parseLineAt(line, ++lineNumber, error);
+        if (!commands) {
+            failureText = error;
             return Result::Failed;
+        }
+        for (const ScriptCommand& command : *commands) {
+            if (const auto ended = play(command))
+                return *ended;
         }
     }
     return Result::Finished;
+}
+
+std::optional<ScriptRunner::Result> ScriptRunner::play(const ScriptCommand& command) {
+    if (!command.text.empty()) {
+        char elapsed[32];
+        std::snprintf(elapsed, sizeof elapsed, "[%8.2f s] ", game.loop.elapsedSeconds());
+        out << elapsed << engine::PrintableText::of(command.text) << std::endl;
+    }
+    if (command.kind == Kind::Quit)
+        return Result::Quit;
+    const std::string why = execute(command);
+    if (interrupted)
+        return Result::Interrupted;
+    if (!why.empty()) {
+        failureText = "line " + std::to_string(command.line) + ": " + command.text + ": " + why;
+        return Result::Failed;
+    }
+    return std::nullopt;
 }
 
 std::string ScriptRunner::execute(const ScriptCommand& command) {

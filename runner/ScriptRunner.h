@@ -4,6 +4,8 @@
 #include <host/DesktopHost.h>
 
 #include <functional>
+#include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -34,12 +36,17 @@ public:
     ScriptRunner(Game game, std::ostream& out) : game(std::move(game)), out(out) {}
 
     Result run(const std::vector<ScriptCommand>& commands);
+    // A script read a line at a time as it comes, each line played before the next is read; the game
+    // runs no frame while it waits. A bad line fails the run as a failed command does.
+    Result runLines(std::istream& in);
     // "line N: COMMAND: why", after Failed.
     const std::string& failure() const { return failureText; }
     bool isInBackground() const { return inBackground; }
     int screenshotCount() const { return screenshots; }
 
 private:
+    // Nothing while the run goes on, else how it ended.
+    std::optional<Result> play(const ScriptCommand& command);
     // Empty when the command did what it says, else why not.
     std::string execute(const ScriptCommand& command);
     std::string untilScene(const ScriptCommand& command);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "PackageCatalog.h"
 #include "Packer.h"
 #include "Utils/BuildSettings.h"
 
@@ -25,6 +26,32 @@ bool ServedContent::build(const std::string& contentDir) {
         return false;
     }
     dir = pattern;
+    if (!pack(contentDir, versionBumps))
+        return false;
+    publishClock();
+    return true;
+}
+
+std::optional<std::vector<std::string>> ServedContent::rebuild(const std::string& contentDir) {
+    const std::map<std::string, std::string> sources = readSources(contentDir);
+    std::map<std::string, int> bumps = versionBumps;
+    std::vector<std::string> renewed;
+    for (const auto& [name, text] : sources) {
+        const auto packed = packedSources.find(name);
+        if (packed == packedSources.end() || packed->second != text) {
+            ++bumps[name];
+            renewed.push_back(name);
+        }
+    }
+    if (!pack(contentDir, bumps))
+        return std::nullopt;
+    versionBumps = std::move(bumps);
+    return renewed;
+}
+
+bool ServedContent::pack(const std::string& contentDir, const std::map<std::string, int>& bumps) {
+    // Read before packing: an edit saved while the packer runs counts as a change the next time.
+    std::map<std::string, std::string> sources = readSources(contentDir);
     const BuildSettings& settings = BuildSettings::get();
     PackerOptions options;
     options.sourceDir = contentDir;
@@ -33,10 +60,21 @@ bool ServedContent::build(const std::string& contentDir) {
     options.campaignPath = Packer::urlPath(settings.campaignUrl);
     options.ownAppId = settings.crosslaneAppId;
     options.wallPagePath = Packer::urlPath(settings.wallUrl);
+    options.versionBumps = bumps;
     if (!Packer::run(options))
         return false;
-    publishClock();
+    packedSources = std::move(sources);
     return true;
+}
+
+std::map<std::string, std::string> ServedContent::readSources(const std::string& contentDir) const {
+    std::map<std::string, std::string> sources;
+    for (const PackageInfo& info : PackageCatalog::packages()) {
+        std::ifstream in(std::filesystem::path(contentDir) / "master" / (info.name + ".json"),
+                         std::ios::binary);
+        sources[info.name].assign(std::istreambuf_iterator<char>(in), {});
+    }
+    return sources;
 }
 
 void ServedContent::publishClock() const {

@@ -2,6 +2,7 @@
 
 #include <engine/Json.h>
 #include <engine/UserDefault.h>
+#include <engine/Widget.h>
 
 #include <host/DesktopHost.h>
 
@@ -136,10 +137,12 @@ picojson::value albumState(const AlbumScene& album) {
     return picojson::value(record);
 }
 
-// The talk screen: the line shown, whether a tap is taken now, and what is being played.
+// The talk screen: the line shown and its words, whether a tap is taken now, and what is being played.
 picojson::value talkScreen(const TalkScene& talk) {
     picojson::object record;
     record["line"] = picojson::value(talk.getCurrentRouteId());
+    const auto* words = dynamic_cast<const engine::Text*>(talk.findChild("//Text_com"));
+    record["text"] = picojson::value(words ? words->getString() : std::string());
     record["tapAccepted"] = picojson::value(talk.isTapAccepted());
     record["finished"] = picojson::value(talk.isFinished());
     if (const auto* story = dynamic_cast<const StoryScene*>(&talk)) {

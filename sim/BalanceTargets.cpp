@@ -149,15 +149,7 @@ std::optional<BalanceTargets> BalanceTargets::fromJson(const std::string& text, 
 }
 
 std::optional<BalanceTargets> BalanceTargets::read(const std::string& path, std::string& error) {
-    const auto text = TextFile::read(path);
-    if (!text) {
-        error = path + ": cannot be read";
-        return std::nullopt;
-    }
-    auto targets = fromJson(*text, error);
-    if (!targets)
-        error = path + ": " + error;
-    return targets;
+    return TextFile::parsed(path, error, &BalanceTargets::fromJson);
 }
 
 std::vector<BalanceTargets::Result> BalanceTargets::check(const PacingRecord& record) const {

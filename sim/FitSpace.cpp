@@ -99,15 +99,7 @@ std::optional<FitSpace> FitSpace::fromJson(const std::string& text, std::string&
 }
 
 std::optional<FitSpace> FitSpace::read(const std::string& path, std::string& error) {
-    const auto text = TextFile::read(path);
-    if (!text) {
-        error = path + ": cannot be read";
-        return std::nullopt;
-    }
-    auto space = fromJson(*text, error);
-    if (!space)
-        error = path + ": " + error;
-    return space;
+    return TextFile::parsed(path, error, &FitSpace::fromJson);
 }
 
 std::string FitSpace::bind(const std::string& contentDir) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "TextFile.h"
 
@@ -13,34 +14,49 @@ std::string storyKey(int chara, int part) {
     return std::to_string(chara) + "." + std::to_string(part);
 }
 
-// Days to a hundredth of a minute: enough to see a move, short enough to read in a diff.
-double rounded(double value) {
-    return std::round(value * 1e5) / 1e5;
+// Days to five places, a hundredth of a minute: enough to see a move, short enough to read in a diff.
+std::string number(double value) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.5f", value);
+    std::string out = text;
+    out.erase(out.find_last_not_of('0') + 1);
+    if (out.back() == '.')
+        out.pop_back();
+    return out == "-0" ? "0" : out;
 }
 
-picojson::value number(double value) {
-    return picojson::value(rounded(value));
+std::string quoted(const std::string& text) {
+    return picojson::value(text).serialize();
 }
 
-picojson::value profileJson(const ProfilePacing& pacing) {
-    picojson::object stories;
-    for (const auto& [key, day] : pacing.storyDays)
-        stories[key] = number(day);
-    picojson::object charaLast;
-    for (const auto& [chara, day] : pacing.charaLastStoryDays)
-        charaLast[std::to_string(chara)] = number(day);
-    picojson::array points;
-    for (const long long value : pacing.pointsByDay)
-        points.emplace_back(static_cast<double>(value));
-    picojson::object out;
-    out["storyDays"] = picojson::value(stories);
-    out["charaLastStoryDays"] = picojson::value(charaLast);
-    out["lastStoryDay"] = pacing.lastStoryDay ? number(*pacing.lastStoryDay) : picojson::value();
-    out["longestGapDays"] = number(pacing.longestGapDays);
-    out["wastedShare"] = number(pacing.wastedShare);
-    out["storiesBefore"] = picojson::value(static_cast<double>(pacing.storiesBefore));
-    out["pointsByDay"] = picojson::value(points);
-    return picojson::value(out);
+// A profile's pacing laid out for a reviewer: the measures first, a story a line.
+std::string profileJson(const ProfilePacing& pacing, const std::string& indent) {
+    std::string out = "{\n";
+    out += indent + "  \"lastStoryDay\": " + (pacing.lastStoryDay ? number(*pacing.lastStoryDay) : "null") +
+           ",\n";
+    out += indent + "  \"longestGapDays\": " + number(pacing.longestGapDays) + ",\n";
+    out += indent + "  \"wastedShare\": " + number(pacing.wastedShare) + ",\n";
+    out += indent + "  \"storiesBefore\": " + std::to_string(pacing.storiesBefore) + ",\n";
+    out += indent + "  \"charaLastStoryDays\": {";
+    const char* separator = "";
+    for (const auto& [chara, day] : pacing.charaLastStoryDays) {
+        out += separator + quoted(std::to_string(chara)) + ": " + number(day);
+        separator = ", ";
+    }
+    out += "},\n" + indent + "  \"storyDays\": {";
+    separator = "\n";
+    for (const auto& [key, day] : pacing.storyDays) {
+        out += separator + indent + "    " + quoted(key) + ": " + number(day);
+        separator = ",\n";
+    }
+    out += (pacing.storyDays.empty() ? "" : "\n" + indent + "  ") + "},\n";
+    out += indent + "  \"pointsByDay\": [";
+    separator = "";
+    for (const long long points : pacing.pointsByDay) {
+        out += separator + std::to_string(points);
+        separator = ", ";
+    }
+    return out + "]\n" + indent + "}";
 }
 
 const picojson::value& member(const picojson::object& object, const char* name) {
@@ -122,14 +138,14 @@ ProfilePacing ProfilePacing::of(const SimRun& run) {
 }
 
 std::string PacingRecord::toJson() const {
-    picojson::object profileObjects;
-    for (const auto& [name, pacing] : profiles)
-        profileObjects[name] = profileJson(pacing);
-    picojson::object out;
-    out["days"] = picojson::value(static_cast<double>(days));
-    out["seed"] = picojson::value(static_cast<double>(seed));
-    out["profiles"] = picojson::value(profileObjects);
-    return picojson::value(out).serialize(true);
+    std::string out = "{\n  \"days\": " + std::to_string(days) + ",\n  \"seed\": " + std::to_string(seed) +
+                      ",\n  \"profiles\": {";
+    const char* separator = "\n";
+    for (const auto& [name, pacing] : profiles) {
+        out += separator + std::string("    ") + quoted(name) + ": " + profileJson(pacing, "    ");
+        separator = ",\n";
+    }
+    return out + "\n  }\n}\n";
 }
 
 std::optional<PacingRecord> PacingRecord::fromJson(const std::string& text, std::string& error) {
@@ -161,13 +177,5 @@ std::optional<PacingRecord> PacingRecord::fromJson(const std::string& text, std:
 }
 
 std::optional<PacingRecord> PacingRecord::read(const std::string& path, std::string& error) {
-    const auto text = TextFile::read(path);
-    if (!text) {
-        error = path + ": cannot be read";
-        return std::nullopt;
-    }
-    auto record = fromJson(*text, error);
-    if (!record)
-        error = path + ": " + error;
-    return record;
+    return TextFile::parsed(path, error, &PacingRecord::fromJson);
 }

@@ -1,7 +1,10 @@
 #include "SimReport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
+
+#include "Pacing.h"
 
 namespace {
 
@@ -35,27 +38,59 @@ void SimReport::writeCsv(const SimRun& run, std::ostream& out) {
     }
 }
 
-std::string SimReport::chartScript(const std::vector<std::pair<std::string, std::string>>& csvFiles,
-                                   const std::string& png, int days) {
+void SimReport::writeBaselineCsv(const ProfilePacing& pacing, std::ostream& out) {
+    std::vector<std::pair<double, int>> stories;
+    for (const auto& [key, day] : pacing.storyDays)
+        stories.emplace_back(day, 1);
+    std::sort(stories.begin(), stories.end());
+    out << "day,points,stories\n";
+    long long points = 0;
+    int watched = pacing.storiesBefore;
+    size_t story = 0;
+    out << "0," << points << ',' << watched << '\n';
+    for (size_t day = 0; day < pacing.pointsByDay.size(); ++day) {
+        for (; story < stories.size() && stories[story].first < static_cast<double>(day + 1); ++story) {
+            ++watched;
+            out << stories[story].first << ',' << points << ',' << watched << '\n';
+        }
+        points = pacing.pointsByDay[day];
+        out << day + 1 << ',' << points << ',' << watched << '\n';
+    }
+}
+
+std::string SimReport::chartScript(const std::vector<ChartRow>& rows, const std::string& png, int days) {
     std::ostringstream script;
-    script << "set terminal pngcairo size 1200,520 font 'sans,11'\n"
+    script << "set terminal pngcairo size 1200," << 60 + 300 * std::max<size_t>(1, rows.size())
+           << " font 'sans,11'\n"
            << "set output " << quoted(png) << "\n"
            << "set datafile separator ','\n"
            << "set grid\n"
            << "set xlabel 'days'\n"
            << "set xrange [0:" << days << "]\n"
-           << "set multiplot layout 1,2 title 'sparvo-sim: the sample game, " << days << " days'\n";
-    // Columns: 2 the day, 4 the care points, 9 the stories watched.
-    const auto plot = [&](const char* title, int column, const char* key) {
-        script << "set title '" << title << "'\nset key " << key << "\nset yrange [0:*]\nplot ";
-        for (size_t i = 0; i < csvFiles.size(); ++i) {
-            script << (i ? ", \\\n     " : "") << quoted(csvFiles[i].second) << " using 2:" << column
-                   << " skip 1 with steps linewidth 2 title " << quoted(csvFiles[i].first);
-        }
-        script << "\n";
+           << "set yrange [0:*]\n"
+           << "set multiplot layout " << std::max<size_t>(1, rows.size()) << ",2 title 'sparvo-sim: " << days
+           << " days; shaded: the targets of the last story; faint: the baseline'\n";
+    // The run's CSV columns: 2 the day, 4 the care points, 9 the stories watched; the baseline's:
+    // 1 the day, 2 the points, 3 the stories.
+    const auto plot = [&](const ChartRow& row, const char* what, int column, int baselineColumn) {
+        script << "set title " << quoted(row.profile + ": " + what) << "\nunset key\nunset object\n";
+        int object = 1;
+        for (const auto& [low, high] : row.bands)
+            script << "set object " << object++ << " rect from " << low << ", graph 0 to " << high
+                   << ", graph 1 behind fillcolor rgb '#2e8b57' fillstyle transparent solid 0.2 noborder\n";
+        script << "plot ";
+        if (!row.baselineCsv.empty())
+            // The baseline keeps the points of each midnight only: drawn as lines between them.
+            script << quoted(row.baselineCsv) << " using 1:" << baselineColumn << " skip 1 with "
+                   << (baselineColumn == 2 ? "lines" : "steps")
+                   << " linewidth 2 linecolor rgb '#c8c8c8', \\\n     ";
+        script << quoted(row.csv) << " using 2:" << column
+               << " skip 1 with steps linewidth 2 linecolor rgb '#1f4e9c'\n";
     };
-    plot("care points", 4, "top left");
-    plot("stories watched", 9, "bottom right");
+    for (const ChartRow& row : rows) {
+        plot(row, "care points", 4, 2);
+        plot(row, "stories watched", 9, 3);
+    }
     script << "unset multiplot\n";
     return script.str();
 }

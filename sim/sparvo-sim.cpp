@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <sstream>
 
 #include "BalanceTargets.h"
 #include "BaselineComparison.h"
@@ -218,10 +219,9 @@ int main(int argc, char** argv) {
     std::vector<SimProfile> profiles = SimProfile::builtIn();
     if (!c.profileFile.empty()) {
         std::string error;
-        const auto text = TextFile::read(c.profileFile);
-        auto read = text ? SimProfile::withFile(*text, error) : std::nullopt;
+        auto read = TextFile::parsed(c.profileFile, error, &SimProfile::withFile);
         if (!read)
-            return usage(c.profileFile + ": " + (text ? error : "cannot be read"));
+            return usage(error);
         profiles = std::move(*read);
     }
     if (!c.names.empty()) {
@@ -251,13 +251,29 @@ int main(int argc, char** argv) {
         std::cout << comparison.text;
         held = held && comparison.beyond == 0;
     }
-    std::vector<std::pair<std::string, std::string>> csvFiles;
-    for (const SimProfile& profile : profiles)
-        csvFiles.emplace_back(profile.name,
-                              (std::filesystem::path(c.outDir) / (profile.name + ".csv")).string());
+    std::vector<SimReport::ChartRow> rows;
+    for (const SimProfile& profile : profiles) {
+        SimReport::ChartRow& row = rows.emplace_back();
+        row.profile = profile.name;
+        row.csv = (std::filesystem::path(c.outDir) / (profile.name + ".csv")).string();
+        if (targets && targets->profiles.count(profile.name)) {
+            const BalanceTargets::Profile& wanted = targets->profiles.at(profile.name);
+            if (wanted.lastStoryDay)
+                row.bands.emplace_back(wanted.lastStoryDay->low, wanted.lastStoryDay->high);
+            for (const auto& [chara, range] : wanted.charaLastStoryDay)
+                row.bands.emplace_back(range.low, range.high);
+        }
+        if (baseline && baseline->profiles.count(profile.name)) {
+            row.baselineCsv = (std::filesystem::path(c.outDir) / (profile.name + ".baseline.csv")).string();
+            std::ostringstream csv;
+            SimReport::writeBaselineCsv(baseline->profiles.at(profile.name), csv);
+            if (!TextFile::write(row.baselineCsv, csv.str()))
+                return fail("cannot write " + row.baselineCsv);
+        }
+    }
     const std::string script = (std::filesystem::path(c.outDir) / "sim-chart.gp").string();
     const std::string png = (std::filesystem::path(c.outDir) / "sim-chart.png").string();
-    TextFile::write(script, SimReport::chartScript(csvFiles, png, c.days));
+    TextFile::write(script, SimReport::chartScript(rows, png, c.days));
     if (c.noChart) {
         std::cout << kProgram << ": chart script " << script << std::endl;
     } else if (const std::string failed = GnuplotChart::draw(script); !failed.empty()) {

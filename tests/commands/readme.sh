@@ -14,15 +14,11 @@ declare -A skipped=(
   ["scripts/test -R Scheduler                 # a ctest regex over test names"]="runs this very suite"
   ["scripts/setup release && build/release/bench/bench_tick"]="builds another flavour and runs a benchmark"
   ["scripts/tour    # build release, play the tour and write its screens into docs/tour/"]="builds another flavour and rewrites the committed pictures"
-  ["build/release/bench/bench_draw   # drawing a room to pixels, loading a scene file"]="a benchmark run"
-  ["build/release/bench/bench_delivery   # a package import and a script read against plain inserts and reads"]="a benchmark run"
-  ["build/release/bench/bench_room   # a frame of a full room in a fever, against the goal of 240 a CPU second"]="a benchmark run"
-  ["build/release/bench/bench_room_memory   # sparvo-play's peak memory after 10 minutes in the room with fevers"]="a benchmark run"
-  ["build/release/bench/bench_room_leak   # an hour in the room: live engine objects and memory must not grow"]="a benchmark run"
-  ["build/release/bench/bench_week_soak   # a week of visits: objects back after each scene change, peak memory flat"]="a benchmark run"
-  ["build/release/bench/bench_big_content   # 100,000 talk lines and 1,000 items booted and played: no frame over 100 ms"]="a benchmark run"
-  ["build/release/bench/bench_sim   # sparvo-sim's devoted profile for 10, 30 and 90 days: CPU seconds per day, the month against 15"]="a benchmark run"
   ["scripts/sim-chart"]="three profiles for 90 days with the release build"
+  ["build/release/sim/sparvo-sim --check content/balance/targets.json --out sim-check"]="three profiles for 90 days"
+  ["build/release/sim/sparvo-sim --fit content/balance/targets.json --vary content/balance/vary.json --jobs 4 --budget 20m --patch proposal.diff"]="a fit of twenty minutes"
+  ["parallel --will-cite --jobs 4 < fit/commands.txt"]="200 candidates of 90 days (tests/sim plays a small fan-out)"
+  ["build/release/sim/sparvo-sim --fit content/balance/targets.json --vary content/balance/vary.json --collect fit --patch proposal.diff"]="collects the candidates the line before plays"
   ["scripts/fuzz 600                       # every target for ten minutes"]="ten minutes of fuzzing in a clang tree"
   ["scripts/fuzz 60 image scene            # some of them"]="a minute of fuzzing in a clang tree"
   ["build/fuzz/fuzz/fuzz_image build/fuzz/findings/image/crash-…   # replay one finding"]="names a finding of an earlier run"
@@ -34,6 +30,7 @@ declare -A pending=()
 declare -A placeholders=(
   [DIR]=try-data  # the save an earlier command plays into
   [PREFIX]=installed
+  [content]="$(cd "$(dirname "$readme")" && pwd)/content"  # the sample's sources, where the README stands
 )
 
 commands=()
@@ -80,6 +77,11 @@ declare -A seen=()
 for command in "${commands[@]}"; do
   first=${command%%$'\n'*}
   seen[$first]=1
+  # Benchmarks take minutes each and print figures, not a verdict.
+  if [[ $first =~ ^build/release/bench/bench_[a-z_]+([[:space:]]|$) ]]; then
+    echo "skipped: $first (a benchmark run)"
+    continue
+  fi
   if [[ -v skipped[$first] ]]; then
     echo "skipped: $first (${skipped[$first]})"
     continue

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -57,6 +58,24 @@ TEST_F(FitRunTest, AVaryFileNamingNoColumnOfTheContentIsRefused) {
     const ToolRun run = fit("c");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("sparvo-sim: chara.speed: no such column"), std::string::npos) << run.output;
+}
+
+// The README's local example of handing the candidates to a batch system: plan, GNU parallel, collect.
+TEST_F(FitRunTest, PlannedCandidatesRunByGnuParallelAreCollectedIntoTheProposal) {
+    const std::string common = std::string(SPARVO_SIM_PATH) + " --fit " + folder + "targets.json --vary " +
+                               folder + "vary.json --candidates 3 --seed 5 ";
+    const ToolRun plan = ToolRun::of(common + "--plan " + folder + "plan");
+    ASSERT_EQ(plan.status, 0) << plan.output;
+    EXPECT_NE(plan.output.find("planned 3 candidates"), std::string::npos) << plan.output;
+    const auto commands = TextFile::read(folder + "plan/commands.txt");
+    ASSERT_TRUE(commands);
+    EXPECT_EQ(std::count(commands->begin(), commands->end(), '\n'), 3) << *commands;
+
+    const ToolRun batch = ToolRun::of("parallel --will-cite --jobs 2 < " + folder + "plan/commands.txt");
+    EXPECT_EQ(batch.status, 0) << batch.output;
+    const ToolRun collected = ToolRun::of(common + "--collect " + folder + "plan");
+    EXPECT_NE(collected.output.find("collected 3 of 3 candidates"), std::string::npos) << collected.output;
+    EXPECT_NE(collected.output.find("proposal: candidate-"), std::string::npos) << collected.output;
 }
 
 }  // namespace

@@ -123,8 +123,11 @@ TEST_F(SimRunTest, ABadProfileFileEndsTheRunWithItsFault) {
 }
 
 TEST(SimReport, TheChartScriptQuotesFileNamesForGnuplot) {
-    const std::string script = SimReport::chartScript({{"casual", "it's/casual.csv"}}, "out.png", 30);
+    const std::string script =
+        SimReport::chartScript({{"casual", "it's/casual.csv", {{50, 75}}, "base's.csv"}}, "out.png", 30);
     EXPECT_NE(script.find("'it''s/casual.csv' using 2:9 skip 1 with steps"), std::string::npos) << script;
+    EXPECT_NE(script.find("'base''s.csv' using 1:3 skip 1 with steps"), std::string::npos) << script;
+    EXPECT_NE(script.find("rect from 50, graph 0 to 75, graph 1"), std::string::npos) << script;
     EXPECT_NE(script.find("set xrange [0:30]"), std::string::npos);
 }
 

@@ -141,8 +141,8 @@ std::string Packer::jqueryPath() {
     return engine::InstallLayout::dataDir() + "/web/jquery.min.js";
 }
 
-std::optional<std::vector<MasterPackage>> Packer::readPackages(const std::string& sourceDir,
-                                                               int syntheticTalkLines) {
+std::optional<std::vector<MasterPackage>> Packer::readPackages(
+    const std::string& sourceDir, int syntheticTalkLines, const std::map<std::string, int>& versionBumps) {
     std::vector<MasterPackage> packages;
     for (const auto& info : PackageCatalog::packages()) {
         const std::string path =
@@ -152,6 +152,8 @@ std::optional<std::vector<MasterPackage>> Packer::readPackages(const std::string
             return std::nullopt;
         if (info.name == "talk" && syntheticTalkLines > 0)
             SyntheticTalk::fill(*package, syntheticTalkLines);
+        if (const auto bump = versionBumps.find(info.name); bump != versionBumps.end())
+            package->version += bump->second;
         packages.push_back(std::move(*package));
     }
     if (!fillSubMaster(packages))
@@ -168,7 +170,7 @@ std::string Packer::urlPath(const std::string& url) {
 }
 
 bool Packer::run(const PackerOptions& options) {
-    auto packages = readPackages(options.sourceDir, options.syntheticTalkLines);
+    auto packages = readPackages(options.sourceDir, options.syntheticTalkLines, options.versionBumps);
     if (!packages)
         return false;
 

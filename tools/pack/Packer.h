@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@ struct PackerOptions {
     std::string ownAppId;        // the settings' cross-promotion id; the campaign file must know it
     std::string wallPagePath;    // where the wall page goes, relative to outDir; empty: nowhere
     int syntheticTalkLines = 0;  // above 0: the talk package holds this many generated lines
+    // Added to a package's version, by its name: a re-pack of edited sources announces them as new.
+    std::map<std::string, int> versionBumps;
 };
 
 // Builds the six master packages, the campaign file and the wall page from their readable sources:
@@ -25,8 +28,9 @@ public:
     static bool run(const PackerOptions& options);
 
     // The six packages in version-index order, "subMaster" filled from the others' versions.
-    static std::optional<std::vector<MasterPackage>> readPackages(const std::string& sourceDir,
-                                                                  int syntheticTalkLines = 0);
+    static std::optional<std::vector<MasterPackage>> readPackages(
+        const std::string& sourceDir, int syntheticTalkLines = 0,
+        const std::map<std::string, int>& versionBumps = {});
 
     // The path of a URL after its host, without the leading "/"; empty when there is none.
     static std::string urlPath(const std::string& url);
