@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "ChildProcess.h"
+
 namespace {
 
 constexpr const char* kAnnouncement = "listening on ";
@@ -22,17 +24,7 @@ constexpr const char* kAnnouncement = "listening on ";
 }  // namespace
 
 std::string ContentServer::findProgram() {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    if (error)
-        return {};
-    for (const fs::path& candidate :
-         {self.parent_path() / kProgramName, self.parent_path().parent_path() / "tools" / kProgramName}) {
-        if (::access(candidate.c_str(), X_OK) == 0)
-            return candidate.string();
-    }
-    return {};
+    return ChildProcess::sibling(kProgramName);
 }
 
 bool ContentServer::start(const std::string& program, const std::vector<std::string>& arguments) {

@@ -13,6 +13,7 @@
 #include <engine/HttpNetworkTransport.h>
 #include <engine/InstallLayout.h>
 #include <engine/MixerAudioOutput.h>
+#include <engine/TextureCache.h>
 #include <engine/UrlOpener.h>
 #include <engine/WebView.h>
 #include <host/DesktopHost.h>
@@ -47,6 +48,7 @@
 #include "StageCapture.h"
 #include "Utils/BuildSettings.h"
 #include "Utils/RandomUtil.h"
+#include "WatchedAssets.h"
 
 namespace {
 
@@ -311,7 +313,11 @@ int Runner::run() {
         engine::Clock::getInstance().useRealTime();
     }
     engine::FileUtils::getInstance()->setWritablePath(options.dataDir);
-    engine::AssetManager::getInstance().setRoot(engine::InstallLayout::assetDir());
+    WatchedAssets watchedAssets;
+    const bool assetsWatched =
+        options.watch && watchedAssets.build(options.contentDir, options.settingsPath());
+    engine::AssetManager::getInstance().setRoot(assetsWatched ? watchedAssets.folder()
+                                                              : engine::InstallLayout::assetDir());
 
     ServedContent served;
     ContentServer server;
@@ -385,6 +391,16 @@ int Runner::run() {
         std::string changed;
         if (!options.watch || !watcher.takeChange(changed))
             return;
+        if (assetsWatched && watchedAssets.isSource(changed)) {
+            if (!watchedAssets.rebuild()) {
+                if (windowed)
+                    window.showNotice("The edited assets do not build: " + log.lastError() +
+                                      "\nThe game stays on the last good pictures.");
+                return;
+            }
+            // Scenes made after the boot load the pictures afresh.
+            engine::TextureCache::getInstance()->removeAllTextures();
+        }
         const auto renewed = served.rebuild(options.contentDir);
         if (!renewed) {
             // The packer has logged why; the window shows it too, where the designer looks.

@@ -19,7 +19,7 @@ class WatchScenarioTest : public ScenarioFixture {
 protected:
     void SetUp() override {
         std::filesystem::create_directories(content);
-        for (const char* part : {"master", "campaign", "web"})
+        for (const char* part : {"master", "campaign", "web", "assets"})
             std::filesystem::copy(std::string(SPARVO_CONTENT_DIR) + "/" + part, content + part,
                                   std::filesystem::copy_options::recursive);
         int toGame[2];
@@ -70,11 +70,17 @@ protected:
         ADD_FAILURE() << "the game ended before its state:\n" << printed;
         return {};
     }
-    // A new player's way to the first story's first line: the boot, the opening and a tap.
-    picojson::value firstStoryLine() {
+    // A new player's way to the first story's first line: the boot, the opening and a tap; with a
+    // screenshot of it when one is named.
+    picojson::value firstStoryLine(const std::string& screenshot = "") {
         return stateAfter(
-            "until scene prologue within 60s\nwait 17s\ntouch 320 566\nuntil scene story within 5s\nwait "
-            "3s\n");
+            "until scene prologue within 60s\nwait 17s\ntouch 320 566\n"
+            "until scene story within 5s\nwait 3s\n" +
+            (screenshot.empty() ? "" : "screenshot " + data + screenshot + "\n"));
+    }
+    static std::string bytesOf(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
     }
     void writeStorySource(const std::string& text) const {
         std::FILE* file = std::fopen((content + "master/story.json").c_str(), "w");
@@ -82,10 +88,7 @@ protected:
         std::fputs(text.c_str(), file);
         std::fclose(file);
     }
-    std::string readStorySource() const {
-        std::ifstream in(content + "master/story.json", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string readStorySource() const { return bytesOf(content + "master/story.json"); }
 
     std::string content = data + "content/";
     pid_t game = -1;
@@ -138,6 +141,37 @@ TEST_F(WatchScenarioTest, AnEditedTalkLineIsOnScreenAfterTheBootAndABrokenEditLe
     EXPECT_EQ(broken.get("scene").to_str(), "story");
     EXPECT_EQ(broken.get("talk").get("text").to_str(), edited);
     EXPECT_EQ(number(broken, {"masterVer", "story"}), number(after, {"masterVer", "story"}));
+    std::fputs("quit\n", commands);
+    std::fflush(commands);
+}
+
+TEST_F(WatchScenarioTest, AnEditedPictureIsOnScreenAfterTheBoot) {
+    const picojson::value before = firstStoryLine("before.png");
+    ASSERT_EQ(before.get("scene").to_str(), "story") << printed;
+    std::string picture;
+    for (const auto& line : contentRows("story", "story_talkDetail")) {
+        if (line.at("routeId").to_str() == before.get("talk").get("routeId").to_str())
+            picture = line.at("image_talkBG").to_str();
+    }
+    ASSERT_FALSE(picture.empty());
+    // Another of the story pictures drawn in its place, as an artist's save of the file.
+    const std::filesystem::path folder = content + "assets/material/story";
+    std::filesystem::path other;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() == ".jpg" && bytesOf(entry.path()) != bytesOf(folder / picture))
+            other = entry.path();
+    }
+    ASSERT_FALSE(other.empty());
+    std::filesystem::copy_file(other, folder / picture, std::filesystem::copy_options::overwrite_existing);
+
+    stateAfter("wait 1s\n");
+    EXPECT_NE(printed.find(picture + " changed; re-packed nothing new; back through the boot"),
+              std::string::npos)
+        << printed;
+    firstStoryLine("after.png");
+    const std::string shown = bytesOf(data + "after.png");
+    ASSERT_FALSE(shown.empty()) << printed;
+    EXPECT_NE(shown, bytesOf(data + "before.png")) << "the same screen, with the new picture";
     std::fputs("quit\n", commands);
     std::fflush(commands);
 }

@@ -50,3 +50,12 @@ std::string ChildProcess::self() {
     std::error_code error;
     return std::filesystem::read_symlink("/proc/self/exe", error).string();
 }
+
+std::string ChildProcess::sibling(const std::string& name) {
+    const std::filesystem::path folder = std::filesystem::path(self()).parent_path();
+    for (const std::filesystem::path& candidate : {folder / name, folder.parent_path() / "tools" / name}) {
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return candidate.string();
+    }
+    return {};
+}
