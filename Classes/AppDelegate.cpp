@@ -175,6 +175,8 @@ bool AppDelegate::initSqlite() {
         logExit("static bool AppDelegate::initSqlite()");
         return false;
     }
+    // Before anything is imported, so that no import meets them and no save keeps them for good.
+    sqliteDAO::dropStagedTables(path);
     PlayerDAO::getInstance()->createTable();
     PlayerSettingDAO::getInstance()->createTable();
     PlayerCharaDAO::getInstance()->createTable();

@@ -77,7 +77,7 @@ void SceneKell::onEnter() {
     }
 
     engine::logDebug("更新タイマー");
-    if (sceneType != kSceneLogo && sceneType != 10)
+    if (sceneType != kSceneLogo && sceneType != kSceneWithoutTimer)
         schedule(&SceneKell::updateTimer, 1.0f);
 
     removeCustomEventListner();

@@ -27,6 +27,9 @@ public:
         kSceneAlbum = 7,
         kSceneSetting = 8,
     };
+    // A type no scene of the game carries: like the boot scene it runs no update timer, so it never
+    // saves and its items never pile up. Only the base's own tests set it.
+    static constexpr long kSceneWithoutTimer = 10;
 
     static constexpr const char* EVENT_COME_TO_FOREGROUND_MAIN_PRE = "EVENT_COME_TO_FOREGROUND_MAIN_PRE";
     static constexpr const char* EVENT_COME_TO_FOREGROUND_MAIN = "EVENT_COME_TO_FOREGROUND_MAIN";

@@ -3,7 +3,7 @@
 // two floors, the same rows inserted with one prepared statement per table in one transaction into
 // the same encrypted database, and into an unencrypted database with the library's default
 // settings. Then what reading one talk's lines costs, as a talk scene reads them, against the same
-// query on each floor. The whole import should stay within twice the encrypted floor.
+// query on each floor. The whole import should stay within 1.5 times the encrypted floor.
 #include <benchmark/benchmark.h>
 #include <engine/FileUtils.h>
 #include <engine/HttpResponse.h>
@@ -306,8 +306,11 @@ public:
         const auto floor = times.find("Floor");
         if (whole != times.end() && floor != times.end() && floor->second.cpu > 0) {
             const double ratio = whole->second.cpu / floor->second.cpu;
-            std::printf("import / encrypted floor  %5.2fx  (goal 2.0x)%s\n", ratio,
-                        ratio <= 2.0 ? "" : "  OVER THE GOAL");
+            std::printf("import / encrypted floor  %5.2fx  (goal 1.5x)%s\n", ratio,
+                        ratio <= 1.5 ? "" : "  OVER THE GOAL");
+            if (const auto plain = times.find("FloorUnencrypted");
+                plain != times.end() && plain->second.cpu > 0)
+                std::printf("import / unencrypted floor  %5.2fx\n", whole->second.cpu / plain->second.cpu);
         }
     }
 

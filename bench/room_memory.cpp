@@ -108,12 +108,14 @@ Run run(const std::vector<std::string>& arguments) {
 
 // The close button of an event quiz offer a tended listener leaves open; the bare wall otherwise.
 constexpr const char* kCloseOffer = "touch 568 858\nwait 1s\n";
+// The close button of the card a listener collected for the first time brings; the floor otherwise.
+constexpr const char* kCloseCard = "touch 462 218\nwait 1s\n";
 
 std::string playScript() {
     std::ostringstream script;
     script << "until scene main within 60s\n";
     for (int round = 0; round < kRounds; ++round) {
-        script << kCloseOffer
+        script << kCloseOffer << kCloseCard
                << "tap btn_camera\nuntil visible btn_twitter within 5s\nwait 1s\ntap btn_twitter\n"
                   "until visible alert_button_send within 5s\nwait 1s\ntap alert_button_send\nwait 2s\n";
         // Points over the items, above the offers' own buttons.

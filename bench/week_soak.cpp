@@ -3,11 +3,13 @@
 // items for two minutes, with every story the gauge opens played through. Before and after every
 // scene change the room is brought to the same settled state (tending done, offers closed, the
 // same twelve items lying) and the live engine objects are taken: apart from the texture cache,
-// which keeps the last scene's pictures until the next scene change, they must come back to the
+// which keeps the last scene's pictures until the next scene change (and the sprite frame cache,
+// a sheet's frames beside them), they must come back to the
 // same count, and the cache must not outgrow the first day. After each day the resident size and its peak are
 // taken: the peak after day 7 must stay within 10 % of the peak after day 1. Status 1 when either goal fails.
 #include <engine/Clock.h>
 #include <engine/Ref.h>
+#include <engine/SpriteFrameCache.h>
 #include <engine/TextureCache.h>
 
 #include <cstdio>
@@ -34,6 +36,11 @@ constexpr double kPeakGrowthAllowed = 0.10;
 
 long cachedTextures() {
     return static_cast<long>(engine::TextureCache::getInstance()->getTextureCount());
+}
+
+// A sheet's frames stay cached beside its texture until a scene change drops the unused ones.
+long cachedSpriteFrames() {
+    return static_cast<long>(engine::SpriteFrameCache::getInstance()->getSpriteFrameCount());
 }
 
 // The item every settled room holds: a listener that stays in its place, because the room turns an
@@ -63,13 +70,13 @@ long settle(SampleGame& game) {
         items->addMainSceneItem({-1, 0, 0, settledItemId(), 0, 0, 0});
     room->deployAllItem(true);
     game.run(5);
-    return engine::Ref::getLiveObjectCount() - cachedTextures();
+    return engine::Ref::getLiveObjectCount() - cachedTextures() - cachedSpriteFrames();
 }
 
 struct Change {
     int day;
     std::string trip;
-    long before, after;  // live engine objects outside the texture cache
+    long before, after;  // live engine objects outside the texture and sprite frame caches
 };
 
 class Week {
@@ -107,10 +114,24 @@ public:
     long mostTextures = 0;  // in the cache of a settled room
 
 private:
-    // Back in the room, settled; a story the gauge opened meanwhile is played first.
+    // Back in the room, settled; a story the gauge opened meanwhile is played first. A quiz talk
+    // answered right may fill the gauge past a part, and the room then hands over to the story on
+    // its first frame, before any frame shows it settled: such stories are played on the way back.
     bool roundTrip(int day, const std::string& trip) {
-        if (!game.waitForScene(SceneKell::kSceneMain, 20))
-            return false;
+        for (;;) {
+            if (!game.runUntil(
+                    [this] {
+                        const long scene = game.scene();
+                        return scene == SceneKell::kSceneMain || scene == SceneKell::kSceneStory;
+                    },
+                    20))
+                return false;
+            if (game.scene() == SceneKell::kSceneMain)
+                break;
+            if (!game.playTalk(600))
+                return fail(day, "a story");
+            ++stories;
+        }
         const long after = settle(game);
         mostTextures = std::max(mostTextures, cachedTextures());
         changes.push_back({day, trip, before, after});

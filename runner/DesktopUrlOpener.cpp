@@ -1,9 +1,8 @@
 #include "DesktopUrlOpener.h"
 
-#include <engine/PrintableText.h>
-
 #include <engine/Director.h>
 #include <engine/Log.h>
+#include <engine/PrintableText.h>
 
 #include <fcntl.h>
 #include <spawn.h>

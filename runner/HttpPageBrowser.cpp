@@ -28,6 +28,7 @@ public:
     void resize(const engine::Size&, float) override {}
     void touch(engine::TouchPhase, const engine::Vec2&) override {}
     void scroll(const engine::Vec2&, float, float) override {}
+    void setShown(bool) override {}
     engine::Texture2D* picture() const override { return nullptr; }
     bool drawsPictures() const override { return false; }
 

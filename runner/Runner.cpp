@@ -1,7 +1,5 @@
 #include "Runner.h"
 
-#include <engine/PrintableText.h>
-
 #include <engine/AssetManager.h>
 #include <engine/AudioEngine.h>
 #include <engine/AutoreleasePool.h>
@@ -13,9 +11,11 @@
 #include <engine/HttpNetworkTransport.h>
 #include <engine/InstallLayout.h>
 #include <engine/MixerAudioOutput.h>
+#include <engine/PrintableText.h>
 #include <engine/TextureCache.h>
 #include <engine/UrlOpener.h>
 #include <engine/WebView.h>
+#include <engine/WholeFile.h>
 #include <host/DesktopHost.h>
 
 #include <cerrno>
@@ -23,7 +23,6 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 
 #include "AppDelegate.h"
@@ -152,14 +151,24 @@ bool Runner::loadScript(std::vector<ScriptCommand>& commands) {
     } else if (options.scriptFile == "-" && options.watch) {
         return true;  // read a line at a time as the run goes
     } else if (options.scriptFile == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), {});
-    } else {
-        std::ifstream in(options.scriptFile, std::ios::binary);
-        if (!in) {
-            err << "sparvo-play: cannot read the script " << options.scriptFile << std::endl;
+        // A script from standard input is bounded as a script file is.
+        std::vector<char> bytes(engine::WholeFile::kMaxHandWrittenBytes + 1);
+        std::cin.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (static_cast<size_t>(std::cin.gcount()) > engine::WholeFile::kMaxHandWrittenBytes) {
+            err << "sparvo-play: the script on standard input is larger than "
+                << engine::WholeFile::kMaxHandWrittenBytes << " bytes" << std::endl;
             return false;
         }
-        text.assign(std::istreambuf_iterator<char>(in), {});
+        text.assign(bytes.data(), static_cast<size_t>(std::cin.gcount()));
+    } else {
+        std::string why;
+        std::optional<std::string> read =
+            engine::WholeFile::read(options.scriptFile, engine::WholeFile::kMaxHandWrittenBytes, why);
+        if (!read) {
+            err << "sparvo-play: cannot read the script " << options.scriptFile << ": " << why << std::endl;
+            return false;
+        }
+        text = std::move(*read);
     }
     std::string error;
     auto parsed = ScriptParser::parse(text, error);

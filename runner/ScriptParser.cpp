@@ -41,6 +41,10 @@ bool readDuration(const std::string& text, double& seconds, std::string& error) 
         error = "\"" + text + "\" is not " + kDurationForm;
         return false;
     }
+    if (*parsed > ScriptParser::kLongestDurationSeconds) {
+        error = "\"" + text + "\" is longer than 400 days, the longest a command waits";
+        return false;
+    }
     seconds = *parsed;
     return true;
 }

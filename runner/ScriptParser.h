@@ -12,6 +12,8 @@ class ScriptParser {
 public:
     // How long `until` waits when the line gives no bound.
     static constexpr double kDefaultUntilSeconds = 30;
+    // No command runs longer: a longer one would spin for as good as ever on the virtual clock.
+    static constexpr double kLongestDurationSeconds = 400 * 86400;
 
     // Whole seconds, minutes, hours or days, or milliseconds: "500ms", "5s", "10m", "2h", "3d".
     static std::optional<double> parseDuration(std::string_view text);

@@ -1,12 +1,9 @@
 #include "ScriptRunner.h"
 
-#include "ScriptParser.h"
-
-#include <engine/PrintableText.h>
-
 #include <engine/Clock.h>
 #include <engine/Director.h>
 #include <engine/Node.h>
+#include <engine/PrintableText.h>
 #include <engine/SurfaceLayer.h>
 
 #include <cstdio>

@@ -111,6 +111,9 @@ std::string SimProfile::check() const {
         const double hour = visitHours[i];
         if (hour < 0 || hour >= 24)
             return where + ": an hour of the day is at least 0 and below 24, not " + numberText(hour);
+        if (i + 1 < visitHours.size() && visitHours[i + 1] <= hour)
+            return where + ": the hours must ascend, and " + numberText(visitHours[i + 1]) + " follows " +
+                   numberText(hour);
         // A visit ends before the next one begins, the last one before the first of the next day.
         const double next = i + 1 < visitHours.size() ? visitHours[i + 1] : visitHours[0] + 24;
         if ((next - hour) * 60 < minutesPerVisit)

@@ -1,17 +1,12 @@
 #include "TextFile.h"
 
+#include <engine/WholeFile.h>
+
 #include <fstream>
-#include <sstream>
 
 std::optional<std::string> TextFile::read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return text.str();
+    std::string why;
+    return engine::WholeFile::read(path, engine::WholeFile::kMaxBytes, why);
 }
 
 bool TextFile::write(const std::string& path, const std::string& text) {

@@ -7,6 +7,7 @@
 #include <engine/Json.h>
 #include <engine/Log.h>
 #include <engine/PlaceholderArt.h>
+#include <engine/WholeFile.h>
 
 #include "CommandLine.h"
 #include "Utils/BuildSettings.h"
@@ -26,10 +27,13 @@ namespace fs = std::filesystem;
 namespace {
 
 std::optional<std::vector<unsigned char>> readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string why;
+    const std::optional<std::string> bytes = engine::WholeFile::read(path, engine::WholeFile::kMaxBytes, why);
+    if (!bytes) {
+        std::fprintf(stderr, "sparvo-assets: cannot read %s: %s\n", path.c_str(), why.c_str());
         return std::nullopt;
-    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    return std::vector<unsigned char>(bytes->begin(), bytes->end());
 }
 
 bool writeScrambled(std::vector<unsigned char> bytes, std::uint8_t mask, const fs::path& target) {
@@ -112,10 +116,8 @@ private:
 
     bool copy(const fs::path& path, const fs::path& relative) {
         auto bytes = readFile(path);
-        if (!bytes) {
-            std::fprintf(stderr, "sparvo-assets: cannot read %s\n", path.c_str());
+        if (!bytes)
             return false;
-        }
         return produce(relative, std::move(*bytes));
     }
 

@@ -116,6 +116,10 @@ void PopupShare::hide() {
         kFile, "out_01", csb,
         [self] {
             self->setVisible(false);
+            // The capture goes with the popup: the next share shows a new one, and the old one
+            // would stay in memory beside it while it is read.
+            if (auto* image = dynamic_cast<engine::Sprite*>(self->commentChild("IMG")))
+                image->setTexture(static_cast<engine::Texture2D*>(nullptr));
             self->runCloseCallback();
         },
         false);

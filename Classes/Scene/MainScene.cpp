@@ -339,6 +339,7 @@ void MainScene::onMoveScene(long destination) {
             });
         default:
             engine::logAssertion(__FILE__, "onMoveScene", 318);
+            cancelMoveScene();
     }
 }
 
@@ -777,6 +778,9 @@ void MainScene::closePopupListener() {
     card->hide([this, card] {
         card->removeFromParent();
         showPopupListenerIfPossible();
+        // The in-feed advertisement comes back with the room, as after its offers.
+        if (!popupListener)
+            showInfeedAd();
     });
 }
 

@@ -86,7 +86,8 @@ public:
     // Shows the card of the first pending listener at a calm moment: no popup, dialog or curtain
     // open, no move under way, no fever running or requested. Asked once a second.
     virtual void showPopupListenerIfPossible();
-    // Hides the listener card, removes it once hidden, then shows the next pending one.
+    // Hides the listener card, removes it once hidden, then shows the next pending one, or the
+    // in-feed advertisement again.
     virtual void closePopupListener();
     virtual void moveToSparvoChanceScene();
     virtual void onPressedButtonAlbum(engine::Ref* sender, TouchEventType type);

@@ -79,6 +79,7 @@ void PrologueScene::onMoveScene(long destination) {
             return;
         default:
             engine::logAssertion(__FILE__, "onMoveScene", 94);
+            cancelMoveScene();
     }
 }
 

@@ -279,5 +279,6 @@ void SparvoChanceScene::onMoveScene(long type) {
             return;
         default:
             ENGINE_ASSERT_LOG();
+            cancelMoveScene();
     }
 }

@@ -191,6 +191,7 @@ void StoryScene::onMoveScene(long type) {
             return;
         default:
             ENGINE_ASSERT_LOG();
+            cancelMoveScene();
     }
 }
 

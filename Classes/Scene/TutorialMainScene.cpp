@@ -90,6 +90,7 @@ void TutorialMainScene::onMoveScene(long destination) {
             return;
         default:
             engine::logAssertion(__FILE__, "onMoveScene", 155);
+            cancelMoveScene();
     }
 }
 

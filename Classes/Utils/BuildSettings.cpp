@@ -4,9 +4,9 @@
 #include <engine/Json.h>
 #include <engine/Log.h>
 #include <engine/ProcessState.h>
+#include <engine/WholeFile.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 
 namespace {
@@ -59,13 +59,14 @@ std::string BuildSettings::developmentSettingsPath() {
 }
 
 bool BuildSettings::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        engine::logError("BuildSettings: cannot open %s", path.c_str());
+    std::string why;
+    const std::optional<std::string> text = engine::WholeFile::read(path, engine::WholeFile::kMaxBytes, why);
+    if (!text) {
+        engine::logError("BuildSettings: cannot read %s: %s", path.c_str(), why.c_str());
         return false;
     }
     picojson::value root;
-    const std::string error = engine::parseJson(root, in);
+    const std::string error = engine::parseJson(root, *text);
     if (!error.empty() || !root.is<picojson::object>()) {
         engine::logError("BuildSettings: %s is not a JSON object", path.c_str());
         return false;

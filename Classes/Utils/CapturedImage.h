@@ -14,8 +14,9 @@ namespace BKUtils {
 class CapturedImage {
 public:
     // Drops whatever texture is cached under the path, then reads and decodes the file and caches
-    // it under the path. Null when the file is missing or not a picture (the reader or the decoder
-    // logs why).
+    // it under the path; the texture it cached itself stays while the file is the one it read (the
+    // share popup and its alert show the same capture). Null when the file is missing or not a
+    // picture (the reader or the decoder logs why).
     static engine::Texture2D* reloadTexture(const std::string& path);
 };
 

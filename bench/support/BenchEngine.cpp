@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "OfflineBoot.h"
+#include "Utils/RandomUtil.h"
 
 BenchEngine::~BenchEngine() {
     if (folder.empty())
@@ -30,5 +31,8 @@ bool BenchEngine::start(const std::string& name, std::unique_ptr<engine::HttpTra
     OfflineBoot::prepareEngine(folder, SPARVO_ASSET_DIR, kStart, std::move(transport));
     host::HostActivity::install(&host);
     srand48(2027);
+    // The weighted draws (the next item, the next quiz talk, an event chance) come from the system's
+    // random device unless pinned, and a run must be the same run every time.
+    BKUtils::RandomUtil::seedDraws(2027);
     return true;
 }

@@ -1,8 +1,9 @@
 #include "engine/AssetManager.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+
+#include "engine/Log.h"
+#include "engine/WholeFile.h"
 
 namespace engine {
 
@@ -37,11 +38,13 @@ std::unique_ptr<AssetManager::Asset> AssetManager::open(const std::string& name)
     auto path = resolve(name);
     if (!path)
         return nullptr;
-    std::ifstream in(*path, std::ios::binary);
-    if (!in)
+    std::string why;
+    const std::optional<std::string> bytes = WholeFile::read(*path, WholeFile::kMaxBytes, why);
+    if (!bytes) {
+        logError("AssetManager: cannot read %s: %s", path->c_str(), why.c_str());
         return nullptr;
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return std::make_unique<Asset>(std::move(bytes));
+    }
+    return std::make_unique<Asset>(std::vector<unsigned char>(bytes->begin(), bytes->end()));
 }
 
 }  // namespace engine

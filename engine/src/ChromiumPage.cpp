@@ -12,8 +12,8 @@ namespace engine {
 namespace {
 
 constexpr float kCssPixelsPerUnit = 0.5f;
-// How often a page on the real clock is drawn afresh without a change of ours: its own
-// animations, a fling that goes on scrolling.
+// How often a page on the screen on the real clock is drawn afresh without a change of ours: its
+// own animations, a fling that goes on scrolling.
 constexpr auto kRedrawEvery = std::chrono::milliseconds(200);
 constexpr const char* kBinding = "sparvoInterfaceCall";
 // How far a touch moves, in design units, before it drags the page rather than clicks.
@@ -70,7 +70,9 @@ void ChromiumPage::detach() {
     _pictureDue = false;
     _pictureInFlight = false;
     _unanswered = 0;
+    _inputUnanswered = 0;
     _waiting.clear();
+    _heldInput.clear();
 }
 
 void ChromiumPage::create() {
@@ -227,7 +229,6 @@ void ChromiumPage::evaluate(const std::string& script) {
 // along. Mouse input answers once the page has handled it, the click's link with it, so a run on
 // the virtual clock sees its effect at the same frame every time.
 void ChromiumPage::touch(TouchPhase phase, const Vec2& point) {
-    auto redraw = [this](const picojson::object&, const std::string&) { _pictureDue = true; };
     switch (phase) {
         case TouchPhase::Began:
             _touchStart = _touchLast = point;
@@ -243,8 +244,8 @@ void ChromiumPage::touch(TouchPhase phase, const Vec2& point) {
             break;
         case TouchPhase::Ended:
             if (!_dragging) {
-                command("Input.dispatchMouseEvent", mouse("mousePressed", point));
-                command("Input.dispatchMouseEvent", mouse("mouseReleased", point), redraw);
+                input(mouse("mousePressed", point));
+                input(mouse("mouseReleased", point));
             }
             break;
         case TouchPhase::Cancelled:
@@ -254,13 +255,26 @@ void ChromiumPage::touch(TouchPhase phase, const Vec2& point) {
 }
 
 void ChromiumPage::scroll(const Vec2& point, float deltaX, float deltaY) {
-    command("Input.dispatchMouseEvent",
-            {{"type", picojson::value("mouseWheel")},
-             {"x", number(point.x * kCssPixelsPerUnit)},
-             {"y", number(point.y * kCssPixelsPerUnit)},
-             {"deltaX", number(deltaX * kCssPixelsPerUnit)},
-             {"deltaY", number(deltaY * kCssPixelsPerUnit)}},
-            [this](const picojson::object&, const std::string&) { _pictureDue = true; });
+    input({{"type", picojson::value("mouseWheel")},
+           {"x", number(point.x * kCssPixelsPerUnit)},
+           {"y", number(point.y * kCssPixelsPerUnit)},
+           {"deltaX", number(deltaX * kCssPixelsPerUnit)},
+           {"deltaY", number(deltaY * kCssPixelsPerUnit)}});
+}
+
+// Input and screenshots take turns: the browser now and then drops a click that comes while it
+// takes a picture.
+void ChromiumPage::input(picojson::object mouseEvent) {
+    if (_pictureInFlight) {
+        _heldInput.push_back(std::move(mouseEvent));
+        return;
+    }
+    ++_inputUnanswered;
+    command("Input.dispatchMouseEvent", std::move(mouseEvent),
+            [this](const picojson::object&, const std::string&) {
+                --_inputUnanswered;
+                _pictureDue = true;
+            });
 }
 
 void ChromiumPage::onEvent(const std::string& method, const picojson::object& params) {
@@ -287,10 +301,10 @@ void ChromiumPage::onEvent(const std::string& method, const picojson::object& pa
 }
 
 void ChromiumPage::takePictureIfDue() {
-    if (_opening || _session.empty() || _pictureInFlight || _loading)
+    if (_opening || _session.empty() || _pictureInFlight || _loading || _inputUnanswered > 0)
         return;
     const auto now = std::chrono::steady_clock::now();
-    if (!Clock::getInstance().isVirtual() && now - _pictureTakenAt > kRedrawEvery)
+    if (_shown && !Clock::getInstance().isVirtual() && now - _pictureTakenAt > kRedrawEvery)
         _pictureDue = true;
     if (!_pictureDue)
         return;
@@ -300,6 +314,10 @@ void ChromiumPage::takePictureIfDue() {
     command("Page.captureScreenshot", {{"format", picojson::value("png")}},
             [this](const picojson::object& result, const std::string& error) {
                 _pictureInFlight = false;
+                std::vector<picojson::object> held = std::move(_heldInput);
+                _heldInput.clear();
+                for (picojson::object& mouseEvent : held)
+                    input(std::move(mouseEvent));
                 auto png = base64Decode(text(result, "data"));
                 Image* image = Image::create();
                 if (!png || !image->initWithImageData(png->data(), png->size())) {
@@ -313,8 +331,8 @@ void ChromiumPage::takePictureIfDue() {
 bool ChromiumPage::isIdle() const {
     if (!_pipe)
         return true;
-    return !_opening && _waiting.empty() && _unanswered == 0 && !_loading && !_pictureDue &&
-           !_pictureInFlight;
+    return !_opening && _waiting.empty() && _heldInput.empty() && _unanswered == 0 && !_loading &&
+           !_pictureDue && !_pictureInFlight;
 }
 
 }  // namespace engine

@@ -30,6 +30,7 @@ public:
     void resize(const Size& size, float pixelScale) override;
     void touch(TouchPhase phase, const Vec2& point) override;
     void scroll(const Vec2& point, float deltaX, float deltaY) override;
+    void setShown(bool shown) override { _shown = shown; }
     Texture2D* picture() const override { return _picture.get(); }
     bool drawsPictures() const override { return _pipe != nullptr; }
 
@@ -53,6 +54,7 @@ private:
     void send(Command command);
     void applyMetrics();
     void endLoad(bool loaded, const std::string& why);
+    void input(picojson::object mouseEvent);
 
     ChromiumBrowser* _browser;
     DevToolsPipe* _pipe;
@@ -76,7 +78,10 @@ private:
     Vec2 _touchStart;
     Vec2 _touchLast;
     bool _dragging = false;
+    std::vector<picojson::object> _heldInput;  // while a picture is taken
+    int _inputUnanswered = 0;
 
+    bool _shown = false;
     bool _pictureDue = false;
     bool _pictureInFlight = false;
     std::chrono::steady_clock::time_point _pictureTakenAt{};

@@ -1,11 +1,10 @@
 #include "engine/FileUtils.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/AssetManager.h"
 #include "engine/Log.h"
+#include "engine/WholeFile.h"
 
 namespace engine {
 namespace {
@@ -70,11 +69,15 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
 }
 
 Data FileUtils::readFileSystem(const std::string& absolutePath) {
-    std::ifstream in(absolutePath, std::ios::binary);
-    if (!in)
+    std::string why;
+    const std::optional<std::string> bytes = WholeFile::read(absolutePath, WholeFile::kMaxBytes, why);
+    if (!bytes) {
+        // A missing file is an answer callers ask for; anything else is a fault of the file.
+        if (!WholeFile::isMissing(why))
+            logError("FileUtils: cannot read %s: %s", absolutePath.c_str(), why.c_str());
         return {};
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return Data(std::move(bytes));
+    }
+    return Data(std::vector<std::uint8_t>(bytes->begin(), bytes->end()));
 }
 
 Data FileUtils::getDataFromFile(const std::string& filename) {

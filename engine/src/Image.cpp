@@ -130,6 +130,12 @@ bool Image::initWithImageFile(const std::string& filename) {
     return true;
 }
 
+std::vector<std::uint8_t> Image::takePixels() {
+    _width = 0;
+    _height = 0;
+    return std::move(_pixels);
+}
+
 bool Image::initWithRawData(std::vector<std::uint8_t> rgba, int width, int height) {
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
         logError("Image: raw data of %zu bytes does not fit %dx%d", rgba.size(), width, height);

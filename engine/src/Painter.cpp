@@ -37,6 +37,11 @@ void destroy(SDL_Texture* texture) {
         SDL_DestroyTexture(texture);
 }
 
+void destroy(SDL_Surface* surface) {
+    if (surface)
+        SDL_FreeSurface(surface);
+}
+
 template <class Cache>
 void dropUnused(Cache& cache) {
     for (auto it = cache.begin(); it != cache.end();) {
@@ -44,7 +49,10 @@ void dropUnused(Cache& cache) {
             it->second.used = false;
             ++it;
         } else {
-            destroy(it->second.texture);
+            if constexpr (requires { it->second.texture; }) {
+                destroy(it->second.texture);
+                destroy(it->second.pixels);
+            }
             it = cache.erase(it);
         }
     }
@@ -64,8 +72,10 @@ Painter::Painter(int width, int height) : _width(std::max(1, width)), _height(st
 }
 
 Painter::~Painter() {
-    for (auto& [key, cached] : _textures)
+    for (auto& [key, cached] : _textures) {
         destroy(cached.texture);
+        destroy(cached.pixels);
+    }
     for (auto& [key, cached] : _texts)
         destroy(cached.texture);
     if (_renderer)
@@ -126,21 +136,75 @@ void Painter::texture(Texture2D& texture, const SDL_Rect& source, const SDL_FRec
         return;
     auto [it, inserted] = _textures.try_emplace(&texture);
     Cached& cached = it->second;
-    if (inserted) {
+    if (inserted)
         cached.source = &texture;
+    cached.used = true;
+    if (flipX || flipY) {
+        flippedCopy(cached, source, target, flipX, flipY, alpha);
+        return;
+    }
+    // The texture's own pixels, blitted as the software renderer blits a copy of them: without
+    // that copy for every picture drawn.
+    if (!cached.pixels) {
+        cached.pixels = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint8_t*>(texture.getPixels().data()), texture.getPixelsWide(),
+            texture.getPixelsHigh(), 32, texture.getPitch(), SDL_PIXELFORMAT_RGBA32);
+        if (!cached.pixels)
+            return;
+    }
+    SDL_Rect from{0, 0, texture.getPixelsWide(), texture.getPixelsHigh()};
+    const SDL_FRect frame{0, 0, static_cast<float>(_width), static_cast<float>(_height)};
+    if (!SDL_IntersectRect(&source, &from, &from) || !SDL_HasIntersectionF(&target, &frame))
+        return;
+    SDL_Rect to{static_cast<int>(target.x), static_cast<int>(target.y), static_cast<int>(target.w),
+                static_cast<int>(target.h)};
+    SDL_RenderFlush(_renderer);
+    SDL_SetClipRect(_surface, _clip ? &*_clip : nullptr);
+    SDL_SetSurfaceAlphaMod(cached.pixels, alpha);
+    SDL_SetSurfaceBlendMode(cached.pixels, SDL_BLENDMODE_BLEND);
+    if (from.w == to.w && from.h == to.h) {
+        SDL_BlitSurface(cached.pixels, &from, _surface, &to);
+    } else if (to.x < 0 || to.y < 0 || to.x + to.w > _width || to.y + to.h > _height) {
+        // Scaled and clipped in one go would sample other source pixels than scaled whole: scaled
+        // into a picture of its own first.
+        SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, to.w, to.h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!scaled)
+            return;
+        SDL_Rect whole{0, 0, to.w, to.h};
+        SDL_SetSurfaceBlendMode(cached.pixels, SDL_BLENDMODE_NONE);
+        SDL_SetSurfaceAlphaMod(cached.pixels, 255);
+        SDL_BlitScaled(cached.pixels, &from, scaled, &whole);
+        SDL_SetSurfaceAlphaMod(scaled, alpha);
+        SDL_SetSurfaceBlendMode(scaled, SDL_BLENDMODE_BLEND);
+        SDL_BlitSurface(scaled, nullptr, _surface, &to);
+        SDL_FreeSurface(scaled);
+    } else {
+        SDL_BlitScaled(cached.pixels, &from, _surface, &to);
+    }
+    countPixels(target);
+}
+
+void Painter::flippedCopy(Cached& cached, const SDL_Rect& source, const SDL_FRect& target, bool flipX,
+                          bool flipY, std::uint8_t alpha) {
+    if (!cached.texture) {
+        const Texture2D& texture = *cached.source;
         SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(
             const_cast<std::uint8_t*>(texture.getPixels().data()), texture.getPixelsWide(),
-            texture.getPixelsHigh(), 32, texture.getPixelsWide() * 4, SDL_PIXELFORMAT_RGBA32);
+            texture.getPixelsHigh(), 32, texture.getPitch(), SDL_PIXELFORMAT_RGBA32);
+        // A texture is made from whole rows: a picture of one colour is spread out first.
+        if (pixels && texture.getPitch() == 0) {
+            SDL_Surface* whole = SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(pixels);
+            pixels = whole;
+        }
         if (pixels) {
             cached.texture = SDL_CreateTextureFromSurface(_renderer, pixels);
             SDL_FreeSurface(pixels);
         }
-        if (cached.texture)
-            SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+        if (!cached.texture)
+            return;
+        SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
     }
-    cached.used = true;
-    if (!cached.texture)
-        return;
     SDL_SetTextureAlphaMod(cached.texture, alpha);
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyExF(_renderer, cached.texture, &source, &target, 0, nullptr,
@@ -184,6 +248,27 @@ void Painter::text(const std::string& text, const SDL_FRect& box, const Color4B&
     countPixels(target);
 }
 
+const TextFit::Layout& Painter::fitText(const std::string& text, float fontSize, float smallestFontSize,
+                                        const SDL_FRect& box, float scale, float squeezeX) {
+    FitKey key{text, fontSize, smallestFontSize, box.w, box.h, scale, squeezeX};
+    auto found = _fits.find(key);
+    if (found != _fits.end()) {
+        found->second.used = true;
+        return found->second.layout;
+    }
+    const TextFit::Measure measure = [&](const std::string& line, float size) {
+        TTF_Font* font = _fonts.font(static_cast<int>(std::lround(size * scale)));
+        int width = 0;
+        int height = 0;
+        if (!font || (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &width, &height) != 0))
+            return Size(0, 0);
+        return Size(static_cast<float>(width) * squeezeX, static_cast<float>(TTF_FontLineSkip(font)));
+    };
+    const Size pixels(box.w, box.h);
+    Fitted fitted{TextFit::fit(text, fontSize, smallestFontSize, pixels, measure)};
+    return _fits.emplace(std::move(key), std::move(fitted)).first->second.layout;
+}
+
 void Painter::labelledBox(const SDL_FRect& rect, const Color4B& colour, const std::string& label,
                           std::uint8_t alpha) {
     Color4B fillColour = colour;
@@ -202,6 +287,7 @@ void Painter::labelledBox(const SDL_FRect& rect, const Color4B& colour, const st
 void Painter::endFrame() {
     dropUnused(_textures);
     dropUnused(_texts);
+    dropUnused(_fits);
 }
 
 Image* Painter::snapshot() const {

@@ -11,13 +11,15 @@
 #include "engine/Geometry.h"
 #include "engine/Image.h"
 #include "engine/Ref.h"
+#include "engine/TextFit.h"
 #include "engine/Texture2D.h"
 
 namespace engine {
 
 // Draws into an RGBA picture in memory with SDL's software renderer: no display needed.
-// Rectangles are in pixels from the top-left corner. Textures and text pictures are kept from one
-// frame to the next and dropped once a frame did not use them.
+// Rectangles are in pixels from the top-left corner. Pictures are blitted from their textures' own
+// pixels; what the renderer needs of its own (copies for flipped drawing, text pictures) is kept
+// from one frame to the next and dropped once a frame did not use them.
 class Painter {
 public:
     Painter(int width, int height);
@@ -40,6 +42,9 @@ public:
     // the glyphs.
     void text(const std::string& text, const SDL_FRect& box, const Color4B& colour, float pixelSize,
               float squeezeX = 1, bool leftAligned = false);
+    // A text laid out in a box of `box` pixels (TextFit), at pixel sizes `scale` times its font sizes.
+    const TextFit::Layout& fitText(const std::string& text, float fontSize, float smallestFontSize,
+                                   const SDL_FRect& box, float scale, float squeezeX);
     // The look of a picture that is not there: a filled box with a border and its label.
     void labelledBox(const SDL_FRect& rect, const Color4B& colour, const std::string& label,
                      std::uint8_t alpha);
@@ -53,7 +58,8 @@ public:
 
 private:
     struct Cached {
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr;  // a copy, for drawing flipped
+        SDL_Surface* pixels = nullptr;   // over the source's own pixels
         RefPtr<Texture2D> source;
         int width = 0;
         int height = 0;
@@ -62,6 +68,13 @@ private:
     using TextKey = std::tuple<std::string, int, std::uint32_t>;
     Cached* textPicture(const std::string& text, int pixelSize, const Color4B& colour);
     void countPixels(const SDL_FRect& target);
+    void flippedCopy(Cached& cached, const SDL_Rect& source, const SDL_FRect& target, bool flipX, bool flipY,
+                     std::uint8_t alpha);
+    struct Fitted {
+        TextFit::Layout layout;
+        bool used = true;
+    };
+    using FitKey = std::tuple<std::string, float, float, float, float, float, float>;
 
     int _width;
     int _height;
@@ -70,6 +83,7 @@ private:
     FontCache _fonts;
     std::map<const Texture2D*, Cached> _textures;
     std::map<TextKey, Cached> _texts;
+    std::map<FitKey, Fitted> _fits;
     std::optional<SDL_Rect> _clip;
     long long _pixelsWritten = 0;
 };

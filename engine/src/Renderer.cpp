@@ -140,15 +140,25 @@ void drawText(Painter& painter, const Item& item, const Text& text) {
         colour.a = static_cast<std::uint8_t>(colour.a * item.opacity / 255);
         return colour;
     };
+    // A text with a box of its own is fitted into it; one without is drawn as it is.
+    const std::string* shown = &text.getString();
+    float shownPixelSize = pixelSize;
+    if (size.width > 0 && size.height > 0 && item.transform.sy != 0) {
+        const float scale = std::abs(item.transform.sy);
+        const TextFit::Layout& layout = painter.fitText(text.getString(), text.getFontSize(),
+                                                        Text::kSmallestFittedFontSize, box, scale, squeezeX);
+        shown = &layout.text;
+        shownPixelSize = layout.fontSize * scale;
+    }
     const bool left = text.getTextHorizontalAlignment() == TextHAlignment::LEFT;
     const TextShadow& shadow = text.getShadow();
     if (shadow.enabled) {
         SDL_FRect shifted = box;
         shifted.x += shadow.offset.width * std::abs(item.transform.sx);
         shifted.y += shadow.offset.height * item.transform.sy;
-        painter.text(text.getString(), shifted, withOpacity(shadow.color), pixelSize, squeezeX, left);
+        painter.text(*shown, shifted, withOpacity(shadow.color), shownPixelSize, squeezeX, left);
     }
-    painter.text(text.getString(), box, withOpacity(text.getTextColor()), pixelSize, squeezeX, left);
+    painter.text(*shown, box, withOpacity(text.getTextColor()), shownPixelSize, squeezeX, left);
 }
 
 void drawFill(Painter& painter, const Item& item, const Color4B& colour) {

@@ -38,20 +38,28 @@ private:
             return;
         auto requests = std::move(_requests);
         _requests.clear();
-        RefPtr<Image> frame(_renderer.renderStage());
-        for (auto& [callback, filename] : requests) {
-            const std::string path = !filename.empty() && filename.front() == '/'
-                                         ? filename
-                                         : FileUtils::getInstance()->getWritablePath() + filename;
-            const bool written = frame && frame->saveToFile(path);
-            if (!written)
-                logError("ScreenCapture: the capture %s was not written", path.c_str());
-            if (callback)
-                callback(written, path);
+        std::vector<std::pair<bool, std::string>> written;
+        {
+            // A renderer of its own for the moment of the capture: its frame and the copies it
+            // made go before the callbacks read the picture back.
+            Renderer renderer;
+            RefPtr<Image> frame(renderer.renderStage());
+            for (const auto& [callback, filename] : requests) {
+                const std::string path = !filename.empty() && filename.front() == '/'
+                                             ? filename
+                                             : FileUtils::getInstance()->getWritablePath() + filename;
+                const bool saved = frame && frame->saveToFile(path);
+                if (!saved)
+                    logError("ScreenCapture: the capture %s was not written", path.c_str());
+                written.emplace_back(saved, path);
+            }
+        }
+        for (size_t i = 0; i < requests.size(); ++i) {
+            if (requests[i].first)
+                requests[i].first(written[i].first, written[i].second);
         }
     }
 
-    Renderer _renderer;
     bool _listening = false;
     std::vector<std::pair<ScreenCapture::Callback, std::string>> _requests;
 };

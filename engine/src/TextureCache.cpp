@@ -46,9 +46,12 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
             logError("TextureCache: cannot load the image %s; it draws as a placeholder", filename.c_str());
         return nullptr;
     }
-    Texture2D* texture = addImage(image.get(), key);
-    if (texture)
-        keepDecoded(key, *texture);
+    const int width = image->getWidth(), height = image->getHeight();
+    Texture2D* texture = Texture2D::createCompact(image->takePixels(), width, height);
+    if (!texture)
+        return nullptr;
+    _textures.emplace(key, texture);
+    keepDecoded(key, *texture);
     return texture;
 }
 
@@ -88,6 +91,18 @@ Texture2D* TextureCache::addImage(const Image* image, const std::string& key) {
     if (auto found = _textures.find(key); found != _textures.end())
         return found->second.get();
     Texture2D* texture = Texture2D::createWithImage(image);
+    if (!texture)
+        return nullptr;
+    _textures.emplace(key, texture);
+    return texture;
+}
+
+Texture2D* TextureCache::adoptImage(Image& image, const std::string& key) {
+    if (auto found = _textures.find(key); found != _textures.end())
+        return found->second.get();
+    const int width = image.getWidth(), height = image.getHeight();
+    Texture2D* texture = Texture2D::createWithPixels(
+        std::make_shared<const std::vector<std::uint8_t>>(image.takePixels()), width, height);
     if (!texture)
         return nullptr;
     _textures.emplace(key, texture);

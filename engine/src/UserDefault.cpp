@@ -10,6 +10,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/ProcessState.h"
+#include "engine/WholeFile.h"
 
 namespace engine {
 namespace {
@@ -41,11 +42,13 @@ UserDefault* UserDefault::getInstance() {
 }
 
 UserDefault::UserDefault() : _path(FileUtils::getInstance()->getWritablePath() + fileName()) {
-    std::ifstream in(_path, std::ios::binary);
-    if (!in)
+    std::string error;
+    const std::optional<std::string> text = WholeFile::read(_path, WholeFile::kMaxBytes, error);
+    if (!text && WholeFile::isMissing(error))
         return;
     picojson::value root;
-    std::string error = parseJson(root, in);
+    if (text)
+        error = parseJson(root, *text);
     if (!error.empty() || !root.is<picojson::object>()) {
         // The file stays where it is: the next write replaces it if it can.
         logError("UserDefault: %s is corrupt or unreadable, starting empty (%s)", _path.c_str(),

@@ -75,7 +75,13 @@ void WebView::setBrowser(WebBrowser* browser) {
         director->removeFrameListener(slot.pollListener);
     slot = BrowserSlot{browser, 0};
     if (browser)
-        slot.pollListener = director->addFrameListener([browser] { browser->poll(); });
+        slot.pollListener = director->addFrameListener([browser] {
+            for (auto& [id, view] : liveViews()) {
+                if (view->_page)
+                    view->_page->setShown(view->isShownOnScreen());
+            }
+            browser->poll();
+        });
 }
 
 WebBrowser* WebView::getBrowser() {

@@ -1,5 +1,11 @@
+#include <engine/AssetManager.h>
+#include <engine/FileUtils.h>
 #include <engine/Scene.h>
 #include <engine/WebView.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "AlbumFixture.h"
 #include "Utils/BuildSettings.h"
@@ -59,6 +65,35 @@ TEST_F(HouseWallTest, FillsTheScreenInTheDesignSpace) {
         EXPECT_EQ(wall->getWebView()->getContentSize(), engine::Size(640, c.height - 120));
         EXPECT_EQ(wall->getWebView()->getName(), "webView");
         EXPECT_TRUE(logged("base[640.000000] wall[640.000000]"));
+    }
+}
+
+// A wall file of another width is scaled to the screen's 640: the header, the close button and its
+// margins by the same factor, and the web view takes what the scaled header leaves.
+TEST_F(HouseWallTest, AWallFileOfAnotherWidthIsScaledToTheScreen) {
+    const std::string sample = engine::FileUtils::getInstance()->getStringFromFile(HouseWall::kSceneFile);
+    const std::string size = R"("size": [640, 1133])";
+    ASSERT_NE(sample.find(size), std::string::npos);
+    const std::string wallPath = engine::FileUtils::getInstance()->fullPathForFilename(HouseWall::kSceneFile);
+    const float height = HouseWall::getBaseWinSize().height;
+    for (const int fileWidth : {320, 1280}) {
+        SCOPED_TRACE(fileWidth);
+        // A copy of the packaged assets whose wall file is narrower or wider than the screen.
+        const std::string assets = writableDir + "assets-" + std::to_string(fileWidth);
+        std::filesystem::copy(SPARVO_ASSET_DIR, assets, std::filesystem::copy_options::recursive);
+        std::string file = sample;
+        file.replace(file.find(size), size.size(), R"("size": [)" + std::to_string(fileWidth) + ", 1133]");
+        std::filesystem::rename(writeAsset("wall.csb", file), assets + "/" + wallPath);
+        engine::AssetManager::getInstance().setRoot(assets);
+        clearLog();
+        HouseWall* wall = makeWall();
+        const float scale = 640.0f / static_cast<float>(fileWidth);
+        EXPECT_TRUE(logged("base[640.000000] wall[" + std::to_string(fileWidth) + ".000000]"));
+        engine::Node* closeButton = wall->findChild("//Button_1")->getParent();
+        EXPECT_FLOAT_EQ(closeButton->getPositionX(), 640 - 10 * scale);
+        EXPECT_FLOAT_EQ(closeButton->getPositionY(), height - 13 * scale);
+        EXPECT_FLOAT_EQ(closeButton->getScale(), scale);
+        EXPECT_EQ(wall->getWebView()->getContentSize(), engine::Size(640, height - 120 * scale));
     }
 }
 

@@ -1,7 +1,11 @@
 #include <engine/FileUtils.h>
 #include <engine/UserDefault.h>
+#include <sqlite3.h>
 
 #include "Data/GameData.h"
+#include "DataModel/DAO/Player/PlayerDAO.h"
+#include "DataModel/DAO/SqliteConnection.h"
+#include "DataModel/DAO/SqliteStatement.h"
 #include "GameFixture.h"
 #include "Scene/LogoScene.h"
 
@@ -47,6 +51,36 @@ TEST_F(AppDelegateTest, LaunchRunsTheBootSceneInsideAPlainScene) {
     };
     EXPECT_EQ(engine::FileUtils::getInstance()->getSearchPaths(), searchPaths);
     EXPECT_TRUE(logged("[virtual bool AppDelegate::applicationDidFinishLaunching()] --->"));
+}
+
+// A stepped import killed half way leaves its staged tables; the next launch drops them before any
+// import, and touches no other table.
+TEST_F(AppDelegateTest, LaunchDropsTheTablesAnImportLeftStaged) {
+    launch();
+    const std::string path = PlayerDAO::getInstance()->getDBPath();
+    const auto tablesNamed = [&](const std::string& pattern) {
+        SqliteConnection connection;
+        EXPECT_EQ(connection.open(path), SQLITE_OK);
+        SqliteStatement count;
+        count.prepare(connection, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name LIKE ?;");
+        count.bindText(1, pattern);
+        count.step();
+        return count.columnInt64(0);
+    };
+    {
+        SqliteConnection connection;
+        ASSERT_EQ(connection.open(path), SQLITE_OK);
+        for (const char* sql :
+             {"CREATE TABLE talk__staged (id INTEGER);", "CREATE TABLE talk_detail__staged (id INTEGER);",
+              "CREATE TABLE kept_staged (id INTEGER);", "INSERT INTO talk__staged VALUES (1);"})
+            ASSERT_EQ(connection.execute(sql), SQLITE_OK) << sql;
+    }
+    const long long players = tablesNamed("player%");
+    relaunch();
+    EXPECT_EQ(tablesNamed("%staged"), 1);
+    EXPECT_EQ(tablesNamed("kept_staged"), 1);
+    EXPECT_EQ(tablesNamed("player%"), players);
+    EXPECT_EQ(countLogged("途中で止まった取り込みの表を削除: talk__staged, talk_detail__staged"), 1);
 }
 
 TEST_F(AppDelegateTest, LaunchStatusCountsTheFirstThreeReturnsAndPersists) {

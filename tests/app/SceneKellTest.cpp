@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Types, SceneTimerTest,
                                            TimerCase{SceneKell::kSceneTutorialMain, true, false},
                                            TimerCase{SceneKell::kSceneMain, true, true},
                                            TimerCase{SceneKell::kSceneAlbum, true, true},
-                                           TimerCase{10, false, false}),
+                                           TimerCase{SceneKell::kSceneWithoutTimer, false, false}),
                          [](const auto& info) { return "type" + std::to_string(info.param.type); });
 
 TEST_F(SceneKellTest, VideoListenersMoveToTheEnteringSceneDuringAFade) {

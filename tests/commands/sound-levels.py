@@ -4,34 +4,25 @@ and the music tracks are equally loud (their RMS levels within 1 dB of each othe
 Usage: sound-levels.py SOURCE_DIR"""
 import json
 import os
-import subprocess
 import sys
 
-PEAK_LIMIT = -1.0
 MUSIC_SPREAD = 1.0
-
-
-def levels(path):
-    stats = subprocess.run(["sox", "-t", "ogg", path, "-n", "stats"], capture_output=True, text=True)
-    if stats.returncode != 0:
-        sys.exit(f"sound-levels: cannot decode {path}: {stats.stderr.strip()}")
-    found = {}
-    for line in stats.stderr.splitlines():
-        for key in ("Pk lev dB", "RMS lev dB"):
-            if line.startswith(key):
-                found[key] = float(line.split()[len(key.split())])
-    return found["Pk lev dB"], found["RMS lev dB"]
 
 
 def main():
     source = sys.argv[1]
+    # Measured as the art pipeline measures what it makes, against its limit; nothing is written
+    # into the sources.
+    sys.dont_write_bytecode = True
+    sys.path.insert(0, os.path.join(source, "content", "art"))
+    from build import PEAK_LIMIT, levels
     with open(os.path.join(source, "content", "art", "sounds.json"), encoding="utf-8") as f:
         sounds = json.load(f)["sounds"]
     faults = []
     music = {}
     for sound in sounds:
         name = f"{sound['file']} ({sound.get('title', sound['kind'])})"
-        peak, rms = levels(os.path.join(source, "content", "assets", sound["file"]))
+        peak, rms = levels(os.path.join(source, "content", "assets", sound["file"]), "ogg")
         if peak > PEAK_LIMIT:
             faults.append(f"{name} peaks at {peak:.2f} dBFS")
         if sound["kind"] == "music":

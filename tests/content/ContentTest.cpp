@@ -1,9 +1,12 @@
 // The sample game's assets against what its scene files and master data name: every picture and
 // sound there, each bare name in one search-path folder only, and every file packaged scrambled.
 #include <engine/AssetManager.h>
+#include <engine/CSLoader.h>
 #include <engine/FileUtils.h>
 #include <picojson.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -190,6 +193,42 @@ TEST_F(ContentTest, AListenersTalkShowsTheListenerNotAMainCharacter) {
             const auto [other, added] = listenerOfBackground.emplace(background, listener);
             EXPECT_TRUE(added) << background << " stands for " << other->second << " and " << listener;
         }
+    }
+}
+
+// The box a node covers on the design screen, from its content size.
+engine::Rect screenBox(const engine::Node& node) {
+    const engine::Size& size = node.getContentSize();
+    const engine::Vec2 a = node.convertToWorldSpace({0, 0});
+    const engine::Vec2 b = node.convertToWorldSpace({size.width, size.height});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+bool overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
+           b.getMinY() < a.getMaxY();
+}
+
+bool inside(const engine::Rect& inner, const engine::Rect& outer) {
+    return inner.getMinX() >= outer.getMinX() && inner.getMaxX() <= outer.getMaxX() &&
+           inner.getMinY() >= outer.getMinY() && inner.getMaxY() <= outer.getMaxY();
+}
+
+// The episode mark and the title have boxes of their own on the card, beside the silhouette, so
+// that a long title wraps there instead of running over it.
+TEST_F(ContentTest, TheTitleCardsTextsLieBesideItsSilhouette) {
+    engine::RefPtr<engine::Node> card(engine::CSLoader::createNode("story_title.csb"));
+    ASSERT_TRUE(card);
+    const engine::Node* frame = card->findChild("//card");
+    const engine::Node* silhouette = card->findChild("//Story_T_shadow");
+    ASSERT_TRUE(frame && silhouette);
+    for (const char* name : {"//Text_title", "//Text_title_1"}) {
+        const engine::Node* text = card->findChild(name);
+        ASSERT_TRUE(text) << name;
+        const engine::Rect box = screenBox(*text);
+        EXPECT_GT(box.size.width * box.size.height, 0) << name << " has no box to fit its text in";
+        EXPECT_FALSE(overlap(box, screenBox(*silhouette))) << name;
+        EXPECT_TRUE(inside(box, screenBox(*frame))) << name;
     }
 }
 

@@ -1,6 +1,7 @@
 #include <engine/FileUtils.h>
 #include <engine/Image.h>
 #include <engine/PlaceholderArt.h>
+#include <engine/Renderer.h>
 #include <engine/Scene.h>
 #include <engine/Sprite.h>
 #include <engine/SpriteFrameCache.h>
@@ -219,6 +220,55 @@ TEST_F(CacheTest, AddedImageAndFrameUnderTheCallersKey) {
     EXPECT_EQ(engine::SpriteFrame::createWithTexture(texture, {4, 0, 8, 4}), nullptr);  // outside the texture
     textures().removeTextureForKey("capture-key");
     EXPECT_EQ(textures().getTextureForKey("capture-key"), nullptr);
+}
+
+// A picture of one colour keeps a single row and draws as the whole picture does.
+TEST_F(CacheTest, APictureOfOneColourKeepsOneRowAndDrawsAsTheWholeOne) {
+    constexpr int kWidth = 64, kHeight = 48;
+    std::vector<std::uint8_t> rgba;
+    for (int pixel = 0; pixel < kWidth * kHeight; ++pixel)
+        rgba.insert(rgba.end(), {90, 160, 30, 200});
+    RefPtr<engine::Image> whole(engine::Image::create());
+    ASSERT_TRUE(whole->initWithRawData(rgba, kWidth, kHeight));
+    ASSERT_TRUE(whole->saveToFile(writableDir + "plain-encoded.png"));
+    std::ifstream in(writableDir + "plain-encoded.png", std::ios::binary);
+    const std::string path = writeAsset(
+        "plain.png",
+        std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+
+    engine::Texture2D* compact = textures().addImage(path);
+    ASSERT_NE(compact, nullptr);
+    EXPECT_EQ(compact->getPitch(), 0);
+    EXPECT_EQ(compact->getPixels().size(), static_cast<size_t>(kWidth) * 4);
+    engine::Texture2D* full = textures().addImage(whole.get(), "whole");
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(full->getPitch(), kWidth * 4);
+
+    const auto drawn = [](engine::Texture2D* texture) {
+        engine::Node* root = engine::Node::create();
+        const struct {
+            float x, y, scale;
+            bool flipped;
+            std::uint8_t opacity;
+        } placements[] = {{40, 40, 1, false, 255},
+                          {100, 90, 1.7f, false, 128},
+                          {150, 40, 1, true, 90},
+                          {190, 150, 2.3f, false, 255}};
+        for (const auto& place : placements) {
+            engine::Sprite* sprite = engine::Sprite::createWithTexture(texture);
+            sprite->setPosition(place.x, place.y);
+            sprite->setScale(place.scale);
+            sprite->setFlippedX(place.flipped);
+            sprite->setOpacity(place.opacity);
+            root->addChild(sprite);
+        }
+        engine::Renderer renderer;
+        RefPtr<engine::Image> picture(renderer.render(root, {200, 180}, {200, 180}));
+        return picture ? picture->getPixels() : std::vector<std::uint8_t>();
+    };
+    const auto fromWhole = drawn(full);
+    ASSERT_FALSE(fromWhole.empty());
+    EXPECT_EQ(drawn(compact), fromWhole);
 }
 
 }  // namespace

@@ -111,8 +111,14 @@ TEST_F(ChromiumBrowserTest, ATapClicksThePageAndAStoreLinkGoesToTheScriptCallbac
     tapAt(320, 100);
     EXPECT_EQ(colourAt(320, 100), (Colour{0, 0, 255}));
     tapAt(320, 300);
-    // The page stays where it was: nothing loads.
-    EXPECT_EQ(events, (std::vector<std::string>{"finished " + shown, "js market://details?id=app"}));
+    tapAt(320, 300);
+    // A link's navigation reaches the view a round after the browser says it is idle, more so on a
+    // busy machine.
+    for (int round = 0; round < 10 && events.size() < 3; ++round)
+        settle();
+    // The page stays where it was: nothing loads, and it takes the next tap as well.
+    EXPECT_EQ(events, (std::vector<std::string>{"finished " + shown, "js market://details?id=app",
+                                                "js market://details?id=app"}));
     EXPECT_EQ(colourAt(320, 300), (Colour{255, 255, 0}));
 }
 

@@ -57,6 +57,7 @@ public:
             touches.emplace_back(phase, point);
         }
         void scroll(const engine::Vec2&, float, float deltaY) override { scrolled += deltaY; }
+        void setShown(bool) override {}
         engine::Texture2D* picture() const override { return shown.get(); }
         bool drawsPictures() const override { return browser.draws; }
 

@@ -114,6 +114,7 @@ TEST_F(PrologueSceneTest, AnyOtherDestinationIsRefusedWithTheAssertionLine) {
     tick();
     EXPECT_TRUE(logged("Classes/Scene/PrologueScene.cpp function:onMoveScene line:94"));
     EXPECT_EQ(runningType(), SceneKell::kScenePrologue);
+    EXPECT_FALSE(prologue->isMoving());
 }
 
 TEST_F(PrologueSceneTest, TheFactoryBuildsThePrologueForTypeOne) {

@@ -187,6 +187,7 @@ TEST_F(TutorialMainSceneTest, MovesToTheRoomAndTheAlbumAndRefusesAnyOtherDestina
     tick();
     EXPECT_TRUE(logged("Scene/TutorialMainScene.cpp function:onMoveScene line:155"));
     EXPECT_EQ(tutorial(), room);
+    EXPECT_FALSE(room->isMoving());
 }
 
 TEST_F(TutorialMainSceneTest, TheBigArrowIsMadeOnceAndStandsOverTheRoom) {

@@ -56,7 +56,7 @@ TEST_F(SparvoDbToolTest, AKeyValueStoreThatCannotBeReadFailsWithAMessage) {
     std::filesystem::create_directory(store);
     const ToolRun folder = run("--data " + writableDir + " kv");
     EXPECT_EQ(folder.status, 1);
-    EXPECT_NE(folder.output.find("is not a key/value store"), std::string::npos)
+    EXPECT_NE(folder.output.find("UserDefault.json cannot be read: not a regular file"), std::string::npos)
         << folder.output.substr(0, 400);
 }
 

@@ -44,14 +44,24 @@ TEST_F(MainSceneFeverTest, ARequestedFeverRainsItemsUntilItsTimeIsOver) {
     EXPECT_EQ(items().getMainSceneItemNum(), 10);  // the room's limit stops the rain
     EXPECT_EQ(itemNodes().size(), 10u);
 
+    // A talk used, a video left and the day's share still to take: their buttons come back too,
+    // and the end of the fever may show its interstitial.
+    changePlayer([](PlayerEntity& p) {
+        p.talkCount = 1;
+        p.talkRecoverAt = now() + 1800;
+        p.lastAdDisplayedAt = now() - 1000;
+    });
+    game().firstInterstitialChance = false;
+    const int interstitials = shownFullScreens();
     ASSERT_TRUE(runUntil([&] { return !game().isFever; }, 60 * 20));
     EXPECT_EQ(music(), MainScene::kRoomMusic);
     EXPECT_GT(game().getPlayerInfo().nextAddItemTime, 0);
     EXPECT_EQ(scene->getItemAddRect().getMinY(), 380);
-    for (const char* name : {"btn_album", "btn_camera", "csb_fudda"})
+    for (const char* name : {"btn_album", "btn_camera", "btn_camera_02", "btn_bard", "csb_fudda"})
         EXPECT_TRUE(visible(name)) << name;
     EXPECT_FALSE(visible("kirakira04"));
     EXPECT_GE(host.countCalls("showImobileNative"), 1);
+    EXPECT_EQ(shownFullScreens(), interstitials + 1);
 }
 
 TEST_F(MainSceneFeverTest, LeavingDuringAFeverEndsItAndTheNextRoomStartsWithout) {

@@ -46,6 +46,7 @@ protected:
                                                                    {"interstitial_ad_rate", "0.3"},
                                                                    {"interstitial_ad_inerval_sec", "180"},
                                                                    {"interstitial_ad_inerval_num", "10"},
+                                                                   {"interstitial_ad_rate_fever", "100"},
                                                                    {"volume_bgm", "0.5"},
                                                                    {"volume_se", "0.8"},
                                                                    {"volume_voice", "1.0"},

@@ -93,6 +93,44 @@ TEST_F(MainSceneItemsTest, SavedItemsComeBackInPlaceAsTheCurrentCharactersItem) 
     EXPECT_EQ(itemNodes()[0]->getName().rfind("garbage_", 0), 0u);
 }
 
+// A special item (a type other than 0; a listener's row, which no character swaps away) is hidden
+// during a fever, never counted against the room's limit, and tended it earns nothing and keeps
+// its entry.
+TEST_F(MainSceneItemsTest, SpecialItemsHideInAFeverEarnNothingAndStayListed) {
+    ASSERT_TRUE(MasterTables::fill(sqliteDAO::kTableItem, {{{"itemId", "1"},
+                                                            {"rarity", "N"},
+                                                            {"baseCarePoint", "10"},
+                                                            {"baseRate", "100"},
+                                                            {"image", "item_01.csb"}},
+                                                           {{"itemId", "301"},
+                                                            {"type", "1"},
+                                                            {"rarity", "E"},
+                                                            {"baseCarePoint", "50"},
+                                                            {"image", "listener_01.csb"}}}));
+    setPlayerColumn(
+        "mainSceneItems",
+        R"([{"tag":"1005","type":"1","rId":"0","itemId":"301","x":"300","y":"450","ZOrder":"686"}])");
+    loadGame();
+    MainScene* scene = enterRoom();
+    const engine::RefPtr<Item> special(dynamic_cast<Item*>(scene->getRoomCsb()->getChildByTag(1005)));
+    ASSERT_TRUE(special);
+    EXPECT_EQ(items().getMainSceneItemNum(), 0);
+
+    game().feverRequested = 1;
+    ASSERT_TRUE(runUntil([&] { return game().isFever; }, 90));
+    EXPECT_FALSE(special->isVisible());
+    ASSERT_TRUE(runUntil([&] { return !game().isFever; }, 60 * 60));
+    EXPECT_TRUE(special->isVisible());
+
+    const PlayerEntity before = game().getPlayerInfo();
+    tap(special->getTouchArea());
+    advance(10);
+    EXPECT_EQ(game().getPlayerInfo().carePoint, before.carePoint);
+    EXPECT_EQ(game().getPlayerInfo().totalCareCount, before.totalCareCount);
+    EXPECT_FALSE(scene->getPopupChallengeEvent()->isShown());
+    EXPECT_TRUE(items().hasMainSceneItem(1005));
+}
+
 TEST_F(MainSceneItemsTest, WithEveryTagTakenTheRoomSaysSoAndUses1100) {
     MainScene* scene = enterRoom();
     for (int tag = 1000; tag < 1100; ++tag)

@@ -10,15 +10,17 @@ class MainSceneNavigationTest : public MainSceneFixture {};
 TEST_F(MainSceneNavigationTest, AGaugeAtANewPartMovesToItsStoryFromStageThreeOn) {
     struct Case {
         int stage;
+        bool cleared;  // a cleared game plays no more stories
         bool moves;
     };
-    for (const Case& c : {Case{2, false}, Case{3, true}}) {
-        SCOPED_TRACE(c.stage);
+    for (const Case& c : {Case{2, false, false}, Case{3, true, false}, Case{3, false, true}}) {
+        SCOPED_TRACE(std::to_string(c.stage) + (c.cleared ? " cleared" : ""));
         changePlayer([&](PlayerEntity& p) {
             p.stageId = c.stage;
             p.part = 1;
             p.carePoint = 340;
         });
+        game().gameCleared = c.cleared;
         enterRoom();
         advance(3.0);
         EXPECT_EQ(runningType(), c.moves ? SceneKell::kSceneStory : SceneKell::kSceneMain);
@@ -42,7 +44,7 @@ TEST_F(MainSceneNavigationTest, TheAlbumOpensBehindTheCurtainAndAnUnknownMoveSta
     clearLog();
     scene->moveScene(3);
     EXPECT_TRUE(logged("Scene/MainScene.cpp function:onMoveScene line:318"));
-    scene->cancelMoveScene();
+    EXPECT_FALSE(scene->isMoving());  // the way to the album stays open
     tap(scene->getButton(MainScene::kButtonAlbum));
     ASSERT_NE(scene->getTalkCurtain(), nullptr);
     EXPECT_EQ(host.countCalls("hideImobileNative"), 1);

@@ -8,6 +8,8 @@
 #include "Element/PopupSuggestWatchCM.h"
 #include "Element/PopupWatchCM.h"
 #include "MainSceneFixture.h"
+#include "Scene/TutorialMainScene.h"
+#include "Utils/CrosslaneManager.h"
 #include "Utils/LocalTime.h"
 
 namespace {
@@ -136,6 +138,24 @@ TEST_F(MainSceneOffersTest, AfterAStoryTheSpeedUpVideoIsOfferedOnceAndStartsAFev
     EXPECT_FALSE(offer->isShown());
 }
 
+// A fever on its way or a cleared game: the speed-up offer is dropped, not kept for later.
+TEST_F(MainSceneOffersTest, NoSpeedUpOfferWithAFeverRequestedOrTheGameCleared) {
+    struct Case {
+        const char* name;
+        int feverRequested;
+        bool gameCleared;
+    };
+    for (const Case& c : {Case{"fever requested", 1, false}, Case{"game cleared", 0, true}}) {
+        SCOPED_TRACE(c.name);
+        game().offerSpeedUpVideo = 1;
+        game().feverRequested = c.feverRequested;
+        game().gameCleared = c.gameCleared;
+        MainScene* scene = enterRoom();
+        EXPECT_FALSE(scene->getPopupSuggestWatchCM()->isShown());
+        EXPECT_EQ(game().offerSpeedUpVideo, 0);
+    }
+}
+
 TEST_F(MainSceneOffersTest, AnUnrewardedSpeedUpVideoLeavesTheNextVideoCounted) {
     game().offerSpeedUpVideo = 1;
     MainScene* scene = enterRoom();
@@ -192,9 +212,11 @@ TEST_F(MainSceneOffersTest, AFirstCollectedListenersCardShowsAtTheNextCalmMoment
     game().pendingListenerItems.push_back(listener());
     scene->closePopupListener();
     ASSERT_TRUE(runUntil([&] { return cardShown() && game().pendingListenerItems.empty(); }, 70));
+    const int infeeds = host.countCalls("showImobileNative");
     scene->closePopupListener();
     advance(1);
     EXPECT_EQ(scene->getPopupListener(), nullptr);
+    EXPECT_EQ(host.countCalls("showImobileNative"), infeeds + 1);
 
     removeListener();
     scene->getPopupChallengeEvent()->hide();
@@ -212,6 +234,53 @@ TEST_F(MainSceneOffersTest, NoListenersCardDuringAFever) {
     advance(3);
     EXPECT_EQ(scene->getPopupListener(), nullptr);
     EXPECT_EQ(game().pendingListenerItems.size(), 1u);
+}
+
+// Every tenth removal may show an interstitial, unless a story is due: whether one is due is asked
+// only then. At stage 2 no story is found for the part reached, and the question itself moves the
+// player's part on, which shows when it was asked.
+TEST_F(MainSceneOffersTest, EveryTenthRemovalShowsAnInterstitialUnlessAStoryIsDue) {
+    struct Case {
+        const char* name;
+        int stageId;
+        int interstitials;
+    };
+    for (const Case& c : {Case{"no story due", 2, 1}, Case{"the next part's story due", 3, 0}}) {
+        SCOPED_TRACE(c.name);
+        MainScene* scene = enterRoom();
+        game().firstInterstitialChance = false;
+        changePlayer([&](PlayerEntity& p) {
+            p.stageId = c.stageId;
+            p.part = 1;
+            p.carePoint = 400;  // in the second part of the first character's 1000
+            p.lastAdDisplayedAt = now() - 1000;
+        });
+        const int before = shownFullScreens();
+        ItemEntity plain;
+        game().getItemEntityById(kCharaItem, plain);
+        for (int removal = 1; removal < 10; ++removal)
+            scene->onRemoveNormalItem(plain, -1, 0, true);
+        EXPECT_EQ(shownFullScreens(), before);
+        EXPECT_EQ(game().getPlayerInfo().part, 1);
+        scene->onRemoveNormalItem(plain, -1, 0, true);
+        EXPECT_EQ(shownFullScreens(), before + c.interstitials);
+        EXPECT_EQ(game().getPlayerInfo().part, c.stageId == 2 ? 2 : 1);
+    }
+}
+
+// The maker's other apps are offered in the system's dialog on entering the room, not during the
+// tutorial.
+TEST_F(MainSceneOffersTest, TheCampaignDialogOpensOnEnteringTheRoomOnlyAfterTheTutorial) {
+    for (const bool finished : {false, true}) {
+        SCOPED_TRACE(finished ? "after the tutorial" : "in the tutorial");
+        CrosslaneManager::getInstance()->setInfoList({{"a", "title a", "text a", "", "", 0, 1}});
+        game().setTutorialPhase(finished ? GameData::kTutorialPhaseAllCleared : GameData::kTutorialPhaseItem);
+        const int before = host.countCalls("showMsgReview");
+        director()->replaceScene(finished ? MainScene::createScene() : TutorialMainScene::createScene(), 0);
+        tick();
+        EXPECT_EQ(host.countCalls("showMsgReview"), before + (finished ? 1 : 0));
+    }
+    CrosslaneManager::getInstance()->setInfoList({});
 }
 
 TEST_F(MainSceneOffersTest, TheFootersTalkButtonOffersTheQuizAndMovesToIt) {

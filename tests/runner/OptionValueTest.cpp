@@ -18,8 +18,11 @@ TEST(OptionValueTest, TimesInIsoFormOrEpochSeconds) {
         EXPECT_EQ(OptionValue::time(text), epoch) << text;
     EXPECT_TRUE(OptionValue::time("2027-01-01"));  // local midnight
     EXPECT_TRUE(OptionValue::time("2027-01-01T08:15:00"));
+    EXPECT_EQ(OptionValue::time("2028-02-29T00:00:00Z"), 1835395200);
+    EXPECT_EQ(OptionValue::time("2000-02-29T00:00:00Z"), 951782400);
     for (const char* bad : {"", "-5", "2027-13-01", "2027-01-01T25:00Z", "2027-01-01 00:00",
-                            "2027-01-01T00:00:00+9", "2027-01-01T00:00:00Zulu"})
+                            "2027-01-01T00:00:00+9", "2027-01-01T00:00:00Zulu", "2027-02-30", "2027-02-29",
+                            "2100-02-29T00:00Z", "2027-04-31T00:00Z", "2027-01-32", "2027-01-01T00:00:60Z"})
         EXPECT_FALSE(OptionValue::time(bad)) << bad;
 }
 

@@ -108,6 +108,25 @@ TEST_F(RunnerTest, BadScriptsAndFilesStopTheRunBeforeTheGameStarts) {
         << err.str();
     EXPECT_FALSE(std::filesystem::exists(writableDir + "data"));
 
+    // A script is a regular file of at most 1 MiB, read before anything else happens.
+    std::filesystem::create_directories(writableDir + "folder");
+    std::ofstream(writableDir + "huge.play") << std::string((1u << 20) + 1, '#');
+    const std::pair<std::string, const char*> scripts[] = {
+        {"/dev/zero", "cannot read the script /dev/zero: not a regular file"},
+        {writableDir + "folder", "folder: not a regular file"},
+        {writableDir + "huge.play", "huge.play: larger than 1048576 bytes"},
+    };
+    for (const auto& [script, message] : scripts) {
+        RunnerOptions given = options({"--data", writableDir + "data", "--script", script, "--server",
+                                       "http://127.0.0.1:9/", "--start", "2027-01-01T00:00:00Z"});
+        err.str("");
+        EXPECT_EQ(Runner(given, out, err, std::make_unique<engine::HttpTableTransport>()).run(),
+                  Runner::kExitUsage)
+            << script;
+        EXPECT_NE(err.str().find(message), std::string::npos) << err.str();
+    }
+    EXPECT_FALSE(std::filesystem::exists(writableDir + "data"));
+
     EXPECT_EQ(run({"--data", writableDir + "data", "--settings", writableDir + "none.json"}, "wait 1s\n"),
               Runner::kExitUsage);
     EXPECT_NE(err.str().find("cannot use the settings file"), std::string::npos) << err.str();

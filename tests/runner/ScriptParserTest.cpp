@@ -30,7 +30,7 @@ TEST(ScriptParserTest, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
         "until visible a/b\n"
         "  tap   //startButton  \n"
         "touch 320 566.5\n"
-        "background\nforeground\naway 2h\n"
+        "background\nforeground\naway 400d\n"
         "video cancel\n"
         "answer review 2\nanswer share 1\n"
         "answer message\nanswer video\nanswer interstitial\ntype  hello,  world \n"
@@ -61,7 +61,7 @@ TEST(ScriptParserTest, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
     EXPECT_EQ(c[5].target, "//startButton");
     EXPECT_EQ(c[5].text, "tap //startButton");
     EXPECT_EQ(c[6].point, engine::Vec2(320, 566.5f));
-    EXPECT_DOUBLE_EQ(c[9].seconds, 7200);
+    EXPECT_DOUBLE_EQ(c[9].seconds, 400 * 86400);
     EXPECT_EQ(c[10].videoOutcome, host::DesktopHost::VideoOutcome::Cancel);
     EXPECT_EQ(c[11].code, 2);
     EXPECT_EQ(c[12].code, 1);
@@ -84,6 +84,9 @@ TEST(ScriptParserTest, ABadLineFailsTheWholeScriptNamingItsLineAndTheFault) {
         {"until scene main within", "until takes"},
         {"until scene main after 5s", "until takes"},
         {"until scene main within soon", "\"soon\" is not a duration"},
+        {"wait 106751991167d", "\"106751991167d\" is longer than 400 days"},
+        {"away 401d", "\"401d\" is longer than 400 days"},
+        {"until scene main within 34560001s", "is longer than 400 days"},
         {"tap", "tap takes a node name"},
         {"touch 1", "touch takes two coordinates"},
         {"touch a b", "touch takes two numbers"},

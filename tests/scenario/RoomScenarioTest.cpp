@@ -100,6 +100,9 @@ TEST_F(RoomScenarioTest, AShareFromTheCameraStartsTheDaysFever) {
     EXPECT_EQ(sheet.get("share").get("service").get<std::string>(), "line") << sheet.serialize();
     EXPECT_EQ(sheet.get("share").get("outbox").get<double>(), 0);
     EXPECT_TRUE(sheet.get("player").get("isDailyShared").get<bool>());
+    const std::string typed = sheet.get("textField").to_str();
+    EXPECT_TRUE(typed.ends_with(" また聴くね")) << typed;
+    EXPECT_NE(sheet.get("hostSurfaces").serialize().find("\"textField\""), std::string::npos);
 
     const picojson::value& shared = lines[1];
     EXPECT_TRUE(shared.get("flags").get("isFever").get<bool>()) << shared.serialize();
@@ -107,6 +110,9 @@ TEST_F(RoomScenarioTest, AShareFromTheCameraStartsTheDaysFever) {
     EXPECT_FALSE(shared.get("share").get("answerPending").get<bool>());
     EXPECT_EQ(shared.get("share").get("outbox").get<double>(), 1);
     EXPECT_FALSE(shared.get("player").get("isDailyShared").get<bool>());
+    EXPECT_TRUE(shared.get("textField").is<picojson::null>()) << "the field goes with the sheet";
+    std::ifstream sent(data + "outbox/1-line.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(sent), {}), "service: line\n\n" + typed);
 }
 
 // The virtual clock repeats a run: also the weighted choice of each item that piles up while away

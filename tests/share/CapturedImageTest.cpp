@@ -22,6 +22,7 @@ TEST_F(CapturedImageTest, APictureTheGameWroteReadsBackAndReplacesTheCachedOne) 
     engine::Texture2D* first = CapturedImage::reloadTexture(path);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->getPixels()[0], 200);
+    EXPECT_EQ(CapturedImage::reloadTexture(path), first);  // the same file is not read again
 
     ASSERT_TRUE(picture->initWithRawData(std::vector<std::uint8_t>(2 * 2 * 4, 50), 2, 2));
     ASSERT_TRUE(picture->saveToFile(path));

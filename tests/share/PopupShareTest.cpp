@@ -67,6 +67,7 @@ TEST_F(PopupShareTest, TheCaptureOfTheScreenWithoutThePopupIsShownAfterADrawnFra
     advance(1);
     EXPECT_FALSE(popup->isVisible());
     EXPECT_EQ(closed, 1);
+    EXPECT_EQ(image()->getTexture(), nullptr);  // the capture is not kept for the next share
 }
 
 // A failed capture must not show the picture an earlier share left behind, of another screen.

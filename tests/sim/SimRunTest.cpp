@@ -122,6 +122,21 @@ TEST_F(SimRunTest, ABadProfileFileEndsTheRunWithItsFault) {
         << run.output;
 }
 
+TEST_F(SimRunTest, AProfileFileThatIsNoRegularFileOrTooLargeIsRefusedUnread) {
+    std::ofstream(folder + "huge.json").close();
+    std::filesystem::resize_file(folder + "huge.json", (1u << 20) + 1);
+    const std::pair<std::string, const char*> cases[] = {
+        {"/dev/zero", "/dev/zero: cannot be read: not a regular file"},
+        {folder + "huge.json", "huge.json: cannot be read: larger than 1048576 bytes"},
+    };
+    for (const auto& [file, message] : cases) {
+        const ToolRun run =
+            ToolRun::of(std::string(SPARVO_SIM_PATH) + " --profiles " + file + " --out " + folder + "d");
+        EXPECT_EQ(run.status, 2) << file;
+        EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
+    }
+}
+
 TEST(SimReport, TheChartScriptQuotesFileNamesForGnuplot) {
     const std::string script =
         SimReport::chartScript({{"casual", "it's/casual.csv", {{50, 75}}, "base's.csv"}}, "out.png", 30);

@@ -35,6 +35,8 @@ TEST_P(LineTimingTest, TheLongestEffectDecidesWhenTheNextTapIsTaken) {
     next();
     ASSERT_EQ(talk()->getCurrentRouteId(), "1003.1");
     EXPECT_FALSE(talk()->isTapAccepted());
+    tapScreen();  // refused while the line is presented
+    ASSERT_EQ(talk()->getCurrentRouteId(), "1003.1");
 
     const float step = director()->getTickStep();
     int ticks = 0;

@@ -120,7 +120,11 @@ TEST_F(QuizTest, ARightAnswerPaysItsPointsRecordsTheTalkAndWaitsForTheCloseButto
     advance(2.0);
     EXPECT_EQ(running(), scene);
     EXPECT_EQ(talkChancesUsed(), 0);
-    tap(find("//csb_story_sharenge_fudda")->findChild("//btn_challenge_2"));
+    engine::Node* close = find("//csb_story_sharenge_fudda")->findChild("//btn_challenge_2");
+    tap(close);
+    EXPECT_EQ(talkChancesUsed(), 1);
+    advance(0.1);
+    tap(close);  // during the white-out: the chance is used once
     EXPECT_EQ(talkChancesUsed(), 1);
     EXPECT_EQ(sceneAfterTheWhiteOut(scene), SceneKell::kSceneMain);
 }

@@ -99,6 +99,19 @@ TEST_F(TalkScriptTest, ATapAfterTheLastLineFails) {
               "line 4: tap csb_story_sharenge_fudda: the talk has ended; its box takes no more taps");
 }
 
+// A destination a talk scene does not know is logged and leaves its way out open.
+TEST_F(TalkScriptTest, AnUnknownDestinationLeavesTheWayOutOpen) {
+    const auto refuses = [&](TalkScene* scene) {
+        ASSERT_NE(scene, nullptr);
+        clearLog();
+        scene->moveScene(3);
+        EXPECT_TRUE(logged("function:onMoveScene line:")) << scene->getSceneType();
+        EXPECT_FALSE(scene->isMoving()) << scene->getSceneType();
+    };
+    refuses(show<StoryScene>());
+    refuses(show<SparvoChanceScene>());
+}
+
 TEST_F(TalkScriptTest, AQuizIsNamedChanceAndItsAnswersAreTappedByName) {
     ASSERT_NE(show<SparvoChanceScene>(), nullptr);
     ASSERT_EQ(play("until scene chance within 1s\ntap csb_story_sharenge_fudda\nwait 1s\nstate\n"),

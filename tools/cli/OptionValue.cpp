@@ -32,6 +32,15 @@ std::optional<long> zoneOffset(const std::string& zone) {
     return zone[0] == '-' ? -seconds : seconds;
 }
 
+// strptime takes any day up to 31 in any month, and mktime would carry "02-30" into March.
+bool isCalendarDay(const std::tm& fields) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int year = fields.tm_year + 1900;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    const int days = kDays[fields.tm_mon] + (fields.tm_mon == 1 && leap ? 1 : 0);
+    return fields.tm_mday <= days && fields.tm_sec <= 59;
+}
+
 }  // namespace
 
 std::optional<double> OptionValue::time(const std::string& text) {
@@ -49,6 +58,8 @@ std::optional<double> OptionValue::time(const std::string& text) {
         if (!rest)
             return std::nullopt;
     }
+    if (!isCalendarDay(fields))
+        return std::nullopt;
     const std::string zone = rest;
     if (zone.empty()) {
         fields.tm_isdst = -1;

@@ -2,9 +2,9 @@
 
 #include <engine/Json.h>
 #include <engine/Log.h>
+#include <engine/WholeFile.h>
 
 #include <ctime>
-#include <fstream>
 #include <regex>
 #include <set>
 
@@ -85,13 +85,14 @@ const char* campaignFault(const picojson::object& campaign, const std::set<std::
 }  // namespace
 
 std::optional<std::string> CampaignSource::read(const std::string& path, const std::string& ownAppId) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        engine::logError("%s: cannot open the file", path.c_str());
+    std::string why;
+    const std::optional<std::string> text = engine::WholeFile::read(path, engine::WholeFile::kMaxBytes, why);
+    if (!text) {
+        engine::logError("%s: cannot read the file: %s", path.c_str(), why.c_str());
         return std::nullopt;
     }
     picojson::value document;
-    const std::string syntax = engine::parseJson(document, in);
+    const std::string syntax = engine::parseJson(document, *text);
     if (!syntax.empty() || !document.is<picojson::object>()) {
         engine::logError("%s: not a JSON object %s", path.c_str(), syntax.c_str());
         return std::nullopt;

@@ -2,12 +2,12 @@
 
 #include <engine/Json.h>
 #include <engine/Log.h>
+#include <engine/WholeFile.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
-#include <fstream>
 #include <regex>
 #include <set>
 
@@ -150,13 +150,14 @@ bool readVersions(const picojson::object& root, MasterPackage& package, const So
 
 std::optional<MasterPackage> MasterSourceReader::read(const std::string& path, const PackageInfo& info) {
     const SourceError error(path);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error.fail("cannot open the file");
+    std::string why;
+    const std::optional<std::string> text = engine::WholeFile::read(path, engine::WholeFile::kMaxBytes, why);
+    if (!text) {
+        error.fail("cannot read the file: %s", why.c_str());
         return std::nullopt;
     }
     picojson::value document;
-    const std::string syntax = engine::parseJson(document, in);
+    const std::string syntax = engine::parseJson(document, *text);
     if (!syntax.empty()) {
         error.fail("%s", syntax.c_str());
         return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <engine/InstallLayout.h>
 #include <engine/Log.h>
+#include <engine/WholeFile.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -79,13 +80,13 @@ bool writeFile(const OutputFile& file) {
 }
 
 std::optional<std::vector<std::uint8_t>> readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.good() && !in.eof()) {
-        engine::logError("cannot read %s", path.c_str());
+    std::string why;
+    const std::optional<std::string> bytes = engine::WholeFile::read(path, engine::WholeFile::kMaxBytes, why);
+    if (!bytes) {
+        engine::logError("cannot read %s: %s", path.c_str(), why.c_str());
         return std::nullopt;
     }
-    return bytes;
+    return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
 }
 
 // The sample wall page with the files beside it (its app icons) and Debian's jQuery, where the

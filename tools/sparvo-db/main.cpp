@@ -4,11 +4,11 @@
 #include <engine/Json.h>
 #include <engine/Log.h>
 #include <engine/UserDefault.h>
+#include <engine/WholeFile.h>
 #include <sqlite3.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -66,13 +66,16 @@ int dumpTable(SqliteConnection& connection, const std::string& table) {
 
 int printKeyValueStore(const std::string& dataDir) {
     const std::string path = dataDir + engine::UserDefault::fileName();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string why;
+    const std::optional<std::string> text = engine::WholeFile::read(path, engine::WholeFile::kMaxBytes, why);
+    if (!text && engine::WholeFile::isMissing(why)) {
         std::printf("{}\n");
         return 0;
     }
+    if (!text)
+        return fail(path + " cannot be read: " + why);
     picojson::value root;
-    const std::string error = engine::parseJson(root, in);
+    const std::string error = engine::parseJson(root, *text);
     if (!error.empty() || !root.is<picojson::object>())
         return fail(path + " is not a key/value store");
     std::printf("%s\n", root.serialize().c_str());

@@ -11,6 +11,7 @@
 #include <array>
 #include <boost/format.hpp>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <memory>
@@ -263,6 +264,47 @@ bool sqliteDAO::hasTables(const std::string& path, const std::vector<kTable>& ki
         return false;
     return std::all_of(kinds.begin(), kinds.end(),
                        [&](kTable kind) { return tableExists(connection, tableNameOf(kind)); });
+}
+
+int sqliteDAO::dropStagedTables(const std::string& path) {
+    SqliteConnection connection;
+    int result = connection.open(path);
+    if (result != SQLITE_OK) {
+        engine::logError("OPEN WRONG");
+        return result;
+    }
+    std::vector<std::string> names;
+    {
+        SqliteStatement list;
+        result = list.prepare(connection,
+                              "SELECT name FROM sqlite_master WHERE type = 'table' AND length(name) > ?1 AND "
+                              "substr(name, -?1) = ?2;");
+        list.bindInt64(1, static_cast<long long>(std::strlen(kStagingSuffix)));
+        list.bindText(2, kStagingSuffix);
+        while (result == SQLITE_OK && list.step() == SQLITE_ROW)
+            names.push_back(list.columnText(0));
+    }
+    if (result != SQLITE_OK || names.empty())
+        return result;
+    if ((result = connection.execute("BEGIN;")) != SQLITE_OK)
+        return result;
+    for (const std::string& name : names) {
+        if ((result = connection.execute("DROP TABLE " + ColumnClause::quoteIdentifier(name) + ";")) !=
+            SQLITE_OK) {
+            engine::logError("失敗 : %d , 原因：%s", result, connection.errorMessage());
+            rollBack(connection);
+            return result;
+        }
+    }
+    if ((result = connection.execute("COMMIT;")) != SQLITE_OK) {
+        rollBack(connection);
+        return result;
+    }
+    std::string dropped;
+    for (const std::string& name : names)
+        dropped += (dropped.empty() ? "" : ", ") + name;
+    engine::logInfo("途中で止まった取り込みの表を削除: %s", dropped.c_str());
+    return SQLITE_OK;
 }
 
 int sqliteDAO::createTable() {

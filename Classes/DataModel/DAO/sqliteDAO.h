@@ -65,7 +65,8 @@ public:
     // connection and commits before it returns, so nothing stays locked between steps. The first
     // creates the staged tables, each next one fills them with at most `rows` rows, and the last
     // swaps them in. Nothing the game reads changes before the last step; a replacement left
-    // unfinished (the process stopped half way) leaves staged tables that the next one drops.
+    // unfinished (the process stopped half way) leaves staged tables that the next launch drops
+    // (dropStagedTables), as the next replacement of the package would.
     class StagedReplacement {
     public:
         explicit StagedReplacement(std::vector<TableReplacement> tables);
@@ -89,6 +90,9 @@ public:
         size_t row = 0;
         int failure = 0;
     };
+    // Drops the tables a stepped replacement left staged when the process stopped half way, which
+    // would otherwise stay (doubling the save) until that package is imported again. 0 on success.
+    static int dropStagedTables(const std::string& path);
     // True when the database at the path holds the tables of every one of the kinds.
     static bool hasTables(const std::string& path, const std::vector<kTable>& kinds);
 

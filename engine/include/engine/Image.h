@@ -26,6 +26,8 @@ public:
     int getHeight() const { return _height; }
     bool isEmpty() const { return _pixels.empty(); }
     const std::vector<std::uint8_t>& getPixels() const { return _pixels; }
+    // Hands the pixels over without a copy; the image is left empty.
+    std::vector<std::uint8_t> takePixels();
     Color4B getPixel(int x, int y) const;  // (0, 0) is the top-left pixel
 
     // The format follows the extension: ".jpg"/".jpeg" write JPEG, anything else PNG. The file is

@@ -27,6 +27,7 @@ public:
 
     void removeSpriteFramesFromFile(const std::string& plist);
     void removeUnusedSpriteFrames();
+    size_t getSpriteFrameCount() const { return _frames.size(); }
 
 private:
     SpriteFrameCache() = default;

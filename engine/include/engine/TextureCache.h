@@ -32,6 +32,8 @@ public:
     // picture (logged once per name).
     Texture2D* addImage(const std::string& filename);
     Texture2D* addImage(const Image* image, const std::string& key);
+    // The same without a copy: the image's pixels become the texture's, and the image is left empty.
+    Texture2D* adoptImage(Image& image, const std::string& key);
     Texture2D* getTextureForKey(const std::string& key) const;
 
     void removeTextureForKey(const std::string& key);

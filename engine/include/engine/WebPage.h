@@ -29,6 +29,8 @@ public:
     virtual void resize(const Size& size, float pixelScale) = 0;
     virtual void touch(TouchPhase phase, const Vec2& point) = 0;
     virtual void scroll(const Vec2& point, float deltaX, float deltaY) = 0;
+    // Whether the view is on the screen now; told before every poll of the browser.
+    virtual void setShown(bool shown) = 0;
     // What the page shows now; null while nothing is drawn yet.
     virtual Texture2D* picture() const = 0;
     // False for a page that is loaded but never drawn: the view then shows a box with the address.

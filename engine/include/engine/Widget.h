@@ -107,8 +107,12 @@ struct TextShadow {
 
 enum class TextHAlignment { LEFT, CENTER };
 
+// A text with a content size of its own is drawn fitted into that box (TextFit), never smaller than
+// kSmallestFittedFontSize, the house style's notes and times.
 class Text : public Widget {
 public:
+    static constexpr float kSmallestFittedFontSize = 22;
+
     static Text* create();
     static Text* create(const std::string& text, float fontSize);
     void setString(const std::string& text) { _text = text; }
