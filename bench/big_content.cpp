@@ -4,7 +4,8 @@
 // import of every package), then played: a minute in the room, a quiz talk from the footer, and
 // items tended until the gauge opens a story, played to its end. Every frame is timed on the wall
 // clock; the longest of each phase is printed beside the sample game's own, played the same way
-// in the same run. Status 1 when a frame of the big game takes over 100 ms.
+// in the same run. Status 1 when a frame of the big game takes 33 ms or more (two frames of a
+// 60-frame display).
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -21,7 +22,7 @@ namespace {
 constexpr int kTalkLines = 100000;
 constexpr int kItems = 1000;
 constexpr int kLeadInLines = 15;
-constexpr double kGoalMs = 100;
+constexpr double kGoalMs = 33;
 
 const char* const kPhases[] = {"download and import", "room", "quiz talk", "story"};
 
@@ -236,10 +237,10 @@ int main() {
     bool stalled = false;
     for (const char* phase : kPhases) {
         const double ms = grown.ms[phase];
-        stalled = stalled || ms > kGoalMs;
+        stalled = stalled || ms >= kGoalMs;
         std::printf("  %-20s %8.1f ms %8.1f ms  (%ld frames)%s\n", phase, baseline.ms[phase], ms,
-                    grown.frames[phase], ms > kGoalMs ? "  OVER 100 ms" : "");
+                    grown.frames[phase], ms >= kGoalMs ? "  OVER THE GOAL" : "");
     }
-    std::printf("goal: no frame over %.0f ms: %s\n", kGoalMs, stalled ? "missed" : "met");
+    std::printf("goal: every frame under %.0f ms: %s\n", kGoalMs, stalled ? "missed" : "met");
     return stalled ? 1 : 0;
 }

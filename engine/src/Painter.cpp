@@ -61,7 +61,9 @@ void dropUnused(Cache& cache) {
 }  // namespace
 
 Painter::Painter(int width, int height) : _width(std::max(1, width)), _height(std::max(1, height)) {
-    _surface = SDL_CreateRGBSurfaceWithFormat(0, _width, _height, 32, SDL_PIXELFORMAT_RGBA32);
+    _frame.resize(static_cast<std::size_t>(_width) * _height * 4);
+    _surface = SDL_CreateRGBSurfaceWithFormatFrom(_frame.data(), _width, _height, 32, _width * 4,
+                                                  SDL_PIXELFORMAT_RGBA32);
     if (_surface)
         _renderer = SDL_CreateSoftwareRenderer(_surface);
     if (!_renderer) {
@@ -72,16 +74,24 @@ Painter::Painter(int width, int height) : _width(std::max(1, width)), _height(st
 }
 
 Painter::~Painter() {
+    release();
+}
+
+void Painter::release() {
     for (auto& [key, cached] : _textures) {
         destroy(cached.texture);
         destroy(cached.pixels);
     }
+    _textures.clear();
     for (auto& [key, cached] : _texts)
         destroy(cached.texture);
+    _texts.clear();
     if (_renderer)
         SDL_DestroyRenderer(_renderer);
+    _renderer = nullptr;
     if (_surface)
         SDL_FreeSurface(_surface);
+    _surface = nullptr;
 }
 
 void Painter::clear(const Color4B& colour) {
@@ -303,6 +313,16 @@ Image* Painter::snapshot() const {
     }
     Image* image = Image::create();
     image->initWithRawData(std::move(pixels), _width, _height);
+    return image;
+}
+
+Image* Painter::handOverFrame() {
+    if (!_renderer)
+        return nullptr;
+    SDL_RenderFlush(_renderer);
+    release();
+    Image* image = Image::create();
+    image->initWithRawData(std::move(_frame), _width, _height);
     return image;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "FontCache.h"
 #include "engine/Geometry.h"
@@ -55,6 +56,8 @@ public:
     // counted each time: what drawing it had to write.
     long long pixelsWritten() const { return _pixelsWritten; }
     Image* snapshot() const;
+    // The frame itself as a picture, without a copy; the painter draws no more after it.
+    Image* handOverFrame();
 
 private:
     struct Cached {
@@ -68,6 +71,7 @@ private:
     using TextKey = std::tuple<std::string, int, std::uint32_t>;
     Cached* textPicture(const std::string& text, int pixelSize, const Color4B& colour);
     void countPixels(const SDL_FRect& target);
+    void release();
     void flippedCopy(Cached& cached, const SDL_Rect& source, const SDL_FRect& target, bool flipX, bool flipY,
                      std::uint8_t alpha);
     struct Fitted {
@@ -78,6 +82,7 @@ private:
 
     int _width;
     int _height;
+    std::vector<std::uint8_t> _frame;  // the pixels the surface draws into
     SDL_Surface* _surface = nullptr;
     SDL_Renderer* _renderer = nullptr;
     FontCache _fonts;

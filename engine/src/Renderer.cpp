@@ -289,7 +289,15 @@ Image* Renderer::renderRoots(const std::vector<const Node*>& roots, const Size& 
     }
     painter.setClip(nullptr);
     painter.endFrame();
-    return painter.snapshot();
+    return _handOver ? painter.handOverFrame() : painter.snapshot();
+}
+
+Image* Renderer::renderStageOnce() {
+    _handOver = true;
+    Image* frame = renderStage();
+    _handOver = false;
+    _painter.reset();
+    return frame;
 }
 
 long long Renderer::pixelsWrittenLastFrame() const {

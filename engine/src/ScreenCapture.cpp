@@ -43,7 +43,7 @@ private:
             // A renderer of its own for the moment of the capture: its frame and the copies it
             // made go before the callbacks read the picture back.
             Renderer renderer;
-            RefPtr<Image> frame(renderer.renderStage());
+            RefPtr<Image> frame(renderer.renderStageOnce());
             for (const auto& [callback, filename] : requests) {
                 const std::string path = !filename.empty() && filename.front() == '/'
                                              ? filename

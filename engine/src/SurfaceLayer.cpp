@@ -22,7 +22,9 @@ SurfaceLayer& SurfaceLayer::getInstance() {
 
 void SurfaceLayer::add(Surface* surface) {
     remove(surface);
-    _surfaces.push_back(surface);
+    const auto above = std::find_if(_surfaces.begin(), _surfaces.end(),
+                                    [&](const Surface* shown) { return shown->level() > surface->level(); });
+    _surfaces.insert(above, surface);
 }
 
 void SurfaceLayer::remove(Surface* surface) {

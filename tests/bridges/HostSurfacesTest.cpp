@@ -8,6 +8,7 @@
 #include <host/DesktopHost.h>
 #include <host/ImobileModule.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -176,6 +177,37 @@ TEST_F(HostSurfacesTest, BannerAndInFeedBoxesShowAndHideAsAskedAndLetTouchesThro
                                     host::ImobileModule::kAlignCenter, host::ImobileModule::kAlignBottom,
                                     false);
     EXPECT_TRUE(shown().empty());
+}
+
+// The room shows its in-feed card after the interstitial of its return, and the banner comes back
+// with each scene: the phone keeps both under its full-screen and dialog windows all the same.
+TEST_F(HostSurfacesTest, AdBoxesShownLaterStayUnderTheFullScreenAdAndTheDialog) {
+    start();
+    host::ImobileModule::registerSpotInline("1", "2", "40");
+    host::ImobileModule::registerSpotFullScreen("1", "2", "30");
+    host::ImobileModule::showFullScreen("30");
+    CommonNativeBridge::showReview([](int) {}, "新作配信中", "遊んでみてね", "閉じる", "見てみる");
+    AdNativeBridge::showImobileNative();
+    host::ImobileModule::showInline("40", host::ImobileModule::kAdTypeBanner,
+                                    host::ImobileModule::kAlignCenter, host::ImobileModule::kAlignBottom,
+                                    true);
+    const auto drawnAt = [](const engine::Text* label) {
+        const std::vector<const engine::Node*> roots = SurfaceLayer::getInstance().roots();
+        for (size_t i = 0; i < roots.size(); ++i) {
+            for (const engine::Node* node = label; node; node = node->getParent()) {
+                if (node == roots[i])
+                    return static_cast<int>(i);
+            }
+        }
+        return -1;
+    };
+    const int banner = drawnAt(labelOnScreen("test banner"));
+    const int inFeed = drawnAt(labelOnScreen("test in-feed advertisement"));
+    const int interstitial = drawnAt(labelOnScreen("test interstitial"));
+    const int dialog = drawnAt(labelOnScreen("新作配信中"));
+    ASSERT_GE(std::min({banner, inFeed, interstitial, dialog}), 0);
+    EXPECT_LT(std::max(banner, inFeed), std::min(interstitial, dialog));
+    EXPECT_LT(interstitial, dialog);
 }
 
 TEST_F(HostSurfacesTest, TheTextFieldIsEditedAtItsCursorAndTheGameReadsWhatWasTyped) {

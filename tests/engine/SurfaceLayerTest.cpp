@@ -15,13 +15,16 @@ using engine::Vec2;
 // Takes the touches that begin left of its edge, and keeps what it saw.
 class EdgeSurface : public SurfaceLayer::Surface {
 public:
-    explicit EdgeSurface(float edge) : edge(edge) {}
+    explicit EdgeSurface(float edge, SurfaceLayer::Level level = SurfaceLayer::Level::Window)
+        : edge(edge), ownLevel(level) {}
     const engine::Node* root() const override { return nullptr; }
+    SurfaceLayer::Level level() const override { return ownLevel; }
     bool touch(TouchPhase phase, const Vec2& point) override {
         seen.push_back(phase);
         return point.x < edge;
     }
     float edge;
+    SurfaceLayer::Level ownLevel;
     std::vector<TouchPhase> seen;
 };
 
@@ -51,6 +54,23 @@ TEST_F(SurfaceLayerTest, TheTopSurfaceSeesATouchFirstAndTheOneThatTookItsBeginni
     EXPECT_TRUE(layer.touch(TouchPhase::Ended, Vec2(50, 0)));
     EXPECT_EQ(above.seen.back(), TouchPhase::Began);
     EXPECT_EQ(below.seen.size(), seenBelow) << "nor does the end go to the surface below";
+}
+
+TEST_F(SurfaceLayerTest, AViewOfTheAppShownLaterStaysUnderTheWindowsOverIt) {
+    SurfaceLayer& layer = SurfaceLayer::getInstance();
+    EdgeSurface dialog(640);
+    EdgeSurface banner(640, SurfaceLayer::Level::AppView);
+    EdgeSurface toast(640);
+    layer.add(&dialog);
+    layer.add(&banner);
+    layer.add(&toast);
+    layer.add(&banner);  // shown again
+
+    EXPECT_TRUE(layer.touch(TouchPhase::Began, Vec2(10, 0)));
+    EXPECT_TRUE(layer.touch(TouchPhase::Ended, Vec2(10, 0)));
+    EXPECT_EQ(toast.seen.size(), 2u) << "the last window on top";
+    EXPECT_TRUE(dialog.seen.empty());
+    EXPECT_TRUE(banner.seen.empty()) << "under both windows";
 }
 
 TEST_F(SurfaceLayerTest, AGoneSurfaceLeavesTheLayer) {

@@ -33,6 +33,9 @@ public:
     Image* render(const Node* root, const Size& frameSize, const Size& designSize);
     // The scenes on stage at the view's frame size: the outgoing scene of a fade under the incoming one.
     Image* renderStage();
+    // The same for one picture (a capture): the frame itself is handed over, not a copy of it,
+    // and the next drawing starts afresh.
+    Image* renderStageOnce();
     // What the last frame drawn had to write, in pixels: the floor its cost is measured against.
     long long pixelsWrittenLastFrame() const;
 
@@ -40,6 +43,7 @@ private:
     Image* renderRoots(const std::vector<const Node*>& roots, const Size& frameSize, const Size& designSize);
 
     Holds _holds;
+    bool _handOver = false;
     std::unique_ptr<Painter> _painter;  // kept across frames of one size, so pictures convert once
 };
 

@@ -13,14 +13,20 @@ class Node;
 // What the device's own system draws over the game: dialogs, advertisements, the text field, a
 // browser's page. The screen shows it above every scene on stage; the game's screen capture never
 // contains it. Surfaces are drawn in the order they were added, the last on top, in design units,
-// and see touches and keys before the game does, the top one first.
+// and see touches and keys before the game does, the top one first; a surface inside the app's own
+// view stays under every window, whenever it was added.
 class SurfaceLayer {
 public:
     enum class Key { Backspace, Delete, Left, Right, Home, End };
 
+    // A view inside the app's window (a banner, an in-feed card, the text field) or a window of its
+    // own (a dialog, a full-screen advertisement, a toast), which the phone always draws over the views.
+    enum class Level { AppView, Window };
+
     class Surface {
     public:
         virtual ~Surface();
+        virtual Level level() const { return Level::Window; }
         // The node tree to draw, positioned in design units; null draws nothing.
         virtual const Node* root() const = 0;
         // True when the touch is the surface's; the game never sees it then.

@@ -11,6 +11,8 @@ namespace host {
 class AdBoxSurface : public HostSurface {
 public:
     AdBoxSurface(const std::string& label, const engine::Rect& rect);
+
+    Level level() const override { return Level::AppView; }
 };
 
 }  // namespace host

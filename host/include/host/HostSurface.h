@@ -19,6 +19,8 @@ namespace host {
 // the game's art. Laid out in design units from the top-left corner, as the phone places its views.
 class HostSurface : public engine::SurfaceLayer::Surface {
 public:
+    using Level = engine::SurfaceLayer::Level;
+
     // The system's look.
     static constexpr engine::Color4B kInk{33, 33, 33, 255};
     static constexpr engine::Color4B kPaper{250, 250, 250, 255};

@@ -22,6 +22,8 @@ public:
     void refresh();
     size_t cursor() const { return cursorAt; }
 
+    Level level() const override { return Level::AppView; }
+
     bool takesText() const override { return isShown(); }
     void text(const std::string& typed) override;
     void key(engine::SurfaceLayer::Key key) override;
