@@ -778,8 +778,9 @@ void MainScene::closePopupListener() {
     card->hide([this, card] {
         card->removeFromParent();
         showPopupListenerIfPossible();
-        // The in-feed advertisement comes back with the room, as after its offers.
-        if (!popupListener)
+        // The in-feed advertisement comes back with the room, as after its offers; a fever that
+        // began under the card brings it back at its end.
+        if (!popupListener && !gameData->isFever)
             showInfeedAd();
     });
 }

@@ -236,6 +236,22 @@ TEST_F(MainSceneOffersTest, NoListenersCardDuringAFever) {
     EXPECT_EQ(game().pendingListenerItems.size(), 1u);
 }
 
+// The card's share may take the day's fever while the card stays open: closed during that fever, the
+// card leaves the in-feed advertisement to the fever's end.
+TEST_F(MainSceneOffersTest, ACardClosedDuringAFeverBringsNoInFeedAdvertisement) {
+    MainScene* scene = enterRoom();
+    game().pendingListenerItems.push_back(listener());
+    ASSERT_TRUE(runUntil([&] { return scene->getPopupListener() != nullptr; }, 70));
+    game().feverRequested = 1;
+    advance(1.5);
+    ASSERT_TRUE(game().isFever);
+    const int infeeds = host.countCalls("showImobileNative");
+    scene->closePopupListener();
+    advance(1);
+    EXPECT_EQ(scene->getPopupListener(), nullptr);
+    EXPECT_EQ(host.countCalls("showImobileNative"), infeeds);
+}
+
 // Every tenth removal may show an interstitial, unless a story is due: whether one is due is asked
 // only then. At stage 2 no story is found for the part reached, and the question itself moves the
 // player's part on, which shows when it was asked.
