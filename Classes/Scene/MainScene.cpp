@@ -708,7 +708,10 @@ void MainScene::onPressedButtonShare(engine::Ref*, TouchEventType) {
     // The popup closes after a share too; a share may have taken the daily bonus.
     popupShare->show(kSceneMain, [this] {
         setShareNoticeVisible();
-        showInfeedAd();
+        // Opened from a listener's card, the share returns to the card, which keeps the room's
+        // in-feed advertisement hidden until it closes.
+        if (!popupListener)
+            showInfeedAd();
     });
     hideInfeed();
 }
