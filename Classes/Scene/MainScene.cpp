@@ -708,7 +708,10 @@ void MainScene::onPressedButtonShare(engine::Ref*, TouchEventType) {
     // The popup closes after a share too; a share may have taken the daily bonus.
     popupShare->show(kSceneMain, [this] {
         setShareNoticeVisible();
-        showInfeedAd();
+        // Opened from a listener's card, the share returns to the card, which keeps the room's
+        // in-feed advertisement hidden until it closes.
+        if (!popupListener)
+            showInfeedAd();
     });
     hideInfeed();
 }
@@ -778,8 +781,9 @@ void MainScene::closePopupListener() {
     card->hide([this, card] {
         card->removeFromParent();
         showPopupListenerIfPossible();
-        // The in-feed advertisement comes back with the room, as after its offers.
-        if (!popupListener)
+        // The in-feed advertisement comes back with the room, as after its offers; a fever that
+        // began under the card brings it back at its end.
+        if (!popupListener && !gameData->isFever)
             showInfeedAd();
     });
 }

@@ -37,6 +37,11 @@ bool SurfaceLayer::contains(const Surface* surface) const {
     return std::find(_surfaces.begin(), _surfaces.end(), surface) != _surfaces.end();
 }
 
+bool SurfaceLayer::covers(const Vec2& point) const {
+    return std::any_of(_surfaces.begin(), _surfaces.end(),
+                       [&](const Surface* surface) { return surface->covers(point); });
+}
+
 std::vector<const Node*> SurfaceLayer::roots() const {
     std::vector<const Node*> nodes;
     for (const Surface* surface : _surfaces) {

@@ -5,6 +5,7 @@
 
 #include "engine/Director.h"
 #include "engine/ProcessState.h"
+#include "engine/SurfaceLayer.h"
 #include "engine/WebBrowser.h"
 
 namespace engine {
@@ -89,6 +90,9 @@ WebBrowser* WebView::getBrowser() {
 }
 
 bool WebView::scrollAt(const Vec2& location, float deltaX, float deltaY) {
+    // A dialog or a full-screen advertisement of the system over the page keeps the wheel from it.
+    if (SurfaceLayer::getInstance().covers(location))
+        return false;
     for (auto& [id, view] : liveViews()) {
         if (view->takesTouchAt(location)) {
             view->_page->scroll(view->toPage(location), deltaX, deltaY);

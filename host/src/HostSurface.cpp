@@ -64,12 +64,22 @@ void HostSurface::addButton(const engine::Rect& rect, std::function<void()> pres
     buttons.push_back({toNodeSpace(rect), std::move(pressed)});
 }
 
-bool HostSurface::touch(engine::TouchPhase phase, const engine::Vec2& point) {
+int HostSurface::buttonAt(const engine::Vec2& point) const {
     int hit = -1;
     for (size_t i = 0; i < buttons.size(); ++i) {
         if (buttons[i].rect.containsPoint(point))
             hit = static_cast<int>(i);
     }
+    return hit;
+}
+
+bool HostSurface::covers(const engine::Vec2& point) const {
+    return modal || buttonAt(point) >= 0 ||
+           (touchArea.size.width > 0 && toNodeSpace(touchArea).containsPoint(point));
+}
+
+bool HostSurface::touch(engine::TouchPhase phase, const engine::Vec2& point) {
+    const int hit = buttonAt(point);
     if (phase == engine::TouchPhase::Began)
         pressedButton = hit;
     if (phase == engine::TouchPhase::Ended && hit >= 0 && hit == pressedButton) {
@@ -81,7 +91,7 @@ bool HostSurface::touch(engine::TouchPhase phase, const engine::Vec2& point) {
     }
     if (phase == engine::TouchPhase::Ended || phase == engine::TouchPhase::Cancelled)
         pressedButton = -1;
-    return modal || hit >= 0 || (touchArea.size.width > 0 && toNodeSpace(touchArea).containsPoint(point));
+    return covers(point);
 }
 
 }  // namespace host

@@ -1,6 +1,7 @@
 #include <engine/Image.h>
 #include <engine/Renderer.h>
 #include <engine/Scene.h>
+#include <engine/SurfaceLayer.h>
 #include <engine/Texture2D.h>
 #include <engine/WebBrowser.h>
 #include <engine/WebView.h>
@@ -142,6 +143,17 @@ TEST_F(WebViewPageTest, ADrawnPageTakesTheTouchesAndTheWheelInsideTheViewOnly) {
     EXPECT_TRUE(WebView::scrollAt(engine::Vec2(150, 450), 0, 100));
     EXPECT_FALSE(WebView::scrollAt(engine::Vec2(50, 450), 0, 100));
     EXPECT_EQ(browser.page->scrolled, 100);
+
+    // A modal surface of the system over the page, a dialog, keeps the wheel from it.
+    struct Dialog : engine::SurfaceLayer::Surface {
+        const engine::Node* root() const override { return nullptr; }
+        bool touch(engine::TouchPhase, const engine::Vec2&) override { return true; }
+        bool covers(const engine::Vec2&) const override { return true; }
+    } dialog;
+    engine::SurfaceLayer::getInstance().add(&dialog);
+    EXPECT_FALSE(WebView::scrollAt(engine::Vec2(150, 450), 0, 100));
+    EXPECT_EQ(browser.page->scrolled, 100);
+    engine::SurfaceLayer::getInstance().remove(&dialog);
 
     view->setVisible(false);
     director()->handleTouch(engine::TouchPhase::Began, 0, engine::Vec2(150, 450));

@@ -236,6 +236,44 @@ TEST_F(MainSceneOffersTest, NoListenersCardDuringAFever) {
     EXPECT_EQ(game().pendingListenerItems.size(), 1u);
 }
 
+// The card's share opens the room's share over the card; closed, it leaves the in-feed advertisement
+// hidden while the card is still there.
+TEST_F(MainSceneOffersTest, TheCardsShareClosedBringsNoInFeedAdvertisementOverTheCard) {
+    MainScene* scene = enterRoom();
+    game().pendingListenerItems.push_back(listener());
+    ASSERT_TRUE(runUntil([&] { return scene->getPopupListener() != nullptr; }, 70));
+    advance(1);
+    tap(scene->getPopupListener()->findChild("//btn_00"));
+    PopupShare* share = scene->getPopupShare();
+    ASSERT_TRUE(runUntil([&] { return share->isVisible(); }, 30));
+    const int infeeds = host.countCalls("showImobileNative");
+    advance(0.6);
+    tap(share->getButton(PopupShare::kButtonClose));
+    advance(1);
+    ASSERT_NE(scene->getPopupListener(), nullptr);
+    EXPECT_EQ(host.countCalls("showImobileNative"), infeeds);
+
+    scene->closePopupListener();
+    advance(1);
+    EXPECT_EQ(host.countCalls("showImobileNative"), infeeds + 1);
+}
+
+// The card's share may take the day's fever while the card stays open: closed during that fever, the
+// card leaves the in-feed advertisement to the fever's end.
+TEST_F(MainSceneOffersTest, ACardClosedDuringAFeverBringsNoInFeedAdvertisement) {
+    MainScene* scene = enterRoom();
+    game().pendingListenerItems.push_back(listener());
+    ASSERT_TRUE(runUntil([&] { return scene->getPopupListener() != nullptr; }, 70));
+    game().feverRequested = 1;
+    advance(1.5);
+    ASSERT_TRUE(game().isFever);
+    const int infeeds = host.countCalls("showImobileNative");
+    scene->closePopupListener();
+    advance(1);
+    EXPECT_EQ(scene->getPopupListener(), nullptr);
+    EXPECT_EQ(host.countCalls("showImobileNative"), infeeds);
+}
+
 // Every tenth removal may show an interstitial, unless a story is due: whether one is due is asked
 // only then. At stage 2 no story is found for the part reached, and the question itself moves the
 // player's part on, which shows when it was asked.

@@ -31,6 +31,8 @@ public:
         virtual const Node* root() const = 0;
         // True when the touch is the surface's; the game never sees it then.
         virtual bool touch(TouchPhase phase, const Vec2& point) = 0;
+        // True where a touch would be the surface's: nothing under it there takes the wheel either.
+        virtual bool covers(const Vec2&) const { return false; }
         // Typed text and editing keys go to the top surface that takes them.
         virtual bool takesText() const { return false; }
         virtual void text(const std::string&) {}
@@ -43,6 +45,7 @@ public:
     void add(Surface* surface);
     void remove(Surface* surface);
     bool contains(const Surface* surface) const;
+    bool covers(const Vec2& point) const;
 
     std::vector<const Node*> roots() const;
     // False when no surface took it: the touch is the game's.

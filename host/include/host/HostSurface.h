@@ -37,6 +37,7 @@ public:
     const engine::Node* root() const override { return rootNode.get(); }
     // A modal surface takes every touch; others only those on their own area and buttons.
     bool touch(engine::TouchPhase phase, const engine::Vec2& point) override;
+    bool covers(const engine::Vec2& point) const override;
 
     static engine::Size screenSize();
 
@@ -58,6 +59,7 @@ private:
         std::function<void()> pressed;
     };
     engine::Rect toNodeSpace(const engine::Rect& fromTopLeft) const;
+    int buttonAt(const engine::Vec2& point) const;
     void place(engine::Node* node, const engine::Rect& rect);
 
     engine::RefPtr<engine::Node> rootNode;
