@@ -12,11 +12,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <engine/Json.h>
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -128,6 +131,27 @@ std::string playScript() {
     return script.str();
 }
 
+// The first character's stories after its first part, from the sample game's content.
+std::vector<std::string> laterStoriesOfTheFirstCharacter() {
+    std::ifstream in(std::string(SPARVO_CONTENT_DIR) + "/master/story.json");
+    picojson::value root;
+    std::vector<std::string> ids;
+    if (!engine::parseJson(root, in).empty())
+        return ids;
+    const picojson::value& table = root.get("tables").get("story");
+    std::vector<std::string> names;
+    for (const auto& column : table.get("columns").get<picojson::array>())
+        names.push_back(column.get<picojson::array>()[0].to_str());
+    for (const auto& row : table.get("rows").get<picojson::array>()) {
+        std::map<std::string, std::string> named;
+        for (size_t i = 0; i < names.size(); ++i)
+            named[names[i]] = row.get<picojson::array>()[i].to_str();
+        if (named["charaId"] == "1" && named["part"] != "0" && named["part"] != "1")
+            ids.push_back(named["storyId"]);
+    }
+    return ids;
+}
+
 }  // namespace
 
 int main() {
@@ -146,12 +170,11 @@ int main() {
                 .status == 0 &&
         run({db, "--data", data, "set", "player", "1", "stageId=3", "tutorialPhase=6", "part=1"}).status == 0;
     // The first character's stories of parts 2 to 4.
-    for (const char* story : {"6", "9", "12"}) {
+    const std::vector<std::string> stories = laterStoriesOfTheFirstCharacter();
+    ready = ready && stories.size() == 3;
+    for (const std::string& story : stories)
         ready =
-            ready &&
-            run({db, "--data", data, "set", "playerStory", story, std::string("storyId=") + story}).status ==
-                0;
-    }
+            ready && run({db, "--data", data, "set", "playerStory", story, "storyId=" + story}).status == 0;
     const Run played =
         ready ? run({play, "--headless", "--data", data, "--start", kStart, "--script", folder + "room.play"})
               : Run{};

@@ -103,19 +103,22 @@ std::string Runner::demoScript(bool virtualClock) {
         "until scene logo within 5s\n"
         "screenshot boot.png\n"
         "until scene main within 60s\n"
-        "until visible garbage_3 within 40s\n"
+        "until visible garbage_1 within 5m\n"
         "screenshot room.png\n"
         "# A spell away, and back: items have piled up meanwhile.\n";
     script += virtualClock ? "away 2h\n" : "background\nwait 1s\nforeground\n";
+    script += "wait 3s\nscreenshot back.png\n";
+    // Only the virtual clock's spell away is long enough for a pile to tap through.
+    script += virtualClock
+                  ? "# Taps send the character to the items, one after the other; each earns points.\n"
+                    "tap garbage_1\n"
+                    "wait 1s\n"
+                    "tap garbage_2\n"
+                    "wait 1s\n"
+                    "tap garbage_3\n"
+                  : "# A tap sends the character to the item; it earns points.\n"
+                    "tap garbage_1\n";
     script +=
-        "wait 3s\n"
-        "screenshot back.png\n"
-        "# Taps send the character to the items, one after the other; each earns points.\n"
-        "tap garbage_1\n"
-        "wait 1s\n"
-        "tap garbage_2\n"
-        "wait 1s\n"
-        "tap garbage_3\n"
         "wait 4s\n"
         "screenshot tending.png\n"
         "wait 20s\n"

@@ -12,6 +12,7 @@ struct ScriptCommand {
         UntilScene,
         UntilVisible,
         Tap,
+        Read,
         Touch,
         Background,
         Foreground,

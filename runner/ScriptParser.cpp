@@ -156,11 +156,10 @@ std::optional<ScriptCommand> ScriptParser::parseLine(const std::vector<std::stri
         // The text itself, spaces kept, is taken from the line as written.
         command.kind = Kind::Type;
     } else {
-        static constexpr std::pair<const char*, Kind> kBare[] = {{"background", Kind::Background},
-                                                                 {"foreground", Kind::Foreground},
-                                                                 {"nodes", Kind::Nodes},
-                                                                 {"state", Kind::State},
-                                                                 {"quit", Kind::Quit}};
+        static constexpr std::pair<const char*, Kind> kBare[] = {
+            {"background", Kind::Background}, {"foreground", Kind::Foreground},
+            {"nodes", Kind::Nodes},           {"read", Kind::Read},
+            {"state", Kind::State},           {"quit", Kind::Quit}};
         for (const auto& [name, kind] : kBare) {
             if (verb != name)
                 continue;

@@ -86,6 +86,8 @@ std::string ScriptRunner::execute(const ScriptCommand& command) {
             return untilVisible(command);
         case Kind::Tap:
             return tap(command.target);
+        case Kind::Read:
+            return readTalk();
         case Kind::Touch:
             return touchAt(command.point);
         case Kind::Background:
@@ -184,6 +186,33 @@ std::string ScriptRunner::waitForTalkTap(const engine::Node* node) {
     if (const std::string why = untilTrue(ready, kTalkTapSeconds, "the line takes no tap"); !why.empty())
         return why;
     return talk->isFinished() || !talk->isRunning() ? "the talk has ended; its box takes no more taps" : "";
+}
+
+std::string ScriptRunner::readTalk() {
+    engine::RefPtr<TalkScene> talk(dynamic_cast<TalkScene*>(SceneKell::getRunningSceneKell()));
+    if (!talk || !talk->getTalkBox())
+        return "no talk scene is running";
+    // Both talk scenes ask their questions on the answer popups.
+    const auto asking = [] {
+        const engine::Node* answer = SceneNodes::find("btn_Q1_node_1");
+        return answer && SceneNodes::isShown(answer);
+    };
+    const auto over = [&] { return talk->isFinished() || !talk->isRunning() || asking(); };
+    while (!over()) {
+        const auto ready = [&] { return talk->isTapAccepted() || over(); };
+        if (const std::string why = untilTrue(ready, kTalkTapSeconds, "the line takes no tap"); !why.empty())
+            return why;
+        if (over())
+            break;
+        if (const std::string why = touchAt(SceneNodes::centre(talk->getTalkBox())); !why.empty())
+            return why;
+        // The tap is taken on the next frame.
+        if (const std::string why =
+                fromLoop(game.loop.runUntil([&] { return !talk->isTapAccepted(); }, 1), "");
+            !why.empty())
+            return why;
+    }
+    return "";
 }
 
 std::string ScriptRunner::touchAt(const engine::Vec2& point) {

@@ -57,6 +57,8 @@ private:
     // On a talk scene's box, a tap waits until the line takes it; empty when it does, or when the
     // node is no talk box.
     std::string waitForTalkTap(const engine::Node* node);
+    // Taps a talk scene's box line after line until its script ends or asks a question.
+    std::string readTalk();
     std::string touchAt(const engine::Vec2& point);
     std::string background();
     std::string foreground();

@@ -324,14 +324,14 @@ void Simulation::playQuiz(SparvoChanceScene& scene) {
         }
         const engine::Node* firstAnswer = SceneNodes::find("btn_Q1_node_1");
         const bool choicesShown = firstAnswer && SceneNodes::isShown(firstAnswer);
-        const int offered = std::max(2, static_cast<int>(quiz->getOfferedChoices().size()));
+        const int offered = std::max(1, static_cast<int>(quiz->getOfferedChoices().size()));
         const engine::Node* close =
             quiz->getTalkBox() ? quiz->getTalkBox()->findChild("//btn_challenge_2") : nullptr;
         if (choicesShown && !answered) {
             const std::string& correct = quiz->getTalk().correctAnswer;
             const int right = correct.empty() ? 0 : std::clamp(correct[0] - 'A', 0, offered - 1);
             int chosen = right;
-            if (!chance(profile.quizRightShare)) {
+            if (offered > 1 && !chance(profile.quizRightShare)) {
                 chosen = std::uniform_int_distribution<int>(0, offered - 2)(random);
                 if (chosen >= right)
                     ++chosen;

@@ -638,6 +638,8 @@ void GameData::getNextItemEntity(const std::vector<ItemEntity>& list, ItemEntity
             return item.baseRate * listenerShare / listenerSum;
         return ownSum > 0 ? item.baseRate * (100.0 - listenerShare) / ownSum : 0.0;
     };
+    // Shares such as 100 / 12 sum to a hair under 100: r = 100 must still reach the last item.
+    constexpr double kRoundingSlack = 1e-9;
     double rest = BKUtils::RandomUtil::drawPercent();
     for (const auto& item : list) {
         const double weight = weightOf(item);
@@ -645,7 +647,7 @@ void GameData::getNextItemEntity(const std::vector<ItemEntity>& list, ItemEntity
         if (!(weight > 0))
             continue;
         rest -= weight;
-        if (rest > 0)
+        if (rest > kRoundingSlack)
             continue;
         if (item.itemId > 0)
             getItemEntityById(item.itemId, out);

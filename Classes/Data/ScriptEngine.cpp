@@ -51,11 +51,6 @@ void ScriptEngine::onPressedNextButton() {
         proceedTo(next);
         return;
     }
-    // A question with a single answer has nothing to ask: take that answer at once.
-    if (choices.size() == 1) {
-        proceedTo(next + "." + kChoiceSuffix[0]);
-        return;
-    }
     ignore = true;
     const unsigned long serial = ++choiceSerial;
     const size_t count = choices.size();

@@ -136,8 +136,13 @@ void PopupShareAlert::fitToScreen() {
 void PopupShareAlert::showPreview() {
     engine::Node* placeholder = panelChild("alert_screenshot");
     engine::Texture2D* texture = BKUtils::CapturedImage::reloadTexture(imagePath);
-    if (!placeholder || !texture)
+    if (!placeholder)
         return;
+    if (!texture) {
+        if (auto* image = dynamic_cast<engine::ImageView*>(placeholder))
+            image->loadTexture(kPreviewPlaceholder);
+        return;
+    }
     engine::Sprite* preview = engine::Sprite::createWithTexture(texture);
     preview->setName(kPreviewName);
     preview->setPosition(placeholder->getPosition());

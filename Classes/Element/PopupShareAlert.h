@@ -20,6 +20,8 @@ public:
 
     static constexpr const char* kFile = "common_share_alert.csb";
     static constexpr const char* kPreviewName = "screenShotPreview";
+    // Shown in the preview's place only when the capture cannot be read.
+    static constexpr const char* kPreviewPlaceholder = "bg_room_02.png";
     static constexpr const char* kTextFieldPlaceholder = "タップしてテキストを入力...";
 
     ENGINE_CREATE_FUNC(PopupShareAlert)

@@ -36,6 +36,9 @@ void PopupStoryChoices::setContent(const TalkDetailDTO& line) {
         engine::Widget* button = getButton(answerKeys[index]);
         if (auto* text = button ? button->getChildByName<engine::Text*>("Text_Q") : nullptr)
             text->setString(choices[index]);
+        // A question of a single answer asks it alone.
+        if (engine::Node* answer = answerNode(static_cast<int>(index)))
+            answer->setVisible(!choices[index].empty() && choices[index] != "0");
     }
 }
 

@@ -98,8 +98,7 @@ const TalkDetailDTO* SparvoChanceScene::findLine(const std::string& id) const {
 }
 
 void SparvoChanceScene::onProceedScript(const TalkDetailDTO& line) {
-    // The answer is the branch the script took, also when a question with one answer took it by
-    // itself without asking.
+    // The answer is the branch the script took.
     const std::string& id = getCurrentRouteId();
     const size_t dot = id.rfind('.');
     if (dot != std::string::npos && id.size() == dot + 2) {
@@ -117,9 +116,7 @@ void SparvoChanceScene::onProceedScript(const TalkDetailDTO& line) {
 void SparvoChanceScene::onChoicesAppeared(TalkDetailDTO& line, std::vector<std::string> choices,
                                           std::function<void(int)> decide) {
     SoundManager::getInstance()->playSE(kChoicesSound);
-    // The script engine asks only with two or three choices.
-    PopupStoryChoices* popup = choices.size() == 2 ? static_cast<PopupStoryChoices*>(twoChoices)
-                                                   : static_cast<PopupStoryChoices*>(threeChoices);
+    PopupStoryChoices* popup = choicesPopupFor(choices.size());
     if (popup) {
         popup->setContent(line);
         popup->show([] {},
@@ -131,6 +128,12 @@ void SparvoChanceScene::onChoicesAppeared(TalkDetailDTO& line, std::vector<std::
         offeredChoices = std::move(choices);
     }
     questionLine = line;
+}
+
+PopupStoryChoices* SparvoChanceScene::choicesPopupFor(size_t answers) const {
+    if (answers == 1 || answers == 2)
+        return twoChoices;
+    return answers == 3 ? threeChoices : nullptr;
 }
 
 std::vector<std::string> SparvoChanceScene::getOfferedChoices() const {

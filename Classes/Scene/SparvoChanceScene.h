@@ -8,6 +8,7 @@
 #include "DataModel/DAO/TalkEntity.h"
 #include "Scene/TalkScene.h"
 
+class PopupStoryChoices;
 class PopupStoryThreeChoices;
 class PopupStoryTwoChoices;
 
@@ -57,8 +58,8 @@ public:
 
 protected:
     void doOwnTextBoxAnimation(const TalkDetailDTO& line, std::function<void()> done) override;
-    PopupStoryTwoChoices* getTwoChoicesPopup() const { return twoChoices; }
-    PopupStoryThreeChoices* getThreeChoicesPopup() const { return threeChoices; }
+    // The popup that asks this many answers: the two-answer one also asks a single answer.
+    PopupStoryChoices* choicesPopupFor(size_t answers) const;
     void setSelectedIndex(int index) { selectedIndex = index; }
     void offerChoices(std::vector<std::string> choices) { offeredChoices = std::move(choices); }
 

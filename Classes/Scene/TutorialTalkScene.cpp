@@ -5,8 +5,7 @@
 #include "Data/GameData.h"
 #include "Data/WordData.h"
 #include "Element/BaseNode.h"
-#include "Element/PopupStoryThreeChoices.h"
-#include "Element/PopupStoryTwoChoices.h"
+#include "Element/PopupStoryChoices.h"
 #include "Element/PopupTutorial.h"
 #include "Scene/MainScene.h"
 #include "Scene/SceneFactory.h"
@@ -53,9 +52,7 @@ void TutorialTalkScene::onChoicesAppeared(TalkDetailDTO& line, std::vector<std::
                                           std::function<void(int)> decide) {
     engine::logDebug("[%s]", __PRETTY_FUNCTION__);
     ScriptEngine::onChoicesAppeared(line, choices, decide);
-    PopupStoryChoices* popup = choices.size() == 2   ? static_cast<PopupStoryChoices*>(getTwoChoicesPopup())
-                               : choices.size() == 3 ? static_cast<PopupStoryChoices*>(getThreeChoicesPopup())
-                                                     : nullptr;
+    PopupStoryChoices* popup = choicesPopupFor(choices.size());
     if (!popup)
         return;
     popup->setTutorialMode(getCorrectIndex());

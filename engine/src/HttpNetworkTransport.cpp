@@ -1,31 +1,31 @@
 #include "engine/HttpNetworkTransport.h"
 
-#include <curl/curl.h>
+#include <httplib.h>
 
 #include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <regex>
+#include <string>
 #include <thread>
+#include <utility>
 
 namespace engine {
 namespace {
 
-size_t appendBody(char* data, size_t size, size_t count, void* body) {
-    static_cast<std::vector<char>*>(body)->insert(static_cast<std::vector<char>*>(body)->end(), data,
-                                                  data + size * count);
-    return size * count;
+// The origin ("https://host:port") and the path of an http or https address; nothing for others.
+std::optional<std::pair<std::string, std::string>> splitUrl(const std::string& url) {
+    static const std::regex address(R"(^(https?://[^/?#]+)([/?].*)?$)", std::regex::icase);
+    std::smatch parts;
+    if (!std::regex_match(url, parts, address))
+        return std::nullopt;
+    std::string path = parts[2].str();
+    if (path.empty() || path[0] != '/')
+        path.insert(0, "/");
+    return std::make_pair(parts[1].str(), path);
 }
-
-struct EasyHandle {
-    CURL* handle = curl_easy_init();
-    ~EasyHandle() { curl_easy_cleanup(handle); }
-};
-
-struct MultiHandle {
-    CURLM* handle = curl_multi_init();
-    ~MultiHandle() { curl_multi_cleanup(handle); }
-};
 
 }  // namespace
 
@@ -41,27 +41,24 @@ struct HttpNetworkTransport::Worker {
     std::deque<Job> queue;
     bool busy = false;
     bool stopping = false;
-    MultiHandle multi;
+    httplib::Client* current = nullptr;  // the transfer under way, which destruction stops
     std::thread thread;
 
     void run();
     HttpTransferResult fetch(const HttpTransfer& transfer);
 };
 
-HttpNetworkTransport::HttpNetworkTransport() : _worker(std::make_unique<Worker>()) {
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+HttpNetworkTransport::HttpNetworkTransport() : _worker(std::make_unique<Worker>()) {}
 
 HttpNetworkTransport::~HttpNetworkTransport() {
     {
         std::lock_guard lock(_worker->mutex);
         _worker->stopping = true;
         _worker->queue.clear();
+        if (_worker->current)
+            _worker->current->stop();
     }
     _worker->wake.notify_all();
-    if (_worker->multi.handle)
-        curl_multi_wakeup(_worker->multi.handle);
     if (_worker->thread.joinable())
         _worker->thread.join();
 }
@@ -103,51 +100,38 @@ void HttpNetworkTransport::Worker::run() {
 
 HttpTransferResult HttpNetworkTransport::Worker::fetch(const HttpTransfer& transfer) {
     HttpTransferResult result;
-    EasyHandle easy;
-    if (!easy.handle || !multi.handle) {
+    const auto address = splitUrl(transfer.url);
+    if (!address) {
+        result.error = "unsupported address: " + transfer.url;
+        return result;
+    }
+    httplib::Client client(address->first);
+    if (!client.is_valid()) {
         result.error = "cannot create a transfer";
         return result;
     }
-    char errorBuffer[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(easy.handle, CURLOPT_URL, transfer.url.c_str());
-    curl_easy_setopt(easy.handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy.handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy.handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(transfer.connectTimeoutSeconds));
-    curl_easy_setopt(easy.handle, CURLOPT_TIMEOUT, static_cast<long>(transfer.readTimeoutSeconds));
-    curl_easy_setopt(easy.handle, CURLOPT_WRITEFUNCTION, &appendBody);
-    curl_easy_setopt(easy.handle, CURLOPT_WRITEDATA, &result.body);
-    curl_easy_setopt(easy.handle, CURLOPT_ERRORBUFFER, errorBuffer);
-
-    curl_multi_add_handle(multi.handle, easy.handle);
-    CURLcode code = CURLE_ABORTED_BY_CALLBACK;
-    bool finished = false;
-    while (!finished) {
-        {
-            std::lock_guard lock(mutex);
-            if (stopping)
-                break;
+    client.set_connection_timeout(transfer.connectTimeoutSeconds);
+    client.set_read_timeout(transfer.readTimeoutSeconds);
+    client.set_write_timeout(transfer.readTimeoutSeconds);
+    {
+        std::lock_guard lock(mutex);
+        if (stopping) {
+            result.error = "stopped";
+            return result;
         }
-        int running = 0;
-        if (curl_multi_perform(multi.handle, &running) != CURLM_OK)
-            break;
-        int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi.handle, &left)) {
-            if (message->msg == CURLMSG_DONE && message->easy_handle == easy.handle) {
-                code = message->data.result;
-                finished = true;
-            }
-        }
-        if (!finished)
-            curl_multi_poll(multi.handle, nullptr, 0, 1000, nullptr);
+        current = &client;
     }
-    curl_multi_remove_handle(multi.handle, easy.handle);
-
-    result.completed = finished && code == CURLE_OK;
+    httplib::Result answer = client.Get(address->second);
+    {
+        std::lock_guard lock(mutex);
+        current = nullptr;
+    }
+    result.completed = static_cast<bool>(answer);
     if (result.completed) {
-        curl_easy_getinfo(easy.handle, CURLINFO_RESPONSE_CODE, &result.status);
+        result.status = answer->status;
+        result.body.assign(answer->body.begin(), answer->body.end());
     } else {
-        result.body.clear();
-        result.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+        result.error = httplib::to_string(answer.error());
     }
     return result;
 }

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "Data/GameData.h"
+#include "DataModel/DAO/CharaDAO.h"
 #include "DataModel/DAO/DatabaseKey.h"
 #include "DataModel/DAO/Player/PlayerCharaDAO.h"
 #include "DataModel/DAO/SqliteConnection.h"
@@ -231,12 +232,15 @@ INSTANTIATE_TEST_SUITE_P(Downloads, FailingTalkTest,
                                                            0, false}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The sample game's gauges fill at 300, 800 and 1500 points: 300, 500 and 700 within each of
-// its three characters.
+// A gauge as the sample game's characters fill it: the span between the previous character's
+// count and its own.
+enum class Gauge { kEmpty, kOneShortOfFull, kFull };
+constexpr int kLastChara = -1;
+
 struct HandOver {
     const char* name;
-    int stageId, charaId;
-    int64_t carePoint;
+    int stageId, charaId;  // kLastChara: the sample game's last
+    Gauge gauge;
     SceneKell::kSceneType scene;
     int charaIdAfter;
     bool gameCleared;
@@ -248,11 +252,20 @@ class HandOverTest : public LogoSceneTest, public ::testing::WithParamInterface<
 TEST_P(HandOverTest, TheStageChoosesTheSceneAndAFullGaugeMovesOn) {
     const HandOver& c = GetParam();
     boot();
+    std::map<int, int64_t> unlockCounts;
+    for (const CharaEntity& chara : CharaDAO::getInstance()->getAllEntityDataList())
+        unlockCounts[chara.charaId] = chara.unlockCounts;
+    ASSERT_FALSE(unlockCounts.empty());
+    const auto charaOf = [&](int id) { return id == kLastChara ? unlockCounts.rbegin()->first : id; };
+    const int charaId = charaOf(c.charaId), charaIdAfter = charaOf(c.charaIdAfter);
+    const int64_t span =
+        unlockCounts[charaId] - (unlockCounts.count(charaId - 1) ? unlockCounts[charaId - 1] : 0);
+    const int64_t carePoint = c.gauge == Gauge::kEmpty ? 0 : c.gauge == Gauge::kFull ? span : span - 1;
     GameData* gameData = GameData::getInstance();
     PlayerEntity player = gameData->getPlayerInfo();
     player.stageId = c.stageId;
-    player.charaId = c.charaId;
-    player.carePoint = c.carePoint;
+    player.charaId = charaId;
+    player.carePoint = carePoint;
     player.totalCarePoint = 1234;
     gameData->setPlayerInfo(player);
     gameData->updatePlayerInfo();
@@ -261,16 +274,16 @@ TEST_P(HandOverTest, TheStageChoosesTheSceneAndAFullGaugeMovesOn) {
     boot();
     EXPECT_EQ(runningType(), c.scene);
     gameData = GameData::getInstance();
-    EXPECT_EQ(gameData->getPlayerInfo().charaId, c.charaIdAfter);
+    EXPECT_EQ(gameData->getPlayerInfo().charaId, charaIdAfter);
     EXPECT_EQ(gameData->gameCleared, c.gameCleared);
     // Both rooms take the curtain down as they enter; the opening has none to take down.
     EXPECT_EQ(gameData->returnWithCurtain, c.scene == SceneKell::kScenePrologue);
-    const bool movedOn = c.charaIdAfter != c.charaId;
-    EXPECT_EQ(gameData->getPlayerInfo().carePoint, movedOn ? 0 : c.carePoint);
+    const bool movedOn = charaIdAfter != charaId;
+    EXPECT_EQ(gameData->getPlayerInfo().carePoint, movedOn ? 0 : carePoint);
     const auto reached = PlayerCharaDAO::getInstance()->getAllEntityDataList();
     ASSERT_EQ(reached.size(), movedOn ? 2u : 1u);
     if (movedOn) {
-        EXPECT_EQ(reached.back().charaId, c.charaIdAfter);
+        EXPECT_EQ(reached.back().charaId, charaIdAfter);
         EXPECT_EQ(reached.back().fanCount, 1234);
     }
 }
@@ -278,14 +291,17 @@ TEST_P(HandOverTest, TheStageChoosesTheSceneAndAFullGaugeMovesOn) {
 INSTANTIATE_TEST_SUITE_P(
     PlayerRows, HandOverTest,
     ::testing::Values(
-        HandOver{"StageOneOpensThePrologue", 1, 1, 0, SceneKell::kScenePrologue, 1, false},
-        HandOver{"StageTwoOpensTheTutorialRoom", 2, 1, 0, SceneKell::kSceneTutorialMain, 1, false},
-        HandOver{"StageThreeOpensTheRoom", 3, 1, 0, SceneKell::kSceneMain, 1, false},
-        HandOver{"ALaterStageOpensTheRoom", 7, 1, 0, SceneKell::kSceneMain, 1, false},
-        HandOver{"AFullGaugeMovesOnToTheNextCharacter", 3, 1, 300, SceneKell::kSceneMain, 2, false},
-        HandOver{"AGaugeShortOfFullStays", 3, 1, 299, SceneKell::kSceneMain, 1, false},
-        HandOver{"AFullGaugeInTheTutorialRoomMovesOnToo", 2, 2, 500, SceneKell::kSceneTutorialMain, 3, false},
-        HandOver{"TheLastCharacterWithAFullGaugeIsCleared", 3, 3, 700, SceneKell::kSceneMain, 3, true}),
+        HandOver{"StageOneOpensThePrologue", 1, 1, Gauge::kEmpty, SceneKell::kScenePrologue, 1, false},
+        HandOver{"StageTwoOpensTheTutorialRoom", 2, 1, Gauge::kEmpty, SceneKell::kSceneTutorialMain, 1,
+                 false},
+        HandOver{"StageThreeOpensTheRoom", 3, 1, Gauge::kEmpty, SceneKell::kSceneMain, 1, false},
+        HandOver{"ALaterStageOpensTheRoom", 7, 1, Gauge::kEmpty, SceneKell::kSceneMain, 1, false},
+        HandOver{"AFullGaugeMovesOnToTheNextCharacter", 3, 1, Gauge::kFull, SceneKell::kSceneMain, 2, false},
+        HandOver{"AGaugeShortOfFullStays", 3, 1, Gauge::kOneShortOfFull, SceneKell::kSceneMain, 1, false},
+        HandOver{"AFullGaugeInTheTutorialRoomMovesOnToo", 2, 2, Gauge::kFull, SceneKell::kSceneTutorialMain,
+                 3, false},
+        HandOver{"TheLastCharacterWithAFullGaugeIsCleared", 3, kLastChara, Gauge::kFull,
+                 SceneKell::kSceneMain, kLastChara, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LogoSceneTest, AFirstLaunchWithoutTheServerShowsTheFallbackMessageAndWaits) {

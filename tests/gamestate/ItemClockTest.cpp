@@ -205,6 +205,13 @@ TEST_F(ItemClockTest, TheEndsOfTheDrawNeverReachAnItemWithoutWeight) {
          100,
          -1},
         {"every rate 0", {candidate(1, 0), candidate(5, 0, "E")}, 0, -1},
+        {"r = 100 reaches the last of twelve equal shares that round below 100",
+         [] {
+             std::vector<ItemEntity> twelve(11, candidate(1, 1));
+             twelve.push_back(candidate(2, 1));
+             return twelve;
+         }(),
+         100, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

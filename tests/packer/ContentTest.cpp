@@ -99,7 +99,7 @@ TEST_F(ContentTest, EveryCharacterHasItsItemSpanStoriesAndLines) {
     }
 }
 
-TEST_F(ContentTest, EveryQuizAsksTwoOrThreeAnswersAndRewardsTheRightOne) {
+TEST_F(ContentTest, EveryQuizAsksOneToThreeAnswersAndRewardsTheRightOne) {
     ASSERT_TRUE(packages);
     const auto script = lines("talk_detail");
     std::map<int, std::set<int>> answerCountsByChara;
@@ -109,7 +109,7 @@ TEST_F(ContentTest, EveryQuizAsksTwoOrThreeAnswersAndRewardsTheRightOne) {
         SCOPED_TRACE(route);
         ASSERT_TRUE(script.count(route) && script.count(route + ".1"));
         const int choices = choiceCount(script.at(route + ".1"));
-        EXPECT_TRUE(choices == 2 || choices == 3);
+        EXPECT_TRUE(choices >= 1 && choices <= 3);
         for (int i = 0; i < choices; ++i)
             EXPECT_TRUE(script.count(route + ".1." + std::string(1, "ABC"[i])));
         const Row* end = chainEnd(script, route + ".1." + text(talk, "correctAnswer"));
@@ -122,8 +122,9 @@ TEST_F(ContentTest, EveryQuizAsksTwoOrThreeAnswersAndRewardsTheRightOne) {
     }
     EXPECT_TRUE(tutorialQuiz);
     for (const auto& chara : rows("chara")) {
-        EXPECT_EQ(answerCountsByChara[number(chara, "charaId")], (std::set<int>{2, 3}))
-            << number(chara, "charaId");
+        // Every character asks both two and three answers; a few talks ask a single one.
+        const std::set<int>& counts = answerCountsByChara[number(chara, "charaId")];
+        EXPECT_TRUE(counts.count(2) && counts.count(3)) << number(chara, "charaId");
     }
 }
 

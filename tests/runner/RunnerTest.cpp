@@ -189,7 +189,8 @@ TEST_F(RunnerTest, WithoutAScriptTheDemoPlaysInANewFolderAndEndsByItself) {
     EXPECT_NE(said.find("packages imported: 6; scene reached: main; errors logged: 0"), std::string::npos)
         << said;
     EXPECT_NE(said.find("] tap garbage_3\n"), std::string::npos) << said;
-    EXPECT_NE(said.find("device clock at 2027-01-01T02:00:5"), std::string::npos) << said;
+    // Two hours away and the first item's wait, both on the virtual clock.
+    EXPECT_NE(said.find("device clock at 2027-01-01T02:0"), std::string::npos) << said;
     // Two scene changes and the script's five screenshots.
     EXPECT_NE(said.find("sparvo-play: 7 screenshots written to " + folder + "screenshots\n"),
               std::string::npos)

@@ -34,7 +34,7 @@ TEST(ScriptParserTest, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
         "video cancel\n"
         "answer review 2\nanswer share 1\n"
         "answer message\nanswer video\nanswer interstitial\ntype  hello,  world \n"
-        "screenshot room.png\nnodes\nstate\nquit\n",
+        "screenshot room.png\nnodes\nstate\nread\nquit\n",
         error);
     ASSERT_TRUE(commands) << error;
     const std::vector<Kind> kinds = {
@@ -43,7 +43,7 @@ TEST(ScriptParserTest, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
         Kind::Foreground,   Kind::Away,          Kind::Video,      Kind::AnswerReview,
         Kind::AnswerShare,  Kind::AnswerMessage, Kind::CloseVideo, Kind::CloseInterstitial,
         Kind::Type,         Kind::Screenshot,    Kind::Nodes,      Kind::State,
-        Kind::Quit};
+        Kind::Read,         Kind::Quit};
     ASSERT_EQ(commands->size(), kinds.size());
     for (size_t i = 0; i < kinds.size(); ++i)
         EXPECT_EQ((*commands)[i].kind, kinds[i]) << i;

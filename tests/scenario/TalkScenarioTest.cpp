@@ -7,8 +7,8 @@ namespace {
 
 class TalkScenarioTest : public ScenarioFixture {};
 
-// The sample game's first character: its gauge span, its second part's story (6, three lines with
-// a title card), the listener 101 whose quiz talk is route 901 with the right answer A.
+// The sample game's first character: its gauge span, its second part's story, the listener 101
+// whose quiz talk is route 901 with the right answer A.
 TEST_F(TalkScenarioTest, TheRoomOpensTheNextStoryAndAQuizAnsweredRightPaysItsPoints) {
     const double span = contentRows("setting", "chara").at(0).at("unlockCounts").get<double>();
     double quizPercent = 0;
@@ -17,6 +17,11 @@ TEST_F(TalkScenarioTest, TheRoomOpensTheNextStoryAndAQuizAnsweredRightPaysItsPoi
             quizPercent = talk.at("earnedCount").get<double>();
     }
     ASSERT_GT(quizPercent, 0);
+    double secondStory = 0;
+    for (const auto& story : contentRows("story", "story")) {
+        if (story.at("charaId").get<double>() == 1 && story.at("part").get<double>() == 2)
+            secondStory = story.at("storyId").get<double>();
+    }
     const double threshold = std::ceil(span * 33 / 100);
     ASSERT_NO_FATAL_FAILURE(setUpPlayer(
         "carePoint=" + std::to_string(static_cast<int>(threshold)) +
@@ -32,7 +37,7 @@ TEST_F(TalkScenarioTest, TheRoomOpensTheNextStoryAndAQuizAnsweredRightPaysItsPoi
     EXPECT_EQ(number(lines[0], {"roomScene", "gaugePart"}), 2);
     EXPECT_EQ(number(lines[0], {"roomScene", "part"}), 1);
     EXPECT_EQ(lines[1].get("scene").to_str(), "story");
-    EXPECT_EQ(number(lines[1], {"talk", "storyId"}), 6);
+    EXPECT_EQ(number(lines[1], {"talk", "storyId"}), secondStory);
 
     // Back in the room the gauge shows the part the story opened.
     EXPECT_EQ(lines[2].get("scene").to_str(), "main");

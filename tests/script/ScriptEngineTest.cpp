@@ -65,10 +65,13 @@ TEST_F(ScriptEngineTest, ThreeWayChoiceAndChoicesAreAPrefixOfABC) {
     EXPECT_EQ(script.getCurrentRouteId(), "5.1.C");
 }
 
-TEST_F(ScriptEngineTest, ASingleAnswerQuestionIsTakenAtOnceInsteadOfStalling) {
+TEST_F(ScriptEngineTest, ASingleAnswerQuestionIsAskedLikeAnyOther) {
     script.startScript("7", {line("7"), line("7.1", "only"), line("7.1.A")});
     script.onPressedNextButton();
-    EXPECT_EQ(script.events, (std::vector<std::string>{"show 7", "show 7.1.A"}));
+    EXPECT_EQ(script.events, (std::vector<std::string>{"show 7", "choices 7.1 x1"}));
+    ASSERT_TRUE(script.pendingDecide);
+    script.pendingDecide(0);
+    EXPECT_EQ(script.events.back(), "show 7.1.A");
     script.onPressedNextButton();
     EXPECT_TRUE(script.isFinished());
 }

@@ -1,5 +1,6 @@
 #include <engine/Director.h>
 #include <engine/Sprite.h>
+#include <engine/Widget.h>
 
 #include "Data/WordData.h"
 #include "ShareFixture.h"
@@ -88,6 +89,8 @@ TEST_F(PopupShareAlertTest, ThePreviewTakesThePlaceholdersPlaceAboveTheSheet) {
     EXPECT_NEAR(preview->getBoundingBox().size.width, placeholder->getContentSize().width, 0.01);
     EXPECT_EQ(preview->getGlobalZOrder(), 20);
     EXPECT_EQ(sheet->getChildren().front()->getScale(), 1.0f);  // "bg" is 640 wide
+    // The room picture in its place is only loaded when there is no capture to show.
+    EXPECT_FALSE(dynamic_cast<engine::ImageView*>(placeholder)->getPicture().isLoaded());
 }
 
 // Cancelled while it opens: the host's field must not come up over the game afterwards.
@@ -112,7 +115,10 @@ TEST_F(PopupShareAlertTest, ASheetOfItsOwnSharesTheDefaultText) {
     sheet->show("/nowhere/screenshot.jpg", PopupShareAlert::kShareTypeTwitter);
     advance(1);
     EXPECT_TRUE(scripted.state.textField.visible);
-    EXPECT_TRUE(panelChild(sheet, "alert_screenshot")->isVisible());  // nothing to preview
+    auto* placeholder = dynamic_cast<engine::ImageView*>(panelChild(sheet, "alert_screenshot"));
+    EXPECT_TRUE(placeholder->isVisible());  // nothing to preview
+    EXPECT_TRUE(placeholder->getPicture().isLoaded());
+    EXPECT_EQ(placeholder->getContentSize().width, 188);
     EXPECT_EQ(PopupShareAlert::getShareText(0), defaultText());
     sheet->onPressedButtonSend();
     EXPECT_EQ(scripted.argsOf("onShareTwitter"),

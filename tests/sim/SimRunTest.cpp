@@ -1,5 +1,7 @@
+#include <engine/Json.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,7 +14,7 @@
 
 namespace {
 
-// The sample game played for two short visits a day: long enough for points and a story.
+// Two short visits a day: long enough for points and, on gauges a hundredth of the sample's, a story.
 constexpr const char* kShortDaily =
     R"({"daily": {"visitHours": [9, 20], "minutesPerVisit": 3, "tapsPerMinute": 30, "chancesPerVisit": 1,
                   "videoShare": 0, "sharesPerDay": 0}})";
@@ -22,10 +24,35 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(folder.empty());
         std::ofstream(folder + "short.json") << kShortDaily;
+        writeSmallGauges();
+    }
+    // The sample game with each character's gauge a hundredth of its points.
+    void writeSmallGauges() const {
+        namespace fs = std::filesystem;
+        fs::create_directories(folder + "content");
+        fs::copy(fs::path(SPARVO_CONTENT_DIR) / "master", folder + "content/master",
+                 fs::copy_options::recursive);
+        const std::string setting = folder + "content/master/setting.json";
+        picojson::value root;
+        ASSERT_TRUE(engine::parseJson(root, read(setting)).empty());
+        auto& chara =
+            root.get<picojson::object>()["tables"].get<picojson::object>()["chara"].get<picojson::object>();
+        const auto& columns = chara["columns"].get<picojson::array>();
+        size_t unlockCounts = 0;
+        while (unlockCounts < columns.size() &&
+               columns[unlockCounts].get<picojson::array>()[0].get<std::string>() != "unlockCounts")
+            ++unlockCounts;
+        ASSERT_LT(unlockCounts, columns.size());
+        for (auto& row : chara["rows"].get<picojson::array>()) {
+            picojson::value& count = row.get<picojson::array>()[unlockCounts];
+            count = picojson::value(std::floor(count.get<double>() / 100));
+        }
+        std::ofstream(setting) << root.serialize();
     }
     ToolRun simulate(const std::string& out, const std::string& seed) const {
         return ToolRun::of(std::string(SPARVO_SIM_PATH) + " --days 2 --profile daily --profiles " + folder +
-                           "short.json --seed " + seed + " --no-chart --out " + folder + out);
+                           "short.json --content " + folder + "content --seed " + seed +
+                           " --no-chart --out " + folder + out);
     }
     static std::string read(const std::string& path) {
         std::ifstream in(path);

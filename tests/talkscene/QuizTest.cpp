@@ -224,11 +224,19 @@ TEST_F(QuizTest, PointsThatCompleteAStoryPartLeadToTheStoryScene) {
     EXPECT_EQ(sceneAfterTheWhiteOut(scene), SceneKell::kSceneStory);
 }
 
-TEST_F(QuizTest, AQuestionWithOneAnswerTakesItAndStillJudgesIt) {
+TEST_F(QuizTest, AQuestionWithOneAnswerAsksItAloneOnTheTwoAnswerPopup) {
     SparvoChanceScene* scene = playQuiz("103");
     next();
+    PopupStoryChoices* popup = openPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getCsb()->getName(), "pop_SparvoChanse_Q1");
+    EXPECT_EQ(scene->getOfferedChoices(), (std::vector<std::string>{"これだけ"}));
+    EXPECT_TRUE(popup->findChild("//btn_Q1_node_1")->isVisible());
+    EXPECT_FALSE(popup->findChild("//btn_Q1_node_2")->isVisible());
+    advance(1.0);
+    tap(popup->findChild("//btn_Q1_node_1")->findChild("//btn_challenge_1"));
+    advance(0.5);
     EXPECT_EQ(scene->getCurrentRouteId(), "103.1.A");
-    EXPECT_EQ(openPopup(), nullptr);
     next();
     advance(1.0);
     EXPECT_EQ(game().getPlayerInfo().carePoint, 20);
@@ -239,7 +247,7 @@ TEST_F(QuizTest, AQuestionWithOneAnswerTakesItAndStillJudgesIt) {
 
 TEST_F(QuizTest, AQuestionWithOneAnswerThatIsWrongLeaves) {
     SparvoChanceScene* scene = playQuiz("104");
-    next();
+    answer(0);
     EXPECT_EQ(scene->getCurrentRouteId(), "104.1.A");
     next();
     EXPECT_TRUE(logged("正解！？: false"));

@@ -92,6 +92,27 @@ protected:
         return byId;
     }
 
+    // The save moved on between launches, as a season's days of play would: the player row's fields,
+    // and the room holding only the item given (none: the room as it was).
+    void moveOn(const std::string& fields, int itemInFront = 0) const {
+        std::string arguments = "set player 1 " + fields;
+        if (itemInFront) {
+            arguments += R"( 'mainSceneItems=[{"tag":"-1","type":"0","rId":"0","itemId":")" +
+                         std::to_string(itemInFront) + R"(","x":"320","y":"500","ZOrder":"0"}]')";
+        }
+        db(arguments);
+    }
+    void setGauge(double carePoint, int itemInFront = 0) const {
+        moveOn("carePoint=" + std::to_string(static_cast<long>(carePoint)), itemInFront);
+    }
+    int talkOfRoute(const std::string& routeId) const {
+        for (const auto& [id, talk] : game.talks) {
+            if (talk.routeId == routeId)
+                return id;
+        }
+        ADD_FAILURE() << "no talk of route " << routeId;
+        return -1;
+    }
     static double points(const picojson::value& state) { return number(state, {"player", "carePoint"}); }
     static std::string scene(const picojson::value& state) { return state.get("scene").to_str(); }
     static const picojson::array& items(const picojson::value& state) {
@@ -151,7 +172,7 @@ TEST_F(FirstWeekTest, ANewPlayersFirstWeekPlaysEveryScreenAndKeepsItsProgress) {
 
     // ---- Friday 1 January, 09:00: the first run, then the tutorial's fever in the room ----
     auto s = visit("1-morning", "2027-01-01T09:00:00+09:00", true);
-    ASSERT_EQ(s.size(), 11u) << lastOutput;
+    ASSERT_EQ(s.size(), 9u) << lastOutput;
     EXPECT_EQ(scene(s[0]), "story");
     EXPECT_EQ(number(s[0], {"talk", "storyId"}), game.storyOf(1, 1));
     EXPECT_EQ(scene(s[4]), "chance");
@@ -160,30 +181,46 @@ TEST_F(FirstWeekTest, ANewPlayersFirstWeekPlaysEveryScreenAndKeepsItsProgress) {
     EXPECT_EQ(number(s[6], {"player", "tutorialPhase"}), 6);
     EXPECT_EQ(points(s[6]), 9 * game.itemPoints(1, 1, false) + game.quizPoints(1, 1));
     EXPECT_LT(percent(points(s[6]), 1), 33);
-    // An item tended in the fever crosses a third of the gauge: the second story.
+    // Three items tended in the tutorial's fever, at twice their points.
     EXPECT_TRUE(flag(s[7], "isFever"));
-    EXPECT_EQ(scene(s[8]), "story");
-    EXPECT_EQ(number(s[8], {"talk", "storyId"}), game.storyOf(1, 2));
-    EXPECT_EQ(points(s[8]), points(s[7]) + game.itemPoints(itemNamed(s[7], "garbage_1"), 1, true));
-    EXPECT_GE(percent(points(s[8]), 1), 33);
-    // The speed-up video after it: a fever, and no video chance used.
-    EXPECT_EQ(scene(s[9]), "main");
-    EXPECT_EQ(number(s[9], {"player", "part"}), 2);
-    EXPECT_TRUE(flag(s[9], "isFever"));
-    EXPECT_EQ(number(s[9], {"player", "tvTotalCount"}), 1);
-    EXPECT_EQ(remaining(s[9], "video"), game.tvMax);
     int gone = 0;
-    EXPECT_EQ(points(s[10]), points(s[9]) + tended(s[9], s[10], true, &gone));
+    EXPECT_EQ(points(s[8]), points(s[7]) + tended(s[7], s[8], true, &gone));
     EXPECT_EQ(gone, 3);
-    EXPECT_LT(percent(points(s[10]), 1), 66);
-    EXPECT_EQ(watchedStories(), (std::set<int>{game.storyOf(1, 1), game.storyOf(1, 2)}));
-    EXPECT_EQ(savedPoints(), points(s[10]));
-    EXPECT_EQ(counts("playerItem", "itemId"), (std::map<int, int>{{1, 9 + 1 + 3}}));
+    EXPECT_LT(percent(points(s[8]), 1), 33);
+    EXPECT_EQ(watchedStories(), (std::set<int>{game.storyOf(1, 1)}));
+    EXPECT_EQ(savedPoints(), points(s[8]));
+    EXPECT_EQ(counts("playerItem", "itemId"), (std::map<int, int>{{1, 9 + 3}}));
     EXPECT_EQ(counts("playerTalk", "id"), (std::map<int, int>{{1, 1}}));
-    const double morningPoints = points(s[10]);
+
+    // ---- Friday 10:00, a new launch: the gauge a point short of the second story, which an item
+    // tended opens; the speed-up video after it ----
+    const double secondPart = std::ceil(game.span(1) * 33 / 100);
+    setGauge(secondPart - 1, 1);
+    s = visit("2-late-morning", "2027-01-01T10:00:00+09:00");
+    ASSERT_EQ(s.size(), 4u) << lastOutput;
+    EXPECT_EQ(scene(s[0]), "main");
+    EXPECT_EQ(points(s[0]), secondPart - 1);
+    EXPECT_EQ(itemNamed(s[0], "garbage_1"), 1);
+    EXPECT_EQ(scene(s[1]), "story");
+    EXPECT_EQ(number(s[1], {"talk", "storyId"}), game.storyOf(1, 2));
+    EXPECT_EQ(points(s[1]), points(s[0]) + game.itemPoints(1, 1, false));
+    EXPECT_GE(percent(points(s[1]), 1), 33);
+    // The speed-up video after it: a fever, and no video chance used.
+    EXPECT_EQ(scene(s[2]), "main");
+    EXPECT_EQ(number(s[2], {"player", "part"}), 2);
+    EXPECT_TRUE(flag(s[2], "isFever"));
+    EXPECT_EQ(number(s[2], {"player", "tvTotalCount"}), 1);
+    EXPECT_EQ(remaining(s[2], "video"), game.tvMax);
+    EXPECT_EQ(points(s[3]), points(s[2]) + tended(s[2], s[3], true, &gone));
+    EXPECT_EQ(gone, 3);
+    EXPECT_LT(percent(points(s[3]), 1), 66);
+    EXPECT_EQ(watchedStories(), (std::set<int>{game.storyOf(1, 1), game.storyOf(1, 2)}));
+    EXPECT_EQ(savedPoints(), points(s[3]));
+    EXPECT_EQ(counts("playerItem", "itemId").at(1), 9 + 3 + 1 + 3);
+    const double morningPoints = points(s[3]);
 
     // ---- Friday 13:00, a new launch: a quiz answered wrong, three videos, a share, a fever ----
-    s = visit("2-afternoon", "2027-01-01T13:00:00+09:00");
+    s = visit("3-afternoon", "2027-01-01T13:00:00+09:00");
     ASSERT_EQ(s.size(), 10u) << lastOutput;
     EXPECT_EQ(scene(s[0]), "main");
     EXPECT_EQ(points(s[0]), morningPoints);
@@ -219,12 +256,14 @@ TEST_F(FirstWeekTest, ANewPlayersFirstWeekPlaysEveryScreenAndKeepsItsProgress) {
     // ---- Friday 22:30: a quiz answered right opens the third story; a listener's quiz answered
     // wrong; ten hours away over midnight ----
     const picojson::value fullRoom = savedRoom();
-    s = visit("3-evening", "2027-01-01T22:30:00+09:00");
+    const double thirdPart = std::ceil(game.span(1) * 66 / 100);
+    setGauge(thirdPart - 1);
+    s = visit("4-evening", "2027-01-01T22:30:00+09:00");
     ASSERT_EQ(s.size(), 9u) << lastOutput;
     EXPECT_EQ(fullRoom.get<picojson::array>().size(), static_cast<size_t>(game.itemMax));
     EXPECT_EQ(s[0].get("room"), fullRoom) << "a full room is kept as it was left";
     const int rightTalk = talkShown(s[1]);
-    EXPECT_EQ(game.talks.at(rightTalk).correct, "B");  // the script answers B
+    EXPECT_EQ(game.talks.at(rightTalk).correct, "C");  // the script answers C
     EXPECT_EQ(points(s[2]), points(s[0]) + game.quizPoints(rightTalk, 1));
     EXPECT_GE(percent(points(s[2]), 1), 66);
     EXPECT_EQ(scene(s[3]), "story");
@@ -249,11 +288,13 @@ TEST_F(FirstWeekTest, ANewPlayersFirstWeekPlaysEveryScreenAndKeepsItsProgress) {
     EXPECT_EQ(watchedStories().count(game.storyOf(1, 3)), 1u);
     EXPECT_EQ(counts("playerTalk", "id"), (std::map<int, int>{{1, 1}, {rightTalk, 1}}));
     // Leaving with chances used, the player is told when they are back: talk (1) and video (2).
-    EXPECT_EQ(notifications("3-evening"), (std::set<int>{1, 2}));
+    EXPECT_EQ(notifications("4-evening"), (std::set<int>{1, 2}));
 
     // ---- Saturday 2 January, 12:00: a listener's quiz right, a share from the talk, the last
     // story with a share, the second character ----
-    s = visit("4-saturday", "2027-01-02T12:00:00+09:00");
+    // The gauge a point short of full once the listener in front and its quiz talk have paid.
+    setGauge(game.span(1) - 1 - game.itemPoints(101, 1, false) - game.quizPoints(talkOfRoute("901"), 1), 101);
+    s = visit("5-saturday", "2027-01-02T12:00:00+09:00");
     ASSERT_EQ(s.size(), 12u) << lastOutput;
     const int eventTalk = talkShown(s[1]);
     EXPECT_EQ(game.talks.at(eventTalk).correct, "A");
@@ -284,7 +325,7 @@ TEST_F(FirstWeekTest, ANewPlayersFirstWeekPlaysEveryScreenAndKeepsItsProgress) {
 
     // ---- Sunday 3 January, 19:00: the album's three tabs, a replay, the settings and the wall ----
     const auto storiesBefore = dump("playerStory");
-    s = visit("5-album", "2027-01-03T19:00:00+09:00");
+    s = visit("6-album", "2027-01-03T19:00:00+09:00");
     ASSERT_EQ(s.size(), 14u) << lastOutput;
     struct Album {
         const char* scene;
@@ -338,7 +379,7 @@ TEST_F(FirstWeekTest, ANewPlayersFirstWeekPlaysEveryScreenAndKeepsItsProgress) {
     EXPECT_EQ(settings[0].get("noticeTalkCout").to_str(), "0");
 
     // ---- Monday 4 January, 08:00: the second character's items and a quiz ----
-    s = visit("6-monday", "2027-01-04T08:00:00+09:00");
+    s = visit("7-monday", "2027-01-04T08:00:00+09:00");
     ASSERT_EQ(s.size(), 5u) << lastOutput;
     EXPECT_FALSE(s[0].get("playerSetting").get("bgm").get<bool>()) << "the settings hold over a launch";
     EXPECT_EQ(static_cast<int>(items(s[0]).size()), game.itemMax) << "two nights' items";
@@ -350,18 +391,18 @@ TEST_F(FirstWeekTest, ANewPlayersFirstWeekPlaysEveryScreenAndKeepsItsProgress) {
     EXPECT_EQ(points(s[3]), points(s[1]) + game.quizPoints(mondayTalk, 2));
     EXPECT_EQ(remaining(s[4], "talk"), game.talkMax - 1);
     EXPECT_LT(percent(points(s[4]), 2), 33);
-    EXPECT_TRUE(notifications("6-monday").empty()) << "a talk chance used, but its notification is off";
+    EXPECT_TRUE(notifications("7-monday").empty()) << "a talk chance used, but its notification is off";
 
     // ---- Wednesday 6 January, 22:30, after a day away: quizzes wrong and right, the bird's
     // video, a share; a day away over midnight; the settings back on ----
-    s = visit("7-last-days", "2027-01-06T22:30:00+09:00");
+    s = visit("8-last-days", "2027-01-06T22:30:00+09:00");
     ASSERT_EQ(s.size(), 9u) << lastOutput;
     EXPECT_EQ(remaining(s[0], "talk"), game.talkMax);
     const int wednesdayWrong = talkShown(s[1]);
-    EXPECT_NE(game.talks.at(wednesdayWrong).correct, "A");
+    EXPECT_NE(game.talks.at(wednesdayWrong).correct, "B");  // the script answers B
     EXPECT_EQ(points(s[2]), points(s[0]));
     const int wednesdayRight = talkShown(s[2]);
-    EXPECT_EQ(game.talks.at(wednesdayRight).correct, "B");
+    EXPECT_EQ(game.talks.at(wednesdayRight).correct, "C");  // the script answers C
     EXPECT_EQ(points(s[3]), points(s[0]) + game.quizPoints(wednesdayRight, 2));
     EXPECT_EQ(remaining(s[3], "talk"), game.talkMax - 2);
     EXPECT_EQ(remaining(s[4], "talk"), game.talkMax);
@@ -384,7 +425,12 @@ TEST_F(FirstWeekTest, ANewPlayersFirstWeekPlaysEveryScreenAndKeepsItsProgress) {
     EXPECT_EQ(saved.get("tvTotalCount").to_str(), "3");
     EXPECT_EQ(saved.get("isReview").to_str(), "1");
     const auto talks = counts("playerTalk", "id");
-    EXPECT_EQ(talks.at(rightTalk), 3) << "answered right on Friday, Monday and Wednesday";
+    // Answered right on Friday, Monday and Wednesday.
+    std::map<int, int> rightAnswers;
+    for (const int talk : {rightTalk, mondayTalk, wednesdayRight})
+        ++rightAnswers[talk];
+    for (const auto& [talk, times] : rightAnswers)
+        EXPECT_EQ(talks.at(talk), times) << talk;
     EXPECT_EQ(talks.at(eventTalk), 1);
     for (const auto& row : dump("playerSetting")) {
         for (const char* name : {"bgm", "se", "noticeTalkCout"})
@@ -393,6 +439,24 @@ TEST_F(FirstWeekTest, ANewPlayersFirstWeekPlaysEveryScreenAndKeepsItsProgress) {
     for (const char* share : {"1-line", "2-twitter", "3-facebook", "4-facebook"})
         EXPECT_TRUE(fs::exists(data + "outbox/" + share + ".txt")) << share;
     EXPECT_NE(db("kv").find("\"launchStatus\""), std::string::npos);
+
+    // ---- Friday 8 January, 09:00: a month of play on, the last character a point short of its
+    // gauge's end; an item tended opens the season's last story, and its close button ends the season ----
+    const int lastChara = game.unlockCounts.rbegin()->first;
+    moveOn("charaId=" + std::to_string(lastChara) +
+               " part=3 carePoint=" + std::to_string(static_cast<long>(game.span(lastChara) - 1)),
+           lastChara);
+    s = visit("9-season-end", "2027-01-08T09:00:00+09:00");
+    ASSERT_EQ(s.size(), 4u) << lastOutput;
+    EXPECT_EQ(number(s[0], {"roomScene", "charaId"}), lastChara);
+    EXPECT_EQ(scene(s[1]), "story");
+    EXPECT_EQ(number(s[1], {"talk", "storyId"}), game.storyOf(lastChara, 4));
+    EXPECT_GE(percent(points(s[1]), lastChara), 100);
+    EXPECT_TRUE(s[2].get("talk").get("finished").get<bool>()) << "the last line waits on its share box";
+    EXPECT_EQ(scene(s[3]), "main");
+    EXPECT_TRUE(flag(s[3], "gameCleared"));
+    EXPECT_EQ(number(s[3], {"player", "charaId"}), lastChara);
+    EXPECT_EQ(watchedStories().count(game.storyOf(lastChara, 4)), 1u);
 
     // Every screen the week passed has its picture in the artefact folder.
     std::set<std::string> screens;
@@ -404,7 +468,7 @@ TEST_F(FirstWeekTest, ANewPlayersFirstWeekPlaysEveryScreenAndKeepsItsProgress) {
     }
     for (const char* screen : {"logo", "prologue", "story", "tutorial", "chance", "main", "album",
                                "share-sheet", "talk-share-sheet", "album-chance-card", "album-history-card",
-                               "album-story-card", "settings", "wall", "last-story"})
+                               "album-story-card", "settings", "wall", "last-story", "season-end"})
         EXPECT_EQ(screens.count(screen), 1u) << screen;
 }
 
