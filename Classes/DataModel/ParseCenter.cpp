@@ -104,19 +104,16 @@ private:
     }
 
     bool takeKey(std::size_t index) {
-        constexpr std::string_view prefix = "\"key_";
-        if (static_cast<std::size_t>(end_ - cur_) < prefix.size() ||
-            std::string_view(cur_, prefix.size()) != prefix)
-            return false;
-        cur_ += prefix.size();
-        char digits[24];
-        const auto written = std::to_chars(digits, digits + sizeof digits, index).ptr;
-        const auto length = static_cast<std::size_t>(written - digits);
-        if (static_cast<std::size_t>(end_ - cur_) < length ||
-            std::string_view(cur_, length) != std::string_view(digits, length))
-            return false;
-        cur_ += length;
-        return take('"') && take(':');
+        char key[32] = "\"key_";
+        char* last = std::to_chars(key + 5, key + sizeof key - 2, index).ptr;
+        *last++ = '"';
+        *last++ = ':';
+        // Compared a byte at a time: the key is a few bytes long, shorter than a call costs.
+        for (const char* expected = key; expected != last; ++expected) {
+            if (!take(*expected))
+                return false;
+        }
+        return true;
     }
 
     // The characters picojson reads as a number, converted as it converts them.
