@@ -217,7 +217,7 @@ void MainScene::onEnter() {
             getBaseNode()->removeChildByTag(kCurtainTag);
             setTalkCurtain(nullptr);
             // The curtain's screen-sized picture goes with it.
-            textureCacheClear();
+            releaseUnusedPicturesSoon();
             showInterstitialAd();
             if (!gameData->feverRequested)
                 showInfeedAd();
@@ -780,12 +780,18 @@ void MainScene::closePopupListener() {
     setPopupListener(nullptr);
     card->hide([this, card] {
         card->removeFromParent();
+        releaseUnusedPicturesSoon();
         showPopupListenerIfPossible();
         // The in-feed advertisement comes back with the room, as after its offers; a fever that
         // began under the card brings it back at its end.
         if (!popupListener && !gameData->isFever)
             showInfeedAd();
     });
+}
+
+void MainScene::releaseUnusedPicturesSoon() {
+    // On the next pass: the node that goes, whose callback this is, still holds its pictures.
+    scheduleOnce([this](float) { textureCacheClear(); }, 0, kReleasePicturesKey);
 }
 
 bool MainScene::isCalm() const {

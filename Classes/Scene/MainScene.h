@@ -60,6 +60,7 @@ public:
     static constexpr const char* kQuizVoice = "8e353ce3b9fa0c7d961451c62286d485867ce614.png";
     static constexpr const char* kFeverEndKey = "SCHEDULE_ONCE_FEVER";
     static constexpr const char* kRemoveTutorialPopupKey = "REMOVE_TUTORIAL_POPUP";
+    static constexpr const char* kReleasePicturesKey = "RELEASE_UNUSED_PICTURES";
     static constexpr const char* kTutorialPopupName = "popupTutorial";
     static constexpr const char* kVideoRefilledMessage = "チャンス回数を全回復しました";
     static constexpr int kCurtainTag = 4;
@@ -163,6 +164,9 @@ protected:
     engine::Rect itemAddRect;
 
 private:
+    // Drops the cached pictures nothing draws any more, once a curtain or card that goes is gone.
+    void releaseUnusedPicturesSoon();
+
     // ---- building ----
     void initUI();
     void initRoomFooter();

@@ -84,6 +84,8 @@ SurfaceLayer::Surface* SurfaceLayer::textTarget() const {
     for (auto it = _surfaces.rbegin(); it != _surfaces.rend(); ++it) {
         if ((*it)->takesText())
             return *it;
+        if ((*it)->isModal())
+            return nullptr;
     }
     return nullptr;
 }

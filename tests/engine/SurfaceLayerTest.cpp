@@ -2,6 +2,7 @@
 #include <engine/SurfaceLayer.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -71,6 +72,31 @@ TEST_F(SurfaceLayerTest, AViewOfTheAppShownLaterStaysUnderTheWindowsOverIt) {
     EXPECT_EQ(toast.seen.size(), 2u) << "the last window on top";
     EXPECT_TRUE(dialog.seen.empty());
     EXPECT_TRUE(banner.seen.empty()) << "under both windows";
+}
+
+// A text field with a dialog over it, as a share sheet's field under a message box.
+TEST_F(SurfaceLayerTest, TheKeyboardTypesIntoNoTextFieldUnderAModalSurface) {
+    struct Field : EdgeSurface {
+        Field() : EdgeSurface(640, SurfaceLayer::Level::AppView) {}
+        bool takesText() const override { return true; }
+        void text(const std::string& typed) override { typedText += typed; }
+        std::string typedText;
+    } field;
+    struct Modal : EdgeSurface {
+        Modal() : EdgeSurface(640) {}
+        bool isModal() const override { return true; }
+    } dialog;
+    EdgeSurface toast(0);
+    SurfaceLayer& layer = SurfaceLayer::getInstance();
+    layer.add(&field);
+    layer.add(&toast);
+    layer.text("a");
+    layer.add(&dialog);
+    EXPECT_FALSE(layer.takesText());
+    layer.text("b");
+    layer.remove(&dialog);
+    layer.text("c");
+    EXPECT_EQ(field.typedText, "ac");
 }
 
 TEST_F(SurfaceLayerTest, AGoneSurfaceLeavesTheLayer) {

@@ -1,3 +1,5 @@
+#include <engine/TextureCache.h>
+
 #include "Data/StoryData.h"
 #include "Element/Talk/TalkCurtain.h"
 #include "MainSceneFixture.h"
@@ -5,6 +7,8 @@
 namespace {
 
 class MainSceneNavigationTest : public MainSceneFixture {};
+
+constexpr const char* kCurtainPicture = "curtain.png";
 
 // 340 of character 1's 1000 points is 34 %: the second part, whose story is not watched yet.
 TEST_F(MainSceneNavigationTest, AGaugeAtANewPartMovesToItsStoryFromStageThreeOn) {
@@ -57,9 +61,13 @@ TEST_F(MainSceneNavigationTest, ARoomReachedBehindTheCurtainUncoversAndThenShows
     EXPECT_FALSE(game().returnWithCurtain);
     EXPECT_NE(scene->getBaseNode()->getChildByTag(MainScene::kCurtainTag), nullptr);
     EXPECT_EQ(host.countCalls("showImobileNative"), 0);
+    engine::TextureCache* textures = engine::TextureCache::getInstance();
+    EXPECT_NE(textures->getTextureForKey(kCurtainPicture), nullptr);
     ASSERT_TRUE(runUntil(
         [&] { return scene->getBaseNode()->getChildByTag(MainScene::kCurtainTag) == nullptr; }, 120));
     EXPECT_EQ(host.countCalls("showImobileNative"), 1);
+    advance(0.1);
+    EXPECT_EQ(textures->getTextureForKey(kCurtainPicture), nullptr);  // a screen's worth of pixels
 }
 
 }  // namespace

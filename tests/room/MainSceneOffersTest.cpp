@@ -1,4 +1,5 @@
 #include <engine/Director.h>
+#include <engine/TextureCache.h>
 
 #include "Element/MainCharacter.h"
 #include "Element/PopupChallengeEventSparvoChance.h"
@@ -213,10 +214,12 @@ TEST_F(MainSceneOffersTest, AFirstCollectedListenersCardShowsAtTheNextCalmMoment
     scene->closePopupListener();
     ASSERT_TRUE(runUntil([&] { return cardShown() && game().pendingListenerItems.empty(); }, 70));
     const int infeeds = host.countCalls("showImobileNative");
+    const size_t picturesWithTheCard = engine::TextureCache::getInstance()->getTextureCount();
     scene->closePopupListener();
     advance(1);
     EXPECT_EQ(scene->getPopupListener(), nullptr);
     EXPECT_EQ(host.countCalls("showImobileNative"), infeeds + 1);
+    EXPECT_LT(engine::TextureCache::getInstance()->getTextureCount(), picturesWithTheCard);  // the card's go
 
     removeListener();
     scene->getPopupChallengeEvent()->hide();

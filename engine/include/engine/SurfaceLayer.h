@@ -33,7 +33,10 @@ public:
         virtual bool touch(TouchPhase phase, const Vec2& point) = 0;
         // True where a touch would be the surface's: nothing under it there takes the wheel either.
         virtual bool covers(const Vec2&) const { return false; }
-        // Typed text and editing keys go to the top surface that takes them.
+        // Takes every touch and the keyboard: nothing under it sees them.
+        virtual bool isModal() const { return false; }
+        // Typed text and editing keys go to the top surface that takes them, unless a modal one
+        // lies over it.
         virtual bool takesText() const { return false; }
         virtual void text(const std::string&) {}
         virtual void key(Key) {}

@@ -38,6 +38,7 @@ public:
     // A modal surface takes every touch; others only those on their own area and buttons.
     bool touch(engine::TouchPhase phase, const engine::Vec2& point) override;
     bool covers(const engine::Vec2& point) const override;
+    bool isModal() const override { return modal; }
 
     static engine::Size screenSize();
 
