@@ -33,7 +33,7 @@ struct Case {
 
 // The same pixels as SDL's blit, whatever the scale (up, down, one axis only) and the fade.
 TEST(ScaledBlendTest, GivesSdlsPixels) {
-    const Case cases[] = {{40, 30, 57, 41, 255}, {40, 30, 23, 17, 255}, {97, 83, 96, 84, 128},
+    const Case cases[] = {{40, 30, 57, 41, 255}, {40, 30, 23, 17, 255},  {97, 83, 96, 84, 128},
                           {33, 70, 33, 91, 1},   {64, 64, 128, 32, 200}, {5, 3, 150, 120, 77},
                           {150, 120, 7, 5, 254}, {1, 1, 9, 9, 255}};
     std::mt19937 random(29);
