@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ScaledBlend.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -168,6 +169,7 @@ void Painter::texture(Texture2D& texture, const SDL_Rect& source, const SDL_FRec
         return;
     SDL_Rect to{static_cast<int>(target.x), static_cast<int>(target.y), static_cast<int>(target.w),
                 static_cast<int>(target.h)};
+    SDL_Rect inside{};
     SDL_RenderFlush(_renderer);
     SDL_SetClipRect(_surface, _clip ? &*_clip : nullptr);
     SDL_SetSurfaceAlphaMod(cached.pixels, alpha);
@@ -188,6 +190,8 @@ void Painter::texture(Texture2D& texture, const SDL_Rect& source, const SDL_FRec
         SDL_SetSurfaceBlendMode(scaled, SDL_BLENDMODE_BLEND);
         SDL_BlitSurface(scaled, nullptr, _surface, &to);
         SDL_FreeSurface(scaled);
+    } else if (!_clip || (SDL_IntersectRect(&to, &*_clip, &inside) && SDL_RectEquals(&inside, &to))) {
+        blendScaled(*cached.pixels, from, *_surface, to, alpha);
     } else {
         SDL_BlitScaled(cached.pixels, &from, _surface, &to);
     }
