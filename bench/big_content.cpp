@@ -7,6 +7,7 @@
 // in the same run. Status 1 when a frame of the big game takes 33 ms or more (two frames of a
 // 60-frame display).
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -218,9 +219,21 @@ bool play(const std::vector<MasterPackage>& packages, Longest& longest) {
 
 }  // namespace
 
+// Each character's gauge a hundredth of its points, so that the room's few minutes of taps open a
+// story however long the content's season is.
+bool shortenGauges(MasterPackage& setting) {
+    PackageTable* charas = setting.findTable("chara");
+    const int unlockCounts = charas ? columnOf(*charas, "unlockCounts") : -1;
+    if (unlockCounts < 0)
+        return false;
+    for (PackageRow& chara : charas->rows)
+        chara[unlockCounts] = std::floor(number(chara[unlockCounts]) / 100);
+    return true;
+}
+
 int main() {
-    const auto sample = SampleGame::samplePackages();
-    if (!sample)
+    auto sample = SampleGame::samplePackages();
+    if (!sample || !shortenGauges((*sample)[2]))
         return 2;
     std::vector<MasterPackage> big = *sample;
     if (!growTalks(big[4]) || !growItems(big[2], big[3])) {

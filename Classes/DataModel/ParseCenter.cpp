@@ -48,6 +48,13 @@ namespace {
 
 using Input = picojson::input<const char*>;
 
+// "%lf": six decimals, 12 becomes 12.000000.
+std::string numberText(double number) {
+    char text[400];  // the largest double has 309 digits before the point
+    const auto [end, failure] = std::to_chars(text, text + sizeof text, number, std::chars_format::fixed, 6);
+    return failure == std::errc() ? std::string(text, end) : std::string();
+}
+
 // picojson's reader with a quicker way through the values' strings, which make up most of a
 // package: runs without escapes are appended at once instead of character by character.
 class PackageInput : public Input {
@@ -70,6 +77,80 @@ public:
         // An escape, a control character or the end of the text: picojson takes it from here.
         return picojson::_parse_string(out, in);
     }
+
+    // A row as the packer writes every row, {"key_0":…,"key_1":…} with a string or a number for
+    // each of the `width` columns in order and no white space, read without the generic contexts.
+    // False, with the input where it was, for any other text, which the contexts then read (or
+    // refuse) as they read every row.
+    static bool readPackedRow(Input& in, std::vector<std::string>& row, std::size_t width) {
+        auto& self = static_cast<PackageInput&>(in);
+        const char* const start = self.cur();
+        const int line = self.line_;
+        row.assign(width, std::string());
+        if (self.readPackedRow(row))
+            return true;
+        self.cur_ = start;
+        self.consumed_ = false;
+        self.line_ = line;
+        return false;
+    }
+
+private:
+    bool take(char expected) {
+        if (cur_ == end_ || *cur_ != expected)
+            return false;
+        ++cur_;
+        return true;
+    }
+
+    bool takeKey(std::size_t index) {
+        char key[32] = "\"key_";
+        char* last = std::to_chars(key + 5, key + sizeof key - 2, index).ptr;
+        *last++ = '"';
+        *last++ = ':';
+        // Compared a byte at a time: the key is a few bytes long, shorter than a call costs.
+        for (const char* expected = key; expected != last; ++expected) {
+            if (!take(*expected))
+                return false;
+        }
+        return true;
+    }
+
+    // The characters picojson reads as a number, converted as it converts them.
+    bool takeNumber(std::string& text) {
+        const char* last = cur_;
+        while (last != end_ && ((*last >= '0' && *last <= '9') || *last == '+' || *last == '-' ||
+                                *last == 'e' || *last == 'E' || *last == '.'))
+            ++last;
+        double number = 0;
+        const auto [end, failure] = std::from_chars(cur_, last, number);
+        if (failure != std::errc() || end != last || !std::isfinite(number))
+            return false;
+        text = numberText(number);
+        cur_ = last;
+        return true;
+    }
+
+    bool readPackedRow(std::vector<std::string>& row) {
+        if (!take('{'))
+            return false;
+        for (std::size_t index = 0; index < row.size(); ++index) {
+            if ((index > 0 && !take(',')) || !takeKey(index) || cur_ == end_)
+                return false;
+            if (*cur_ == '"') {
+                ++cur_;
+                if (!readString(*this, row[index]))
+                    return false;
+                cur();
+            } else if ((*cur_ >= '0' && *cur_ <= '9') || *cur_ == '-') {
+                if (!takeNumber(row[index]))
+                    return false;
+            } else {
+                return false;
+            }
+        }
+        return take('}');
+    }
 };
 
 const char* const kNoGameMaster = "no \"gameMaster\" object";
@@ -88,13 +169,6 @@ std::optional<std::size_t> keyIndex(const std::string& name) {
     if (failure != std::errc() || end != last)
         return std::nullopt;
     return index;
-}
-
-// "%lf": six decimals, 12 becomes 12.000000.
-std::string numberText(double number) {
-    char text[400];  // the largest double has 309 digits before the point
-    const auto [end, failure] = std::to_chars(text, text + sizeof text, number, std::chars_format::fixed, 6);
-    return failure == std::errc() ? std::string(text, end) : std::string();
 }
 
 // Refuses every kind of value; a context overrides what it accepts. A refusal records its fault,
@@ -335,6 +409,8 @@ bool parseTableItem(std::string& fault, const std::string& name, TextRows& struc
         return true;
     }
     std::vector<std::string>& row = rows.emplace_back();
+    if (PackageInput::readPackedRow(in, row, structure[0].size()))
+        return true;
     RowContext context(fault, name, index - 2, row, structure[0].size());
     return picojson::_parse(context, in);
 }

@@ -87,6 +87,37 @@ TEST_F(PackageImportTest, ValuesArriveAsTheirTextsAndExtraMembersAreIgnored) {
               (std::vector<std::string>{"id", "word", "rate"}));
 }
 
+// Rows as the packer writes them take a quicker path than rows in any other JSON form; both must
+// give the same texts.
+TEST_F(PackageImportTest, RowsReadTheSameInEveryJsonForm) {
+    const struct {
+        const char* row;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {R"({"key_0":7,"key_1":"line","key_2":-1.5e2})", {"7.000000", "line", "-150.000000"}},
+        {R"({ "key_0" : 7 ,"key_1":"line", "key_2":-1.5e2 })", {"7.000000", "line", "-150.000000"}},
+        {R"({"key_2":-150,"key_1":"line","key_0":7})", {"7.000000", "line", "-150.000000"}},
+        {R"({"key_0":"7","key_1":"a\/b \"q\"\u3042","key_2":0.25})", {"7", "a/b \"q\"\u3042", "0.250000"}},
+        {R"({"key_0":1,"key_1":"x","key_2":2,"key_3":"extra"})", {"1.000000", "x", "2.000000"}},
+        {R"({"key_0":1,"key_1":"x","key_2":2,"key_1":"again"})", {"1.000000", "again", "2.000000"}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.row);
+        const std::string text = talkPackage(talkTable(""), detailTable(std::string(",") + test.row));
+        ParseCenter center(kMasterTypeTalk);
+        ASSERT_TRUE(center.dataParse(text.data(), text.size())) << center.getError();
+        EXPECT_EQ(center.getSpecMap().at(ParseCenter::detailName("talk_detail")), TextRows{test.texts});
+    }
+    for (const char* bad : {R"({"key_0":1e999,"key_1":"x","key_2":1})",
+                            R"({"key_0":1,"key_1":null,"key_2":1})", R"({"key_0":1,"key_1":"x"})"}) {
+        SCOPED_TRACE(bad);
+        const std::string text = talkPackage(talkTable(""), detailTable(std::string(",") + bad));
+        ParseCenter center(kMasterTypeTalk);
+        EXPECT_FALSE(center.dataParse(text.data(), text.size()));
+        EXPECT_TRUE(center.getSpecMap().empty());
+    }
+}
+
 TEST_F(PackageImportTest, ANewColumnLayoutReplacesTheOld) {
     ASSERT_TRUE(import(sealed(kInstalledTalk)));
     const std::string renamed = R"({"num":2,"key_0":"talkId","key_1":"name"})";

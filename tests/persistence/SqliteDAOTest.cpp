@@ -249,7 +249,7 @@ TEST_F(SqliteDAOTest, AReplacementInStepsShowsNothingOfItselfUntilItsLastStep) {
             EXPECT_EQ(table()->getAllData().size(), 1u);
         }
     }
-    EXPECT_EQ(steps, 5) << "the staged table, a row a step, the swap";
+    EXPECT_EQ(steps, 6) << "the staged table, a row a step, its index, the swap";
     EXPECT_EQ(table()->getAllData().size(), 3u);
     EXPECT_EQ(stagedTables(), 0);
 

@@ -612,6 +612,8 @@ int sqliteDAO::StagedReplacement::step(size_t rows, bool& done) {
         result = createStagedTables(connection);
     } else if (table < tables.size()) {
         result = insertRows(connection, rows);
+    } else if (!indexed) {
+        result = createIndexes(connection);
     } else {
         result = swap(connection);
         done = result == SQLITE_OK;
@@ -665,13 +667,17 @@ int sqliteDAO::StagedReplacement::insertRows(SqliteConnection& connection, size_
     return SQLITE_OK;
 }
 
-// The staged tables indexed, the old ones dropped and the staged ones renamed in their place, in one
-// transaction.
-int sqliteDAO::StagedReplacement::swap(SqliteConnection& connection) {
+int sqliteDAO::StagedReplacement::createIndexes(SqliteConnection& connection) {
     for (const auto& table : staged) {
         if (const int result = table->createIndexOn(connection); result != SQLITE_OK)
             return result;
     }
+    indexed = true;
+    return SQLITE_OK;
+}
+
+// The old tables dropped, the staged ones renamed in their place, in one transaction.
+int sqliteDAO::StagedReplacement::swap(SqliteConnection& connection) {
     for (size_t i = 0; i < tables.size(); ++i) {
         GenericTable old;
         old.setDBPath(tables[i].table->dbPath);

@@ -64,8 +64,8 @@ public:
 
     // The same replacement in steps, for a package too big for one frame: a step opens its own
     // connection and commits before it returns, so nothing stays locked between steps. The first
-    // creates the staged tables, each next one fills them with at most `rows` rows, and the last
-    // swaps them in. Nothing the game reads changes before the last step; a replacement left
+    // creates the staged tables, each next one fills them with at most `rows` rows, one indexes them
+    // and the last swaps them in. Nothing the game reads changes before the last step; a replacement left
     // unfinished (the process stopped half way) leaves staged tables that the next launch drops
     // (dropStagedTables), as the next replacement of the package would.
     class StagedReplacement {
@@ -86,6 +86,8 @@ public:
         void keepPagesCached(SqliteConnection& connection);
         int createStagedTables(SqliteConnection& connection);
         int insertRows(SqliteConnection& connection, size_t rows);
+        // A step of its own, so that the swap's step is no longer for it.
+        int createIndexes(SqliteConnection& connection);
         int swap(SqliteConnection& connection);
         int fail(SqliteConnection& connection, int result);
 
@@ -93,6 +95,7 @@ public:
         std::vector<std::unique_ptr<sqliteDAO>> staged;
         size_t table = 0;  // the table and the row the next rows come from
         size_t row = 0;
+        bool indexed = false;
         int failure = 0;
         std::optional<long long> defaultCacheSize;
     };
