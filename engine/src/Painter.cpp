@@ -87,6 +87,7 @@ void Painter::release() {
     for (auto& [key, cached] : _texts)
         destroy(cached.texture);
     _texts.clear();
+    _sampled.clear();
     if (_renderer)
         SDL_DestroyRenderer(_renderer);
     _renderer = nullptr;
@@ -191,7 +192,10 @@ void Painter::texture(Texture2D& texture, const SDL_Rect& source, const SDL_FRec
         SDL_BlitSurface(scaled, nullptr, _surface, &to);
         SDL_FreeSurface(scaled);
     } else if (!_clip || (SDL_IntersectRect(&to, &*_clip, &inside) && SDL_RectEquals(&inside, &to))) {
-        blendScaled(*cached.pixels, from, *_surface, to, alpha);
+        if (static_cast<long long>(to.w) * to.h <= kSampledPixelsKept)
+            blendSampled(sampled(texture, *cached.pixels, from, to), *_surface, to, alpha);
+        else
+            blendScaled(*cached.pixels, from, *_surface, to, alpha);
     } else {
         SDL_BlitScaled(cached.pixels, &from, _surface, &to);
     }
@@ -224,6 +228,21 @@ void Painter::flippedCopy(Cached& cached, const SDL_Rect& source, const SDL_FRec
     SDL_RenderCopyExF(_renderer, cached.texture, &source, &target, 0, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
     countPixels(target);
+}
+
+// Items drawn at one size frame after frame (most of a room: a breathing item takes a few sizes
+// in turn) are sampled once for that size and blended from the samples.
+const std::uint32_t* Painter::sampled(Texture2D& texture, const SDL_Surface& pixels, const SDL_Rect& from,
+                                      const SDL_Rect& to) {
+    auto [it, inserted] = _sampled.try_emplace({&texture, from.x, from.y, from.w, from.h, to.w, to.h});
+    Sampled& entry = it->second;
+    entry.used = true;
+    if (inserted) {
+        entry.source = &texture;
+        entry.pixels.resize(static_cast<std::size_t>(to.w) * to.h);
+        sampleScaled(pixels, from, to.w, to.h, entry.pixels.data());
+    }
+    return entry.pixels.data();
 }
 
 Painter::Cached* Painter::textPicture(const std::string& text, int pixelSize, const Color4B& colour) {
@@ -299,6 +318,7 @@ void Painter::labelledBox(const SDL_FRect& rect, const Color4B& colour, const st
 }
 
 void Painter::endFrame() {
+    dropUnused(_sampled);
     dropUnused(_textures);
     dropUnused(_texts);
     dropUnused(_fits);

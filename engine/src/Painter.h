@@ -68,6 +68,17 @@ private:
         int height = 0;
         bool used = true;
     };
+    // A picture's pixels as drawn at one size.
+    struct Sampled {
+        std::vector<std::uint32_t> pixels;
+        RefPtr<Texture2D> source;
+        bool used = true;
+    };
+    // Targets up to this many pixels keep their samples; larger ones are sampled as drawn.
+    static constexpr long long kSampledPixelsKept = 256 * 256;
+    using SampledKey = std::tuple<const Texture2D*, int, int, int, int, int, int>;
+    const std::uint32_t* sampled(Texture2D& texture, const SDL_Surface& pixels, const SDL_Rect& from,
+                                 const SDL_Rect& to);
     using TextKey = std::tuple<std::string, int, std::uint32_t>;
     Cached* textPicture(const std::string& text, int pixelSize, const Color4B& colour);
     void countPixels(const SDL_FRect& target);
@@ -88,6 +99,7 @@ private:
     FontCache _fonts;
     std::map<const Texture2D*, Cached> _textures;
     std::map<TextKey, Cached> _texts;
+    std::map<SampledKey, Sampled> _sampled;
     std::map<FitKey, Fitted> _fits;
     std::optional<SDL_Rect> _clip;
     long long _pixelsWritten = 0;

@@ -80,33 +80,67 @@ void blendRow(const std::uint32_t* source, std::uint32_t* frame, int width, std:
         frame[x] = over(source[x], frame[x], alpha);
 }
 
+// Source steps in 16.16 fixed point, sampled at the middle of each frame pixel, as SDL's stretching
+// loops take them.
+class Sampling {
+public:
+    Sampling(const SDL_Surface& picture, const SDL_Rect& from, int width, int height)
+        : _base(static_cast<const std::uint8_t*>(picture.pixels)),
+          _pitch(picture.pitch),
+          _top(from.y),
+          _stepY((static_cast<std::uint32_t>(from.h) << 16) / static_cast<std::uint32_t>(height)),
+          _columns(static_cast<std::size_t>(width)) {
+        const std::uint32_t stepX =
+            (static_cast<std::uint32_t>(from.w) << 16) / static_cast<std::uint32_t>(width);
+        std::uint32_t position = stepX / 2;
+        for (int& column : _columns) {
+            column = from.x + static_cast<int>(position >> 16);
+            position += stepX;
+        }
+    }
+    void row(int y, std::uint32_t* out) const {
+        const auto* source = reinterpret_cast<const std::uint32_t*>(
+            _base +
+            static_cast<std::ptrdiff_t>(_top + static_cast<int>((_stepY / 2 + y * _stepY) >> 16)) * _pitch);
+        for (std::size_t x = 0; x < _columns.size(); ++x)
+            out[x] = source[_columns[x]];
+    }
+
+private:
+    const std::uint8_t* _base;
+    int _pitch;
+    int _top;
+    std::uint32_t _stepY;
+    std::vector<int> _columns;
+};
+
+std::uint32_t* frameRow(SDL_Surface& onto, const SDL_Rect& to, int y) {
+    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(onto.pixels) +
+                                            static_cast<std::ptrdiff_t>(to.y + y) * onto.pitch) +
+           to.x;
+}
+
 }  // namespace
+
+void sampleScaled(const SDL_Surface& picture, const SDL_Rect& from, int width, int height,
+                  std::uint32_t* out) {
+    const Sampling sampling(picture, from, width, height);
+    for (int y = 0; y < height; ++y)
+        sampling.row(y, out + static_cast<std::ptrdiff_t>(y) * width);
+}
+
+void blendSampled(const std::uint32_t* pixels, SDL_Surface& onto, const SDL_Rect& to, std::uint8_t alpha) {
+    for (int y = 0; y < to.h; ++y)
+        blendRow(pixels + static_cast<std::ptrdiff_t>(y) * to.w, frameRow(onto, to, y), to.w, alpha);
+}
 
 void blendScaled(const SDL_Surface& picture, const SDL_Rect& from, SDL_Surface& onto, const SDL_Rect& to,
                  std::uint8_t alpha) {
-    // Source steps in 16.16 fixed point, sampled at the middle of each frame pixel, as SDL's
-    // stretching loops take them.
-    const std::uint32_t stepX = (static_cast<std::uint32_t>(from.w) << 16) / static_cast<std::uint32_t>(to.w);
-    const std::uint32_t stepY = (static_cast<std::uint32_t>(from.h) << 16) / static_cast<std::uint32_t>(to.h);
-    thread_local std::vector<int> columns;
-    thread_local std::vector<std::uint32_t> sampled;
-    columns.resize(static_cast<std::size_t>(to.w));
-    sampled.resize(static_cast<std::size_t>(to.w));
-    std::uint32_t posX = stepX / 2;
-    for (int x = 0; x < to.w; ++x, posX += stepX)
-        columns[static_cast<std::size_t>(x)] = from.x + static_cast<int>(posX >> 16);
-    const auto* sourceBase = static_cast<const std::uint8_t*>(picture.pixels);
-    auto* frameBase = static_cast<std::uint8_t*>(onto.pixels);
-    std::uint32_t posY = stepY / 2;
-    for (int y = 0; y < to.h; ++y, posY += stepY) {
-        const auto* sourceRow = reinterpret_cast<const std::uint32_t*>(
-            sourceBase + static_cast<std::ptrdiff_t>(from.y + (posY >> 16)) * picture.pitch);
-        auto* frameRow =
-            reinterpret_cast<std::uint32_t*>(frameBase + static_cast<std::ptrdiff_t>(to.y + y) * onto.pitch) +
-            to.x;
-        for (int x = 0; x < to.w; ++x)
-            sampled[static_cast<std::size_t>(x)] = sourceRow[columns[static_cast<std::size_t>(x)]];
-        blendRow(sampled.data(), frameRow, to.w, alpha);
+    const Sampling sampling(picture, from, to.w, to.h);
+    std::vector<std::uint32_t> sampled(static_cast<std::size_t>(to.w));
+    for (int y = 0; y < to.h; ++y) {
+        sampling.row(y, sampled.data());
+        blendRow(sampled.data(), frameRow(onto, to, y), to.w, alpha);
     }
 }
 

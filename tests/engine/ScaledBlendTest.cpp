@@ -31,7 +31,8 @@ struct Case {
     std::uint8_t alpha;
 };
 
-// The same pixels as SDL's blit, whatever the scale (up, down, one axis only) and the fade.
+// The same pixels as SDL's blit, whatever the scale (up, down, one axis only) and the fade, sampled
+// as drawn or beforehand.
 TEST(ScaledBlendTest, GivesSdlsPixels) {
     const Case cases[] = {{40, 30, 57, 41, 255}, {40, 30, 23, 17, 255},  {97, 83, 96, 84, 128},
                           {33, 70, 33, 91, 1},   {64, 64, 128, 32, 200}, {5, 3, 150, 120, 77},
@@ -48,7 +49,9 @@ TEST(ScaledBlendTest, GivesSdlsPixels) {
         Picture source(c.sourceW + 6, c.sourceH + 4, random);
         Picture sdl(c.targetW + 10, c.targetH + 10, random);
         Picture ours(c.targetW + 10, c.targetH + 10, random);
+        Picture fromSamples(c.targetW + 10, c.targetH + 10, random);
         ours.pixels = sdl.pixels;
+        fromSamples.pixels = sdl.pixels;
         SDL_Rect from{3, 2, c.sourceW, c.sourceH};
         SDL_Rect to{4, 5, c.targetW, c.targetH};
         SDL_SetSurfaceBlendMode(source.surface, SDL_BLENDMODE_BLEND);
@@ -56,7 +59,12 @@ TEST(ScaledBlendTest, GivesSdlsPixels) {
         ASSERT_EQ(SDL_BlitScaled(source.surface, &from, sdl.surface, &to), 0);
         engine::blendScaled(*source.surface, {3, 2, c.sourceW, c.sourceH}, *ours.surface,
                             {4, 5, c.targetW, c.targetH}, c.alpha);
+        std::vector<std::uint32_t> samples(static_cast<std::size_t>(c.targetW) * c.targetH);
+        engine::sampleScaled(*source.surface, {3, 2, c.sourceW, c.sourceH}, c.targetW, c.targetH,
+                             samples.data());
+        engine::blendSampled(samples.data(), *fromSamples.surface, {4, 5, c.targetW, c.targetH}, c.alpha);
         EXPECT_EQ(std::memcmp(ours.pixels.data(), sdl.pixels.data(), sdl.pixels.size() * 4), 0);
+        EXPECT_EQ(std::memcmp(fromSamples.pixels.data(), sdl.pixels.data(), sdl.pixels.size() * 4), 0);
     }
 }
 
