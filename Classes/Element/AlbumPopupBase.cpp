@@ -23,8 +23,6 @@ bool AlbumPopupBase::initUI(const std::string& file) {
         mask->setTouchEnabled(false);
     setPopupBase(csbNode->getChildByName("popup_base"));
     if (popupBase) {
-        if (auto* main = popupBase->getChildByName<engine::Widget*>("btn_01"))
-            main->setSwallowTouches(false);
         setIconScrollLeft(popupBase->getChildByName("icon_scroll_left"));
         setIconScrollRight(popupBase->getChildByName("icon_scroll_right"));
     }

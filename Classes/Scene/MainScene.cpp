@@ -466,6 +466,7 @@ void MainScene::onRemoveNormalItem(const ItemEntity& item, int tag, int, bool) {
 }
 
 void MainScene::offerEventQuiz(const ItemEntity& item) {
+    withdrawPopupListener();
     const std::string route = item.event_sparvo_chance_route_id;
     if (gameData->getTalkRemainCount() >= 1) {
         if (popupChallengeEvent)
@@ -747,6 +748,7 @@ void MainScene::showPopupListener(const ItemEntity& item) {
     card->setPosition(getBaseNode()->getPosMid());
     getBaseNode()->addChild(card, getZorder(kZOrderItemPopup), kPopupListenerTag);
     setPopupListener(card);
+    popupListenerItem = item;
     card->showNew(nullptr);
     card->setBalloonVisible(gameData->isTutorialFinish());
     for (const AlbumItemDTO& entry : gameData->getAlbumItemData()) {
@@ -789,6 +791,14 @@ void MainScene::closePopupListener() {
     });
 }
 
+void MainScene::withdrawPopupListener() {
+    if (!popupListener)
+        return;
+    gameData->pendingListenerItems.push_front(popupListenerItem);
+    popupListener->removeFromParent();
+    setPopupListener(nullptr);
+}
+
 void MainScene::releaseUnusedPicturesSoon() {
     // On the next pass: the node that goes, whose callback this is, still holds its pictures.
     scheduleOnce([this](float) { textureCacheClear(); }, 0, kReleasePicturesKey);
@@ -800,9 +810,10 @@ bool MainScene::isCalm() const {
         return false;
     const PopupChanceBase* offers[] = {popupChallenge, popupChallengeEvent, popupChallengeEventByWatchCM,
                                        popupWatchCM, popupSuggestWatchCM};
+    // Visible rather than shown: a closing popup still takes every touch until its animation ends.
     return std::none_of(std::begin(offers), std::end(offers),
-                        [](const PopupChanceBase* popup) { return popup && popup->isShown(); }) &&
-           !(popupShare && popupShare->isShown());
+                        [](const PopupChanceBase* popup) { return popup && popup->isVisible(); }) &&
+           !(popupShare && popupShare->isVisible());
 }
 
 // ---- curtains ----

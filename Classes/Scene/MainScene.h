@@ -148,6 +148,9 @@ public:
     void showPopupTutorial(WordData::kWord word, std::function<void()> done);
     // The listener card of the item, over the room, filled from the album's entry for it.
     void showPopupListener(const ItemEntity& item);
+    // An offer opening takes every touch over the card: the card goes back to the front of the
+    // pending listeners, to come again at the next calm moment.
+    void withdrawPopupListener();
 
     PopupChallengeSparvoChance* getPopupChallengeSparvoChance() const { return popupChallenge; }
     PopupShare* getPopupShare() const { return popupShare; }
@@ -209,6 +212,7 @@ private:
     IconArrow* iconArrow = nullptr;
     TalkCurtain* talkCurtain = nullptr;
     engine::Node* popupListener = nullptr;
+    ItemEntity popupListenerItem;                   // the listener of the card shown
     engine::RefPtr<RoomPointGauge> roomPointGauge;  // works on the header, outside the scene graph
     PopupChallengeSparvoChance* popupChallenge = nullptr;
     PopupShare* popupShare = nullptr;

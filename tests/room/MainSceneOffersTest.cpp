@@ -228,6 +228,37 @@ TEST_F(MainSceneOffersTest, AFirstCollectedListenersCardShowsAtTheNextCalmMoment
     EXPECT_TRUE(game().pendingListenerItems.empty());
 }
 
+// The character may collect a listener while a card is up, and its offer takes every touch over the
+// card: the card gives way and comes back once the offer is answered, and its close button then takes
+// the tap. Nor does a card come up over an offer still closing.
+TEST_F(MainSceneOffersTest, AListenersCardNeverLiesOverAnOffer) {
+    MainScene* scene = enterRoom();
+    PopupChallengeEventSparvoChance* offer = scene->getPopupChallengeEvent();
+    removeListener();
+    offer->hide();
+    ASSERT_TRUE(runUntil([&] { return scene->getPopupListener() != nullptr; }, 70));
+    advance(1);
+    removeListener();
+    ASSERT_TRUE(offer->isShown());
+    EXPECT_EQ(scene->getPopupListener(), nullptr);
+    ASSERT_EQ(game().pendingListenerItems.size(), 1u);
+    EXPECT_EQ(game().pendingListenerItems.front().itemId, kListener);
+
+    tap(offer->getCsb()->findChild("//btn_challenge_2"));
+    bool overTheOffer = false;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            overTheOffer = overTheOffer || (scene->getPopupListener() && offer->isVisible());
+            return scene->getPopupListener() != nullptr;
+        },
+        70));
+    EXPECT_FALSE(overTheOffer);
+    advance(1);
+    tap(scene->getPopupListener()->findChild("//btn_01"));
+    advance(1);
+    EXPECT_EQ(scene->getPopupListener(), nullptr);
+}
+
 TEST_F(MainSceneOffersTest, NoListenersCardDuringAFever) {
     MainScene* scene = enterRoom();
     game().feverRequested = 1;
