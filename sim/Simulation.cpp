@@ -224,15 +224,6 @@ void Simulation::visit(double end) {
 void Simulation::roomStep(MainScene& scene) {
     const engine::RefPtr<MainScene> room(&scene);
     GameData* game = GameData::getInstance();
-    // A listener collected for the first time shows its card over the room, offers included; the
-    // player reads it and closes it. Its button lets touches through to what lies beneath, so the
-    // card is closed as its button would.
-    if (room->getPopupListener()) {
-        advance(kPopupOpening);
-        room->closePopupListener();
-        advance(kRoomStep);
-        return;
-    }
     if (room->getPopupSuggestWatchCM()->isShown()) {
         if (answerOffer(room->getPopupSuggestWatchCM(), chance(profile.videoShare)) &&
             runUntil([game] { return game->feverRequested || game->isFever; }, 20))
