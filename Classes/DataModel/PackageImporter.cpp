@@ -18,9 +18,9 @@ PackageImporter::PackageImporter(kMasterType type, std::vector<char> body)
 bool PackageImporter::step() {
     if (ended)
         return true;
-    if (!decoded && !decode())
-        return true;
     std::size_t work = kWorkPerStep;
+    if (!decoded && !decode(work))
+        return ended;
     if (!replacement) {
         if (!center.parseStep(work))
             return false;
@@ -43,16 +43,33 @@ bool PackageImporter::step() {
     return true;
 }
 
-bool PackageImporter::decode() {
-    decoded = true;
-    auto entry = PackageDecoder::firstEntry(body.data(), body.size(), error);
-    body = {};
+bool PackageImporter::decode(std::size_t& work) {
     if (!entry) {
-        fail(error);
+        entry = PackageDecoder::openFirstEntry(body.data(), body.size(), error);
+        body = {};
+        if (!entry) {
+            fail(error);
+            return false;
+        }
+    }
+    const std::size_t before = entry->getReadSize();
+    if (!entry->read(work * kInflatedPerWork)) {
+        fail(PackageDecoder::unreadable(*entry));
         return false;
     }
-    engine::logInfo("unzip size[%ld]", static_cast<long>(entry->size()));
-    text = std::move(*entry);
+    if (!entry->isComplete()) {
+        work = 0;
+        return false;
+    }
+    text = entry->take().takeBytes();
+    if (text.empty()) {
+        fail(PackageDecoder::unreadable(*entry));
+        return false;
+    }
+    work -= std::min(work, (text.size() - before) / kInflatedPerWork);
+    entry.reset();
+    decoded = true;
+    engine::logInfo("unzip size[%ld]", static_cast<long>(text.size()));
     PackageMask::apply(text, BuildSettings::get().packageMask);
     center.beginParse(reinterpret_cast<const char*>(text.data()), text.size());
     return true;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <engine/ZipReader.h>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +16,11 @@ public:
     // archive or its first entry is empty.
     static std::optional<std::vector<std::uint8_t>> firstEntry(const void* body, std::size_t size,
                                                                std::string& error);
+    // The first entry, to be read in pieces; nothing, with the reason in `error`, as firstEntry.
+    static std::unique_ptr<engine::ZipReader::EntryStream> openFirstEntry(const void* body, std::size_t size,
+                                                                          std::string& error);
+    // Why the entry could not be read whole, or was empty.
+    static std::string unreadable(const engine::ZipReader::EntryStream& entry);
     // The first entry, unmasked.
     static std::optional<std::vector<std::uint8_t>> openText(const void* body, std::size_t size,
                                                              std::uint8_t mask, std::string& error);

@@ -2,7 +2,7 @@
 
 #include <zip.h>
 
-#include <vector>
+#include <algorithm>
 
 #include "engine/Log.h"
 
@@ -17,7 +17,7 @@ struct ZipReader::Archive {
     }
 };
 
-ZipReader::ZipReader(std::unique_ptr<Archive> archive) : _archive(std::move(archive)) {}
+ZipReader::ZipReader(std::shared_ptr<Archive> archive) : _archive(std::move(archive)) {}
 ZipReader::~ZipReader() = default;
 
 std::unique_ptr<ZipReader> ZipReader::open(const std::uint8_t* bytes, std::size_t size) {
@@ -26,7 +26,7 @@ std::unique_ptr<ZipReader> ZipReader::open(const std::uint8_t* bytes, std::size_
         logError("zip: not a readable archive (0 bytes)");
         return nullptr;
     }
-    auto archive = std::make_unique<Archive>();
+    auto archive = std::make_shared<Archive>();
     archive->bytes.assign(bytes, bytes + size);
 
     zip_error_t error;
@@ -54,42 +54,65 @@ std::string ZipReader::firstEntryName() const {
 }
 
 Data ZipReader::entryData(const std::string& name) const {
+    const auto stream = openEntry(name);
+    if (!stream || !stream->read(stream->bytes.size()))
+        return {};
+    return stream->take();
+}
+
+std::unique_ptr<ZipReader::EntryStream> ZipReader::openEntry(const std::string& name) const {
     zip_t* handle = _archive->handle;
     const zip_int64_t index = zip_name_locate(handle, name.c_str(), ZIP_FL_ENC_RAW);
     zip_stat_t stat;
     if (index < 0 || zip_stat_index(handle, static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
         !(stat.valid & ZIP_STAT_SIZE)) {
         logError("zip: no entry \"%s\"", name.c_str());
-        return {};
+        return nullptr;
     }
     if (stat.size > _entrySizeLimit) {
         logError("zip: entry \"%s\" of %llu bytes is over the limit of %llu bytes", name.c_str(),
                  static_cast<unsigned long long>(stat.size),
                  static_cast<unsigned long long>(_entrySizeLimit));
-        return {};
+        return nullptr;
     }
     zip_file_t* file = zip_fopen_index(handle, static_cast<zip_uint64_t>(index), 0);
     if (!file) {
         logError("zip: cannot open entry \"%s\": %s", name.c_str(), zip_strerror(handle));
-        return {};
+        return nullptr;
     }
-    std::vector<std::uint8_t> bytes(stat.size);
-    zip_uint64_t filled = 0;
-    while (filled < bytes.size()) {
-        const zip_int64_t read = zip_fread(file, bytes.data() + filled, bytes.size() - filled);
+    return std::unique_ptr<EntryStream>(new EntryStream(_archive, name, file, stat.size));
+}
+
+ZipReader::EntryStream::EntryStream(std::shared_ptr<Archive> archive, std::string name, zip_file* file,
+                                    std::size_t size)
+    : archive(std::move(archive)), name(std::move(name)), file(file), bytes(size) {}
+
+ZipReader::EntryStream::~EntryStream() {
+    if (file)
+        zip_fclose(file);
+}
+
+bool ZipReader::EntryStream::read(std::size_t most) {
+    if (!file)
+        return complete;
+    const std::size_t end = filled + std::min(most, bytes.size() - filled);
+    while (filled < end) {
+        const zip_int64_t read = zip_fread(file, bytes.data() + filled, end - filled);
         if (read <= 0)
             break;
-        filled += static_cast<zip_uint64_t>(read);
+        filled += static_cast<std::size_t>(read);
     }
-    // libzip checks the CRC when it reaches the end of the entry, so read once more to get there.
-    std::uint8_t probe = 0;
-    const bool complete = filled == bytes.size() && zip_fread(file, &probe, 1) == 0;
-    if (!complete)
-        logError("zip: entry \"%s\" is damaged: %s", name.c_str(), zip_file_strerror(file));
-    zip_fclose(file);
-    if (!complete)
-        return {};
-    return Data(std::move(bytes));
+    if (filled < end || filled == bytes.size()) {
+        // libzip checks the CRC when it reaches the end of the entry, so read once more to get there.
+        std::uint8_t probe = 0;
+        complete = filled == bytes.size() && zip_fread(file, &probe, 1) == 0;
+        if (!complete)
+            logError("zip: entry \"%s\" is damaged: %s", name.c_str(), zip_file_strerror(file));
+        zip_fclose(file);
+        file = nullptr;
+        return complete;
+    }
+    return true;
 }
 
 }  // namespace engine

@@ -114,3 +114,32 @@ TEST_F(ZipReaderTest, AnEntryDeclaredHugeIsRefusedBeforeInflating) {
 }
 
 }  // namespace
+
+TEST_F(ZipReaderTest, AnEntryReadInPiecesIsTheWholeEntryOrNothing) {
+    for (auto method : {ZipWriter::Method::Stored, ZipWriter::Method::Deflated}) {
+        auto bytes = archive(method, {{"a", bytesOf(payload)}});
+        auto damaged = bytes;
+        damaged[damaged.size() / 2] ^= 0xff;
+        for (const auto* body : {&bytes, &damaged}) {
+            clearLog();
+            // The stream keeps the archive after its reader is gone.
+            auto entry = open(*body)->openEntry("a");
+            ASSERT_NE(entry, nullptr);
+            bool readable = true;
+            int pieces = 0;
+            while (readable && !entry->isComplete()) {
+                readable = entry->read(1000);
+                ++pieces;
+            }
+            if (body == &bytes) {
+                EXPECT_TRUE(readable);
+                EXPECT_GE(pieces, static_cast<int>(payload.size() / 1000));
+                EXPECT_EQ(textOf(entry->take()), payload);
+            } else {
+                EXPECT_FALSE(readable);
+                EXPECT_FALSE(entry->isComplete());
+                EXPECT_TRUE(logged("zip: entry \"a\" is damaged"));
+            }
+        }
+    }
+}
