@@ -12,6 +12,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -41,7 +42,7 @@ struct Fixture {
     std::string routeId;                    // the talk whose lines the reads take
     std::vector<char> body;                 // the delivered package
     std::vector<std::uint8_t> maskedEntry;  // after unzip
-    std::vector<std::uint8_t> text;         // after unmask
+    ParseCenter::Text text;                 // after unmask
     ParseCenter::SpecMap specs;             // after parse
 };
 
@@ -68,27 +69,30 @@ bool prepare() {
     std::string error;
     f.maskedEntry =
         PackageDecoder::firstEntry(f.body.data(), f.body.size(), error).value_or(std::vector<std::uint8_t>());
-    f.text = f.maskedEntry;
-    PackageMask::apply(f.text, mask);
+    std::vector<std::uint8_t> text = f.maskedEntry;
+    PackageMask::apply(text, mask);
+    f.text = std::make_shared<const std::vector<std::uint8_t>>(std::move(text));
     ParseCenter center(kMasterTypeTalk);
-    if (!center.dataParse(reinterpret_cast<const char*>(f.text.data()), f.text.size()))
+    if (!center.dataParse(f.text))
         return false;
     f.specs = center.takeSpecMap();
-    const TextRows& talks = f.specs.at(ParseCenter::detailName("talk"));
-    const std::vector<std::string>& talkColumns = f.specs.at(ParseCenter::structureName("talk"))[0];
+    const TextTable& talks = f.specs.at(ParseCenter::detailName("talk"));
+    const TextTable::Row talkColumns = f.specs.at(ParseCenter::structureName("talk"))[0];
     const auto routeColumn =
         std::find(talkColumns.begin(), talkColumns.end(), "routeId") - talkColumns.begin();
     if (talks.empty() || routeColumn == static_cast<long>(talkColumns.size()))
         return false;
-    f.routeId = talks[talks.size() / 2][routeColumn];
+    f.routeId = talks[talks.size() / 2][static_cast<std::size_t>(routeColumn)];
     f.plainPath = f.dir + "plain.db";
     sqlite3* plain = nullptr;
     sqlite3_open_v2(f.plainPath.c_str(), &plain, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     for (const auto& [table, dao] : center.getRegistry()) {
-        const TextRows& structure = f.specs.at(ParseCenter::structureName(table));
+        const TextTable& structure = f.specs.at(ParseCenter::structureName(table));
         std::string sql = "CREATE TABLE " + table + " (";
-        for (size_t i = 0; i < structure[0].size(); ++i)
-            sql += (i ? ", " : "") + ColumnClause::quoteIdentifier(structure[0][i]) + " " + structure[1][i];
+        for (size_t i = 0; i < structure[0].size(); ++i) {
+            sql += (i ? ", " : "") + ColumnClause::quoteIdentifier(std::string(structure[0][i])) + " ";
+            sql += structure[1][i];
+        }
         sqlite3_exec(plain, (sql + ");").c_str(), nullptr, nullptr, nullptr);
     }
     // Indexed as the import indexes the lines.
@@ -119,7 +123,7 @@ void Unmask(benchmark::State& state) {
 void Parse(benchmark::State& state) {
     for (auto _ : state) {
         ParseCenter center(kMasterTypeTalk);
-        if (!center.dataParse(reinterpret_cast<const char*>(fixture().text.data()), fixture().text.size()))
+        if (!center.dataParse(fixture().text))
             state.SkipWithError("parse failed");
     }
 }
@@ -147,25 +151,33 @@ void WholeImport(benchmark::State& state) {
 }
 
 // One prepared statement per table, bound by the column types as the import binds them.
-void insertRows(sqlite3* db, const std::string& table, const TextRows& structure, const TextRows& rows) {
-    const std::vector<std::string>& names = structure[0];
-    const std::vector<std::string>& types = structure[1];
+void insertRows(sqlite3* db, const std::string& table, const TextTable& structure, const TextTable& rows) {
+    const TextRows columns = structure.toRows();
+    const std::vector<std::string>& names = columns[0];
+    const std::vector<std::string>& types = columns[1];
     std::string sql = "INSERT INTO " + table + " (" + ColumnClause::quotedList(names) + ") VALUES (";
     for (size_t i = 0; i < names.size(); ++i)
         sql += i ? ", ?" : "?";
     sql += ");";
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db, sql.c_str(), -1, &insert, nullptr);
-    for (const auto& row : rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const TextTable::Row row = rows[i];
         for (size_t k = 0; k < names.size(); ++k) {
             const int position = static_cast<int>(k + 1);
-            if (types[k] == "TEXT NOT NULL")
-                sqlite3_bind_text(insert, position, row[k].data(), static_cast<int>(row[k].size()),
+            const std::string_view text = row[k];
+            if (types[k] == "TEXT NOT NULL") {
+                sqlite3_bind_text(insert, position, text.data(), static_cast<int>(text.size()),
                                   SQLITE_STATIC);
-            else if (types[k] == "REAL NOT NULL")
-                sqlite3_bind_double(insert, position, std::strtod(row[k].c_str(), nullptr));
-            else
-                sqlite3_bind_int64(insert, position, std::strtoll(row[k].c_str(), nullptr, 10));
+            } else if (types[k] == "REAL NOT NULL") {
+                double number = 0;
+                std::from_chars(text.data(), text.data() + text.size(), number);
+                sqlite3_bind_double(insert, position, number);
+            } else {
+                long long number = 0;
+                std::from_chars(text.data(), text.data() + text.size(), number);
+                sqlite3_bind_int64(insert, position, number);
+            }
         }
         sqlite3_step(insert);
         sqlite3_reset(insert);

@@ -20,8 +20,8 @@ void checkSpecs(const ParseCenter& center) {
         if (structure == specs.end() || rows == specs.end() || structure->second.size() != 2 ||
             structure->second[0].size() != structure->second[1].size())
             std::abort();
-        for (const auto& row : rows->second) {
-            if (row.size() != structure->second[0].size())
+        for (std::size_t row = 0; row < rows->second.size(); ++row) {
+            if (rows->second[row].size() != structure->second[0].size())
                 std::abort();
         }
     }

@@ -19,7 +19,7 @@ std::optional<std::vector<sqliteDAO::TableReplacement>> DataCenter<sqliteDAO*>::
             ENGINE_ASSERT_LOG();
             return std::nullopt;
         }
-        replacements.push_back({table, name, std::move(structure->second), std::move(rows->second)});
+        replacements.push_back({table, name, structure->second.toRows(), std::move(rows->second)});
     }
     return replacements;
 }

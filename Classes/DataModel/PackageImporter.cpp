@@ -61,7 +61,7 @@ bool PackageImporter::decode(std::size_t& work) {
         work = 0;
         return false;
     }
-    text = entry->take().takeBytes();
+    std::vector<std::uint8_t> text = entry->take().takeBytes();
     if (text.empty()) {
         fail(PackageDecoder::unreadable(*entry));
         return false;
@@ -71,14 +71,13 @@ bool PackageImporter::decode(std::size_t& work) {
     decoded = true;
     engine::logInfo("unzip size[%ld]", static_cast<long>(text.size()));
     PackageMask::apply(text, BuildSettings::get().packageMask);
-    center.beginParse(reinterpret_cast<const char*>(text.data()), text.size());
+    center.beginParse(std::make_shared<const std::vector<std::uint8_t>>(std::move(text)));
     return true;
 }
 
 bool PackageImporter::startReplacement() {
     ParseCenter::SpecMap specs = center.takeSpecMap();
     auto tables = DataCenter<sqliteDAO*>::replacementsOf(center.getRegistry(), specs);
-    text = {};
     if (!tables)
         return false;
     for (const auto& table : *tables)

@@ -45,7 +45,6 @@ private:
 
     std::vector<char> body;
     std::unique_ptr<engine::ZipReader::EntryStream> entry;
-    std::vector<std::uint8_t> text;
     ParseCenter center;
     bool decoded = false;
     std::unique_ptr<sqliteDAO::StagedReplacement> replacement;

@@ -8,8 +8,12 @@
 
 #include <picojson.h>
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <set>
 
@@ -63,32 +67,39 @@ public:
 
     // The rest of a string whose opening quote has been read.
     static bool readString(Input& in, std::string& out) {
-        auto& self = static_cast<PackageInput&>(in);  // every parse of a package reads one of these
-        const char* run = self.cur();
-        const char* end = run;
-        while (end != self.end_ && *end != '"' && *end != '\\' && static_cast<unsigned char>(*end) >= ' ')
-            ++end;
-        out.append(run, end);
-        self.cur_ = end;
-        if (end != self.end_ && *end == '"') {
-            ++self.cur_;
-            return true;
-        }
+        bool closed = false;
+        out.append(takePlainRun(in, closed));
         // An escape, a control character or the end of the text: picojson takes it from here.
-        return picojson::_parse_string(out, in);
+        return closed || picojson::_parse_string(out, in);
+    }
+
+    // The same, as a view into the text when the string holds no escape, else into a copy of
+    // its decoded text that the table keeps.
+    static bool readText(Input& in, TextTable& table, std::string_view& out) {
+        bool closed = false;
+        out = takePlainRun(in, closed);
+        if (closed)
+            return true;
+        std::string decoded(out);
+        if (!picojson::_parse_string(decoded, in))
+            return false;
+        out = table.own(decoded);
+        return true;
     }
 
     // A row as the packer writes every row, {"key_0":…,"key_1":…} with a string or a number for
-    // each of the `width` columns in order and no white space, read without the generic contexts.
-    // False, with the input where it was, for any other text, which the contexts then read (or
-    // refuse) as they read every row.
-    static bool readPackedRow(Input& in, std::vector<std::string>& row, std::size_t width) {
+    // each of the `width` columns in order and no white space, read without the generic contexts
+    // and added to the rows. False, with the input where it was, for any other text, which the
+    // contexts then read (or refuse) as they read every row.
+    static bool readPackedRow(Input& in, TextTable& rows, std::size_t width) {
         auto& self = static_cast<PackageInput&>(in);
         const char* const start = self.cur();
         const int line = self.line_;
-        row.assign(width, std::string());
-        if (self.readPackedRow(row))
+        if (self.readPackedRow(rows, width)) {
+            rows.endRow();
             return true;
+        }
+        rows.cancelRow();
         self.cur_ = start;
         self.consumed_ = false;
         self.line_ = line;
@@ -96,6 +107,42 @@ public:
     }
 
 private:
+    // The run of a string up to its first escape, control character or closing quote, taken
+    // with the quote when that comes first (`closed`).
+    static std::string_view takePlainRun(Input& in, bool& closed) {
+        auto& self = static_cast<PackageInput&>(in);  // every parse of a package reads one of these
+        const char* run = self.cur();
+        const char* end = plainRunEnd(run, self.end_);
+        self.cur_ = end;
+        closed = end != self.end_ && *end == '"';
+        if (closed)
+            ++self.cur_;
+        return {run, static_cast<std::size_t>(end - run)};
+    }
+
+    // The first quote, backslash or control character from `first` on, or `last`. Eight bytes
+    // are tested at once: the strings make up most of a package's bytes.
+    static const char* plainRunEnd(const char* first, const char* last) {
+        if constexpr (std::endian::native == std::endian::little) {
+            constexpr std::uint64_t ones = 0x0101010101010101u;
+            constexpr std::uint64_t highs = 0x8080808080808080u;
+            // The lowest flagged byte of each test is exact; only bytes above it may be flagged
+            // falsely, so the lowest flag of all three is the first byte that ends the run.
+            const auto zeroBytes = [](std::uint64_t word) { return (word - ones) & ~word & highs; };
+            for (; last - first >= 8; first += 8) {
+                std::uint64_t word;
+                std::memcpy(&word, first, sizeof word);
+                const std::uint64_t flags = zeroBytes(word ^ (ones * '"')) | zeroBytes(word ^ (ones * '\\')) |
+                                            ((word - ones * ' ') & ~word & highs);
+                if (flags)
+                    return first + std::countr_zero(flags) / 8;
+            }
+        }
+        while (first != last && *first != '"' && *first != '\\' && static_cast<unsigned char>(*first) >= ' ')
+            ++first;
+        return first;
+    }
+
     bool take(char expected) {
         if (cur_ == end_ || *cur_ != expected)
             return false;
@@ -103,51 +150,77 @@ private:
         return true;
     }
 
+    // "key_<index>": as the packer writes it, without leading zeros.
     bool takeKey(std::size_t index) {
-        char key[32] = "\"key_";
-        char* last = std::to_chars(key + 5, key + sizeof key - 2, index).ptr;
-        *last++ = '"';
-        *last++ = ':';
-        // Compared a byte at a time: the key is a few bytes long, shorter than a call costs.
-        for (const char* expected = key; expected != last; ++expected) {
-            if (!take(*expected))
-                return false;
-        }
+        constexpr std::string_view prefix = "\"key_";
+        if (static_cast<std::size_t>(end_ - cur_) < prefix.size() + 3 ||
+            std::memcmp(cur_, prefix.data(), prefix.size()) != 0)
+            return false;
+        const char* const digits = cur_ + prefix.size();
+        std::size_t number = 0;
+        const auto [last, failure] = std::from_chars(digits, end_, number);
+        if (failure != std::errc() || number != index || (*digits == '0' && last - digits > 1) ||
+            end_ - last < 2 || last[0] != '"' || last[1] != ':')
+            return false;
+        cur_ = last + 2;
         return true;
     }
 
     // The characters picojson reads as a number, converted as it converts them.
-    bool takeNumber(std::string& text) {
+    bool takeNumber(TextTable& table, std::string_view& text) {
         const char* last = cur_;
         while (last != end_ && ((*last >= '0' && *last <= '9') || *last == '+' || *last == '-' ||
                                 *last == 'e' || *last == 'E' || *last == '.'))
             ++last;
+        if (isExactInteger(cur_, last)) {
+            constexpr std::string_view decimals = ".000000";
+            char digits[32];
+            const auto length = static_cast<std::size_t>(last - cur_);
+            std::memcpy(digits, cur_, length);
+            std::memcpy(digits + length, decimals.data(), decimals.size());
+            text = table.own({digits, length + decimals.size()});
+            cur_ = last;
+            return true;
+        }
         double number = 0;
         const auto [end, failure] = std::from_chars(cur_, last, number);
         if (failure != std::errc() || end != last || !std::isfinite(number))
             return false;
-        text = numberText(number);
+        text = table.own(numberText(number));
         cur_ = last;
         return true;
     }
 
-    bool readPackedRow(std::vector<std::string>& row) {
+    // An integer of at most 15 digits as JSON writes it: its double is exact, so its six-decimal
+    // text is its digits and ".000000", with no conversion either way.
+    static bool isExactInteger(const char* first, const char* last) {
+        if (first != last && *first == '-')
+            ++first;
+        const auto digits = last - first;
+        if (digits < 1 || digits > 15 || (*first == '0' && digits > 1))
+            return false;
+        return std::all_of(first, last, [](char c) { return c >= '0' && c <= '9'; });
+    }
+
+    bool readPackedRow(TextTable& rows, std::size_t width) {
         if (!take('{'))
             return false;
-        for (std::size_t index = 0; index < row.size(); ++index) {
+        for (std::size_t index = 0; index < width; ++index) {
             if ((index > 0 && !take(',')) || !takeKey(index) || cur_ == end_)
                 return false;
+            std::string_view text;
             if (*cur_ == '"') {
                 ++cur_;
-                if (!readString(*this, row[index]))
+                if (!readText(*this, rows, text))
                     return false;
                 cur();
             } else if ((*cur_ >= '0' && *cur_ <= '9') || *cur_ == '-') {
-                if (!takeNumber(row[index]))
+                if (!takeNumber(rows, text))
                     return false;
             } else {
                 return false;
             }
+            rows.addCell(text);
         }
         return take('}');
     }
@@ -395,24 +468,43 @@ private:
     std::size_t width;
 };
 
+void addCopies(TextTable& table, const std::vector<std::string>& texts) {
+    for (const auto& text : texts)
+        table.addCell(table.own(text));
+    table.endRow();
+}
+
+// A table's structure and rows emptied for its array, the rows to view the package's text.
+void restart(TextTable& structure, TextTable& rows, const std::shared_ptr<const void>& text) {
+    structure = TextTable();
+    rows = TextTable();
+    rows.keep(text);
+}
+
 // Element `index` of a table's array: the column names, the column types, then the rows.
-bool parseTableItem(std::string& fault, const std::string& name, TextRows& structure, TextRows& rows,
+bool parseTableItem(std::string& fault, const std::string& name, TextTable& structure, TextTable& rows,
                     Input& in, std::size_t index) {
     if (index < 2) {
-        SpecContext context(fault, name, structure[index]);
+        std::vector<std::string> texts;
+        SpecContext context(fault, name, texts);
         if (!picojson::_parse(context, in))
             return false;
+        addCopies(structure, texts);
         if (index == 1 && structure[0].size() != structure[1].size()) {
             fault = specFault(name);
             return false;
         }
         return true;
     }
-    std::vector<std::string>& row = rows.emplace_back();
-    if (PackageInput::readPackedRow(in, row, structure[0].size()))
+    const std::size_t width = structure[0].size();
+    if (PackageInput::readPackedRow(in, rows, width))
         return true;
-    RowContext context(fault, name, index - 2, row, structure[0].size());
-    return picojson::_parse(context, in);
+    std::vector<std::string> row;
+    RowContext context(fault, name, index - 2, row, width);
+    if (!picojson::_parse(context, in))
+        return false;
+    addCopies(rows, row);
+    return true;
 }
 
 bool hasColumnSpecs(std::string& fault, const std::string& name, std::size_t size) {
@@ -425,12 +517,12 @@ bool hasColumnSpecs(std::string& fault, const std::string& name, std::size_t siz
 // A table's array: the column names, the column types, then the rows.
 class TableContext : public RefusingContext {
 public:
-    TableContext(std::string& fault, const std::string& name, TextRows& structure, TextRows& rows)
-        : RefusingContext(fault), name(name), structure(structure), rows(rows) {}
+    TableContext(std::string& fault, const std::string& name, TextTable& structure, TextTable& rows,
+                 const std::shared_ptr<const void>& text)
+        : RefusingContext(fault), name(name), structure(structure), rows(rows), text(text) {}
 
     bool parse_array_start() {
-        structure.assign(2, {});
-        rows.clear();
+        restart(structure, rows, text);
         return true;
     }
     bool parse_array_item(Input& in, std::size_t index) {
@@ -442,16 +534,17 @@ private:
     std::string describeFault() const override { return "\"" + name + "\" is not an array"; }
 
     const std::string& name;
-    TextRows& structure;
-    TextRows& rows;
+    TextTable& structure;
+    TextTable& rows;
+    const std::shared_ptr<const void>& text;
 };
 
 // "gameMaster": one member per table; tables of other packages are ignored.
 class GameMasterContext : public RefusingContext {
 public:
     GameMasterContext(std::string& fault, const ParseCenter::Registry& registry, ParseCenter::SpecMap& specs,
-                      std::set<std::string>& found)
-        : RefusingContext(fault), registry(registry), specs(specs), found(found) {}
+                      std::set<std::string>& found, const std::shared_ptr<const void>& text)
+        : RefusingContext(fault), registry(registry), specs(specs), found(found), text(text) {}
 
     bool parse_object_start() {
         specs.clear();
@@ -462,7 +555,7 @@ public:
         if (!registry.count(key))
             return skipValue(in);
         TableContext context(fault, key, specs[ParseCenter::structureName(key)],
-                             specs[ParseCenter::detailName(key)]);
+                             specs[ParseCenter::detailName(key)], text);
         if (!picojson::_parse(context, in))
             return false;
         found.insert(key);
@@ -475,20 +568,21 @@ private:
     const ParseCenter::Registry& registry;
     ParseCenter::SpecMap& specs;
     std::set<std::string>& found;
+    const std::shared_ptr<const void>& text;
 };
 
 class RootContext : public RefusingContext {
 public:
     RootContext(std::string& fault, const ParseCenter::Registry& registry, ParseCenter::SpecMap& specs,
-                std::set<std::string>& found)
-        : RefusingContext(fault), registry(registry), specs(specs), found(found) {}
+                std::set<std::string>& found, const std::shared_ptr<const void>& text)
+        : RefusingContext(fault), registry(registry), specs(specs), found(found), text(text) {}
 
     bool parse_object_start() { return true; }
     bool parse_object_item(Input& in, const std::string& key) {
         if (key != "gameMaster")
             return skipValue(in);
         hasGameMaster = true;
-        GameMasterContext context(fault, registry, specs, found);
+        GameMasterContext context(fault, registry, specs, found, text);
         return picojson::_parse(context, in);
     }
 
@@ -500,6 +594,7 @@ private:
     const ParseCenter::Registry& registry;
     ParseCenter::SpecMap& specs;
     std::set<std::string>& found;
+    const std::shared_ptr<const void>& text;
 };
 
 }  // namespace
@@ -533,13 +628,20 @@ bool ParseCenter::finish(const std::string& fault, const std::string& syntax, bo
 }
 
 bool ParseCenter::dataParse(const char* text, std::size_t length) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text);
+    return dataParse(std::make_shared<const std::vector<std::uint8_t>>(bytes, bytes + length));
+}
+
+bool ParseCenter::dataParse(Text text) {
     specs.clear();
     error.clear();
     std::string fault;
     std::string syntax;
     std::set<std::string> found;
-    RootContext root(fault, registry, specs, found);
-    PackageInput in(text, text + length);
+    const std::shared_ptr<const void> kept = text;
+    RootContext root(fault, registry, specs, found, kept);
+    const char* first = reinterpret_cast<const char*>(text->data());
+    PackageInput in(first, first + text->size());
     if (!picojson::_parse(root, in)) {
         // Worded as picojson words it: the line and the rest of it.
         syntax = "syntax error at line " + std::to_string(in.line()) + " near: ";
@@ -559,24 +661,28 @@ bool ParseCenter::dataParse(const char* text, std::size_t length) {
 struct ParseCenter::Steps {
     enum class Stage { Root, RootMember, GameMasterMember, TableItem, Done };
 
-    Steps(const char* text, std::size_t length) : text(text), length(length), in(text, text + length) {}
+    explicit Steps(Text text)
+        : text(std::move(text)),
+          in(reinterpret_cast<const char*>(this->text->data()),
+             reinterpret_cast<const char*>(this->text->data()) + this->text->size()) {}
 
-    const char* text;
-    std::size_t length;
+    std::shared_ptr<const std::vector<std::uint8_t>> text;
     PackageInput in;
     Stage stage = Stage::Root;
     bool first = true;  // no member or element of the current object or array read yet
     bool hasGameMaster = false;
     std::set<std::string> found;
     std::string table;
+    TextTable* structure = nullptr;  // the table's entries in the spec map
+    TextTable* rows = nullptr;
     std::size_t index = 0;
     std::string fault;
 };
 
-void ParseCenter::beginParse(const char* text, std::size_t length) {
+void ParseCenter::beginParse(Text text) {
     specs.clear();
     error.clear();
-    steps = std::make_unique<Steps>(text, length);
+    steps = std::make_unique<Steps>(std::move(text));
 }
 
 bool ParseCenter::parseStep(std::size_t bytes) {
@@ -619,8 +725,9 @@ bool ParseCenter::parseStep(std::size_t bytes) {
                 if (root || !registry.count(key))
                     return skipValue(in);
                 at.table = key;
-                specs[structureName(key)].assign(2, {});
-                specs[detailName(key)].clear();
+                at.structure = &specs[structureName(key)];
+                at.rows = &specs[detailName(key)];
+                restart(*at.structure, *at.rows, at.text);
                 at.index = 0;
                 at.stage = Stage::TableItem;
                 at.first = true;
@@ -638,8 +745,7 @@ bool ParseCenter::parseStep(std::size_t bytes) {
                 if (!at.first && !in.expect(','))
                     return false;
                 at.first = false;
-                return parseTableItem(at.fault, at.table, specs[structureName(at.table)],
-                                      specs[detailName(at.table)], in, at.index++);
+                return parseTableItem(at.fault, at.table, *at.structure, *at.rows, in, at.index++);
             case Stage::Done:
                 return true;
         }
@@ -648,7 +754,7 @@ bool ParseCenter::parseStep(std::size_t bytes) {
     while (at.stage != Stage::Done) {
         if (!advance()) {
             const std::unique_ptr<Steps> failed = std::move(steps);
-            dataParse(failed->text, failed->length);
+            dataParse(failed->text);
             return true;
         }
         if (static_cast<std::size_t>(at.in.cur() - start) >= bytes)

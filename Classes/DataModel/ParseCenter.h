@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -8,7 +9,7 @@
 #include <vector>
 
 #include "Data/kMasterType.h"
-#include "DataModel/DAO/Record.h"
+#include "DataModel/DAO/TextTable.h"
 #include "DataModel/DAO/sqliteDAO.h"
 
 // Reads the JSON text of one master package into the column structure and the rows of each
@@ -19,7 +20,9 @@ public:
     // Table name to its table object, in the ascending name order of the import.
     using Registry = std::map<std::string, sqliteDAO*>;
     // "<table>Structure" (names, types) and "<table>Detail" (the rows as texts).
-    using SpecMap = std::map<std::string, TextRows>;
+    using SpecMap = std::map<std::string, TextTable>;
+    // A package's text, shared with the rows that view it.
+    using Text = std::shared_ptr<const std::vector<std::uint8_t>>;
 
     static std::string structureName(const std::string& table) { return table + "Structure"; }
     static std::string detailName(const std::string& table) { return table + "Detail"; }
@@ -32,13 +35,15 @@ public:
 
     // False, with the reason in getError(), on a syntax error or on any text not of the package's
     // shape, a package lacking one of its tables included.
+    bool dataParse(Text text);
+    // The same parse of a copy of the text.
     bool dataParse(const char* text, std::size_t length);
 
     // The same parse in steps, for a package too big to read in one frame: beginParse() takes the
-    // text (kept alive by the caller until the last step), every parseStep() reads at least
+    // text, every parseStep() reads at least
     // `bytes` more of it unless the text ends, and the last step returns true. The outcome is then
     // what dataParse() gives: the spec map, or the error and an empty map.
-    void beginParse(const char* text, std::size_t length);
+    void beginParse(Text text);
     bool parseStep(std::size_t bytes);
 
     ~ParseCenter();

@@ -44,10 +44,9 @@ protected:
                     replacement.structure[1].push_back(column.type);
                 }
                 for (const auto& row : table.rows) {
-                    std::vector<std::string> texts;
                     for (const auto& cell : row)
-                        texts.push_back(cellText(cell));
-                    replacement.rows.push_back(std::move(texts));
+                        replacement.rows.addCell(replacement.rows.own(cellText(cell)));
+                    replacement.rows.endRow();
                 }
                 ASSERT_EQ(sqliteDAO::replaceTables({replacement}), 0) << table.name;
             }

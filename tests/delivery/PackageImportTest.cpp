@@ -75,12 +75,16 @@ TEST_F(PackageImportTest, PackageGroupsMatchThePacker) {
 
 TEST_F(PackageImportTest, ValuesArriveAsTheirTextsAndExtraMembersAreIgnored) {
     const std::string text = talkPackage(
-        talkTable(R"(,{"key_0":12,"key_1":3,"key_2":"extra"},{"key_0":"13","key_1":"3"})"), detailTable(""));
+        talkTable(
+            R"(,{"key_0":12,"key_1":3,"key_2":"extra"},{"key_0":"13","key_1":"3"},{"key_0":14,"key_1":""})"),
+        detailTable(""));
     ASSERT_TRUE(import(sealed(text)));
     const RecordList talks = rowsOf(sqliteDAO::kTableTalk);
-    ASSERT_EQ(talks.size(), 2u);
+    ASSERT_EQ(talks.size(), 3u);
     EXPECT_EQ(talks[0], (Record{{"talkId", "12"}, {"title", "3.000000"}}));
     EXPECT_EQ(talks[1], (Record{{"talkId", "13"}, {"title", "3"}}));
+    // An empty text is stored as one, not as NULL, which the column refuses.
+    EXPECT_EQ(talks[2], (Record{{"talkId", "14"}, {"title", ""}}));
     // Only its two spec objects: an empty table with the package's columns.
     ASSERT_TRUE(rowsOf(sqliteDAO::kTableTalkDetail).empty());
     EXPECT_EQ(sqliteDAO::getInstance(sqliteDAO::kTableTalkDetail)->getColumnNames(),
@@ -100,6 +104,19 @@ TEST_F(PackageImportTest, RowsReadTheSameInEveryJsonForm) {
         {R"({"key_0":"7","key_1":"a\/b \"q\"\u3042","key_2":0.25})", {"7", "a/b \"q\"\u3042", "0.250000"}},
         {R"({"key_0":1,"key_1":"x","key_2":2,"key_3":"extra"})", {"1.000000", "x", "2.000000"}},
         {R"({"key_0":1,"key_1":"x","key_2":2,"key_1":"again"})", {"1.000000", "again", "2.000000"}},
+        // Integers of up to 15 digits skip the conversion to a double and back; longer ones
+        // round as a double does.
+        {R"({"key_0":-0,"key_1":"","key_2":123456789012345})", {"-0.000000", "", "123456789012345.000000"}},
+        {R"({"key_0":1234567890123456789,"key_1":"x","key_2":-90})",
+         {"1234567890123456768.000000", "x", "-90.000000"}},
+        // Strings are scanned eight bytes at a time: an escape or the end at every offset.
+        {R"({"key_0":1,"key_1":"abcdefghi\"jklmnopq","key_2":0})",
+         {"1.000000", "abcdefghi\"jklmnopq", "0.000000"}},
+        {R"({"key_0":1,"key_1":"abcdefgh","key_2":0})", {"1.000000", "abcdefgh", "0.000000"}},
+        {R"({"key_0":1,"key_1":"ベンチマーク用のセリフ","key_2":0})",
+         {"1.000000", "ベンチマーク用のセリフ", "0.000000"}},
+        {R"({"key_0":1,"key_1":"\u3042\u3044\u3046 plain tail \\ end","key_2":0})",
+         {"1.000000", "\u3042\u3044\u3046 plain tail \\ end", "0.000000"}},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.row);
@@ -108,8 +125,10 @@ TEST_F(PackageImportTest, RowsReadTheSameInEveryJsonForm) {
         ASSERT_TRUE(center.dataParse(text.data(), text.size())) << center.getError();
         EXPECT_EQ(center.getSpecMap().at(ParseCenter::detailName("talk_detail")), TextRows{test.texts});
     }
-    for (const char* bad : {R"({"key_0":1e999,"key_1":"x","key_2":1})",
-                            R"({"key_0":1,"key_1":null,"key_2":1})", R"({"key_0":1,"key_1":"x"})"}) {
+    for (const char* bad :
+         {R"({"key_0":1e999,"key_1":"x","key_2":1})", R"({"key_0":1,"key_1":null,"key_2":1})",
+          R"({"key_0":1,"key_1":"x"})", R"({"key_00":1,"key_1":"x","key_2":1})",
+          "{\"key_0\":1,\"key_1\":\"tab\there\",\"key_2\":1}"}) {
         SCOPED_TRACE(bad);
         const std::string text = talkPackage(talkTable(""), detailTable(std::string(",") + bad));
         ParseCenter center(kMasterTypeTalk);

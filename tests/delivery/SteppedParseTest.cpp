@@ -29,7 +29,7 @@ Outcome inOnePass(const std::string& text) {
 
 Outcome inSteps(const std::string& text, std::size_t bytes, int& steps) {
     ParseCenter center(kMasterTypeTalk);
-    center.beginParse(text.data(), text.size());
+    center.beginParse(std::make_shared<const std::vector<std::uint8_t>>(text.begin(), text.end()));
     steps = 1;
     while (!center.parseStep(bytes))
         ++steps;

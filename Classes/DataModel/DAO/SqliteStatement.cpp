@@ -61,9 +61,10 @@ int SqliteStatement::bindText(int position, const std::string& value) {
                              SQLITE_TRANSIENT);
 }
 
-int SqliteStatement::bindTextInPlace(int position, const std::string& value) {
-    return sqlite3_bind_text(_statement, position, value.data(), static_cast<int>(value.size()),
-                             SQLITE_STATIC);
+int SqliteStatement::bindTextInPlace(int position, std::string_view value) {
+    // The library binds NULL for a null pointer, which an empty view may hold.
+    return sqlite3_bind_text(_statement, position, value.data() ? value.data() : "",
+                             static_cast<int>(value.size()), SQLITE_STATIC);
 }
 
 int SqliteStatement::bindInt64(int position, long long value) {

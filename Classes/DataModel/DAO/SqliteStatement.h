@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "DataModel/DAO/Record.h"
@@ -27,7 +28,7 @@ public:
 
     int bindText(int position, const std::string& value);
     // Without a copy: the text must stay unchanged until the statement is stepped and reset.
-    int bindTextInPlace(int position, const std::string& value);
+    int bindTextInPlace(int position, std::string_view value);
     int bindInt64(int position, long long value);
     int bindDouble(int position, double value);
     // Binds the texts to the positions 1, 2, ...; the first failing result code, else 0.

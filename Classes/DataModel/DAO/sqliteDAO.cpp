@@ -452,12 +452,29 @@ int sqliteDAO::dropTableOn(SqliteConnection& connection) {
 
 // ---- bulk import and package replacement ----------------------------------------------------
 
-bool sqliteDAO::insertRowsOn(SqliteConnection& connection, const TextRows& rows) {
-    return insertRowsOn(connection, rows.begin(), rows.end());
+namespace {
+
+// The number the C library reads from the start of the text, as from a string's c_str(): the
+// texts are views, not ended by a null character.
+template <class Number, Number (*read)(const char*, char**)>
+Number leadingNumber(std::string_view text) {
+    char buffer[64];
+    if (text.size() < sizeof buffer) {
+        std::memcpy(buffer, text.data(), text.size());
+        buffer[text.size()] = '\0';
+        return read(buffer, nullptr);
+    }
+    return read(std::string(text).c_str(), nullptr);
 }
 
-bool sqliteDAO::insertRowsOn(SqliteConnection& connection, TextRows::const_iterator first,
-                             TextRows::const_iterator last) {
+long long strtoll10(const char* text, char** end) {
+    return std::strtoll(text, end, 10);
+}
+
+}  // namespace
+
+bool sqliteDAO::insertRowsOn(SqliteConnection& connection, const TextTable& rows, std::size_t first,
+                             std::size_t last) {
     if (!hasUsableColumns())
         return false;
     const std::string sql = (boost::format("INSERT INTO %s (%s) VALUES (%s);") % tableName %
@@ -476,21 +493,21 @@ bool sqliteDAO::insertRowsOn(SqliteConnection& connection, TextRows::const_itera
     for (const auto& type : columnTypes)
         bindings.push_back(ColumnClause::bindingOf(type));
     for (; first != last; ++first) {
-        const auto& row = *first;
+        const TextTable::Row row = rows[first];
         // Values beyond the table's columns are not bound; missing ones stay NULL.
         const size_t bound = std::min(row.size(), columnNames.size());
         for (size_t k = 0; k < bound; ++k) {
             const int position = static_cast<int>(k + 1);
             switch (bindings[k]) {
                 case Binding::Integer:
-                    statement.bindInt64(position, std::strtoll(row[k].c_str(), nullptr, 10));
+                    statement.bindInt64(position, leadingNumber<long long, strtoll10>(row[k]));
                     break;
                 case Binding::Text:
                     // The rows outlive the step, so the text need not be copied.
                     statement.bindTextInPlace(position, row[k]);
                     break;
                 case Binding::Real:
-                    statement.bindDouble(position, std::strtod(row[k].c_str(), nullptr));
+                    statement.bindDouble(position, leadingNumber<double, std::strtod>(row[k]));
                     break;
                 case Binding::Null:
                     break;
@@ -526,7 +543,8 @@ int sqliteDAO::insertParseData(const TextRows& rows) {
     }
     // Every failure rolls back: a transaction left open would keep the write lock and make every
     // later save of this process fail.
-    if (!insertRowsOn(connection, rows)) {
+    const TextTable table(rows);
+    if (!insertRowsOn(connection, table, 0, table.size())) {
         rollBack(connection);
         return 1;
     }
@@ -652,10 +670,9 @@ int sqliteDAO::StagedReplacement::createStagedTables(SqliteConnection& connectio
 
 int sqliteDAO::StagedReplacement::insertRows(SqliteConnection& connection, size_t rows) {
     while (rows > 0 && table < tables.size()) {
-        const TextRows& all = tables[table].rows;
+        const TextTable& all = tables[table].rows;
         const size_t count = std::min(rows, all.size() - row);
-        const auto first = all.begin() + static_cast<std::ptrdiff_t>(row);
-        if (!staged[table]->insertRowsOn(connection, first, first + static_cast<std::ptrdiff_t>(count)))
+        if (!staged[table]->insertRowsOn(connection, all, row, row + count))
             return SQLITE_ERROR;
         rows -= count;
         row += count;

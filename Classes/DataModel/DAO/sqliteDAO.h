@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DataModel/DAO/Record.h"
+#include "DataModel/DAO/TextTable.h"
 
 class SqliteConnection;
 
@@ -48,7 +49,7 @@ public:
         sqliteDAO* table = nullptr;
         std::string tableName;
         TextRows structure;
-        TextRows rows;
+        TextTable rows;
     };
 
     // The shared instance of a kind, created on first request; null for a value outside kTable.
@@ -157,9 +158,9 @@ private:
     // The index a table of script lines is read through; nothing for the other tables.
     int createIndexOn(SqliteConnection& connection);
     int dropTableOn(SqliteConnection& connection);
-    bool insertRowsOn(SqliteConnection& connection, const TextRows& rows);
-    bool insertRowsOn(SqliteConnection& connection, TextRows::const_iterator first,
-                      TextRows::const_iterator last);
+    // Rows `first` to `last` (one past) of the table.
+    bool insertRowsOn(SqliteConnection& connection, const TextTable& rows, std::size_t first,
+                      std::size_t last);
     int alterTableOn(SqliteConnection& connection, size_t index);
     const std::string& keyColumn() const;
     // One bound write on its own connection, logged with its result. An update passes its
