@@ -2,8 +2,10 @@
 // lines taken through every stage of the import (unzip, unmask, parse, replace the tables) against
 // two floors, the same rows inserted with one prepared statement per table in one transaction into
 // the same encrypted database, and into an unencrypted database with the library's default
-// settings. Then what reading one talk's lines costs, as a talk scene reads them, against the same
-// query on each floor. The whole import should stay within 1.5 times the encrypted floor.
+// settings. Inserting into emptied tables leaves out what an import must also do, take out the rows
+// already there: a third figure deletes them in the inserts' transaction, as the plain way to
+// replace them would. Then what reading one talk's lines costs, as a talk scene reads them, against
+// the same query on each floor. The whole import should stay within 1.5 times the encrypted floor.
 #include <benchmark/benchmark.h>
 #include <engine/FileUtils.h>
 #include <engine/HttpResponse.h>
@@ -196,8 +198,11 @@ void emptyTables(sqlite3* db) {
         sqlite3_exec(db, ("DELETE FROM " + table + ";").c_str(), nullptr, nullptr, nullptr);
 }
 
-void fillTables(sqlite3* db) {
+// With `replacing`, the rows in the tables are deleted first in the same transaction.
+void fillTables(sqlite3* db, bool replacing = false) {
     sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr);
+    if (replacing)
+        emptyTables(db);
     for (const auto& [table, dao] : talkTables()) {
         insertRows(db, table, fixture().specs.at(ParseCenter::structureName(table)),
                    fixture().specs.at(ParseCenter::detailName(table)));
@@ -218,6 +223,24 @@ void Floor(benchmark::State& state) {
         SqliteConnection connection;
         connection.open(path);
         fillTables(connection.handle());
+    }
+}
+
+// The same floor, paying as the import does for taking out the rows already there.
+void FloorReplacing(benchmark::State& state) {
+    const std::string path = fixture().dir + sqliteDAO::databaseFileName();
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            SqliteConnection connection;
+            connection.open(path);
+            emptyTables(connection.handle());
+            fillTables(connection.handle());
+        }
+        state.ResumeTiming();
+        SqliteConnection connection;
+        connection.open(path);
+        fillTables(connection.handle(), true);
     }
 }
 
@@ -294,6 +317,7 @@ BENCHMARK(Parse)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(ReplaceTables)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(WholeImport)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(Floor)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(FloorReplacing)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(FloorUnencrypted)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(ReadLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadFloor)->Unit(benchmark::kMillisecond);
@@ -311,8 +335,8 @@ public:
     }
 
     void printSummary() const {
-        printTable("Import", {"Unzip", "Unmask", "Parse", "ReplaceTables", "WholeImport"}, "Floor",
-                   "FloorUnencrypted");
+        printTable("Import", {"Unzip", "Unmask", "Parse", "ReplaceTables", "WholeImport", "FloorReplacing"},
+                   "Floor", "FloorUnencrypted");
         printTable("Reading one talk's lines", {"ReadLines"}, "ReadFloor", "ReadFloorUnencrypted");
         const auto whole = times.find("WholeImport");
         const auto floor = times.find("Floor");
@@ -323,6 +347,10 @@ public:
             if (const auto plain = times.find("FloorUnencrypted");
                 plain != times.end() && plain->second.cpu > 0)
                 std::printf("import / unencrypted floor  %5.2fx\n", whole->second.cpu / plain->second.cpu);
+            if (const auto replacing = times.find("FloorReplacing");
+                replacing != times.end() && replacing->second.cpu > 0)
+                std::printf("import / encrypted floor taking out the old rows too  %5.2fx\n",
+                            whole->second.cpu / replacing->second.cpu);
         }
     }
 

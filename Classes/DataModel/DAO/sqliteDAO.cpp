@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <boost/format.hpp>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -455,9 +456,17 @@ int sqliteDAO::dropTableOn(SqliteConnection& connection) {
 namespace {
 
 // The number the C library reads from the start of the text, as from a string's c_str(): the
-// texts are views, not ended by a null character.
+// texts are views, not ended by a null character. A text that starts as a plain decimal number
+// reads the same through from_chars, without the copy and the library's locale.
 template <class Number, Number (*read)(const char*, char**)>
-Number leadingNumber(std::string_view text) {
+Number leadingNumber(std::string_view text, bool whole) {
+    const char* const last = text.data() + text.size();
+    if (!text.empty() && ((text[0] >= '0' && text[0] <= '9') || text[0] == '-')) {
+        Number number{};
+        const auto [end, failure] = std::from_chars(text.data(), last, number);
+        if (failure == std::errc() && (end == last || !whole))
+            return number;
+    }
     char buffer[64];
     if (text.size() < sizeof buffer) {
         std::memcpy(buffer, text.data(), text.size());
@@ -500,14 +509,14 @@ bool sqliteDAO::insertRowsOn(SqliteConnection& connection, const TextTable& rows
             const int position = static_cast<int>(k + 1);
             switch (bindings[k]) {
                 case Binding::Integer:
-                    statement.bindInt64(position, leadingNumber<long long, strtoll10>(row[k]));
+                    statement.bindInt64(position, leadingNumber<long long, strtoll10>(row[k], false));
                     break;
                 case Binding::Text:
                     // The rows outlive the step, so the text need not be copied.
                     statement.bindTextInPlace(position, row[k]);
                     break;
                 case Binding::Real:
-                    statement.bindDouble(position, leadingNumber<double, std::strtod>(row[k]));
+                    statement.bindDouble(position, leadingNumber<double, std::strtod>(row[k], true));
                     break;
                 case Binding::Null:
                     break;
