@@ -210,7 +210,9 @@ void fillTables(sqlite3* db, bool replacing = false) {
     sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
 }
 
-void Floor(benchmark::State& state) {
+// Each run starts from the tables as `fillTables` finds them: emptied, or with one set of rows to
+// take out when it is `replacing`.
+void timeFilling(benchmark::State& state, bool replacing) {
     const std::string path = fixture().dir + sqliteDAO::databaseFileName();
     for (auto _ : state) {
         state.PauseTiming();
@@ -218,30 +220,23 @@ void Floor(benchmark::State& state) {
             SqliteConnection connection;
             connection.open(path);
             emptyTables(connection.handle());
+            if (replacing)
+                fillTables(connection.handle());
         }
         state.ResumeTiming();
         SqliteConnection connection;
         connection.open(path);
-        fillTables(connection.handle());
+        fillTables(connection.handle(), replacing);
     }
+}
+
+void Floor(benchmark::State& state) {
+    timeFilling(state, false);
 }
 
 // The same floor, paying as the import does for taking out the rows already there.
 void FloorReplacing(benchmark::State& state) {
-    const std::string path = fixture().dir + sqliteDAO::databaseFileName();
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            SqliteConnection connection;
-            connection.open(path);
-            emptyTables(connection.handle());
-            fillTables(connection.handle());
-        }
-        state.ResumeTiming();
-        SqliteConnection connection;
-        connection.open(path);
-        fillTables(connection.handle(), true);
-    }
+    timeFilling(state, true);
 }
 
 sqlite3* openPlain() {

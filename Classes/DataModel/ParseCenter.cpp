@@ -468,12 +468,6 @@ private:
     std::size_t width;
 };
 
-void addCopies(TextTable& table, const std::vector<std::string>& texts) {
-    for (const auto& text : texts)
-        table.addCell(table.own(text));
-    table.endRow();
-}
-
 // A table's structure and rows emptied for its array, the rows to view the package's text.
 void restart(TextTable& structure, TextTable& rows, const std::shared_ptr<const void>& text) {
     structure = TextTable();
@@ -489,7 +483,7 @@ bool parseTableItem(std::string& fault, const std::string& name, TextTable& stru
         SpecContext context(fault, name, texts);
         if (!picojson::_parse(context, in))
             return false;
-        addCopies(structure, texts);
+        structure.addCopiedRow(texts);
         if (index == 1 && structure[0].size() != structure[1].size()) {
             fault = specFault(name);
             return false;
@@ -503,7 +497,7 @@ bool parseTableItem(std::string& fault, const std::string& name, TextTable& stru
     RowContext context(fault, name, index - 2, row, width);
     if (!picojson::_parse(context, in))
         return false;
-    addCopies(rows, row);
+    rows.addCopiedRow(row);
     return true;
 }
 
@@ -666,7 +660,7 @@ struct ParseCenter::Steps {
           in(reinterpret_cast<const char*>(this->text->data()),
              reinterpret_cast<const char*>(this->text->data()) + this->text->size()) {}
 
-    std::shared_ptr<const std::vector<std::uint8_t>> text;
+    Text text;
     PackageInput in;
     Stage stage = Stage::Root;
     bool first = true;  // no member or element of the current object or array read yet

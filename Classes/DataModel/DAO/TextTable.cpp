@@ -8,11 +8,8 @@ constexpr std::size_t kBlockSize = 64 * 1024;
 }  // namespace
 
 TextTable::TextTable(const TextRows& rows) {
-    for (const auto& texts : rows) {
-        for (const auto& text : texts)
-            addCell(own(text));
-        endRow();
-    }
+    for (const auto& texts : rows)
+        addCopiedRow(texts);
 }
 
 TextTable::TextTable(std::initializer_list<std::vector<std::string>> rows) : TextTable(TextRows(rows)) {}
@@ -21,6 +18,12 @@ TextTable::Storage& TextTable::storage() {
     if (!shared)
         shared = std::make_shared<Storage>();
     return *shared;
+}
+
+void TextTable::addCopiedRow(const std::vector<std::string>& texts) {
+    for (const auto& text : texts)
+        addCell(own(text));
+    endRow();
 }
 
 void TextTable::keep(std::shared_ptr<const void> text) {

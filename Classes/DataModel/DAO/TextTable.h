@@ -32,6 +32,8 @@ public:
     void addCell(std::string_view cell) { cells.push_back(cell); }
     void endRow() { ends.push_back(cells.size()); }
     void cancelRow() { cells.resize(ends.empty() ? 0 : ends.back()); }
+    // A row of copies of the texts.
+    void addCopiedRow(const std::vector<std::string>& texts);
 
     std::size_t size() const { return ends.size(); }
     bool empty() const { return ends.empty(); }
