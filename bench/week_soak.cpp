@@ -4,9 +4,10 @@
 // scene change the room is brought to the same settled state (tending done, offers closed, the
 // same twelve items lying) and the live engine objects are taken: apart from the texture cache,
 // which keeps the last scene's pictures until the next scene change (and the sprite frame cache,
-// a sheet's frames beside them), they must come back to the
-// same count, and the cache must not outgrow the first day. After each day the resident size and its peak are
-// taken: the peak after day 7 must stay within 10 % of the peak after day 1. Status 1 when either goal fails.
+// a sheet's frames beside them), they must come back to the same count, and the cache must not
+// outgrow the first day. After each day the resident size and its peak are taken, with the
+// allocator set as sparvo-play sets it: the peak after day 7 must stay within 10 % of the peak
+// after day 1. Status 1 when either goal fails.
 #include <engine/Clock.h>
 #include <engine/Ref.h>
 #include <engine/SpriteFrameCache.h>
@@ -164,6 +165,7 @@ private:
 }  // namespace
 
 int main() {
+    ProcessMemory::allocateAsTheGame();
     const auto packages = SampleGame::samplePackages();
     SampleGame game;
     if (!packages || !game.boot(*packages))

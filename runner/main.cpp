@@ -1,19 +1,15 @@
 // sparvo-play: runs the game on the desktop, headless, and plays a script against it; or draws one
 // scene file.
-#include <malloc.h>
-
 #include <csignal>
 #include <iostream>
 
 #include "FrameLoop.h"
+#include "PictureHeap.h"
 #include "Runner.h"
 #include "SceneFileRender.h"
 
 int main(int argc, char** argv) {
-    // Pictures are large and come and go with every scene: a fixed threshold keeps them in memory
-    // maps of their own, which go back to the system when freed, where the C library's threshold
-    // would rise to their size after the first and let them fragment the heap.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    keepPicturesInMapsOfTheirOwn();
     int status = 0;
     const auto options = RunnerOptions::fromCommandLine(std::vector<std::string>(argv + 1, argv + argc),
                                                         std::cout, std::cerr, status);

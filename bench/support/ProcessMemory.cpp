@@ -3,6 +3,8 @@
 #include <fstream>
 #include <string>
 
+#include "PictureHeap.h"
+
 namespace {
 
 // A field of /proc/self/status given in KiB, such as VmRSS; 0 when it is missing.
@@ -28,4 +30,8 @@ double ProcessMemory::residentMiB() {
 
 double ProcessMemory::peakResidentMiB() {
     return statusMiB("VmHWM");
+}
+
+void ProcessMemory::allocateAsTheGame() {
+    keepPicturesInMapsOfTheirOwn();
 }
