@@ -324,20 +324,27 @@ void Painter::endFrame() {
     dropUnused(_fits);
 }
 
-Image* Painter::snapshot() const {
+Image* Painter::snapshot() {
     if (!_renderer)
         return nullptr;
     SDL_RenderFlush(_renderer);
-    std::vector<std::uint8_t> pixels(static_cast<size_t>(_width) * _height * 4);
+    const bool refill = _snapshot && _snapshot->getReferenceCount() == 1;
+    std::vector<std::uint8_t> pixels = refill ? _snapshot->takePixels() : std::vector<std::uint8_t>();
+    pixels.resize(static_cast<size_t>(_width) * _height * 4);
     for (int row = 0; row < _height; ++row) {
         std::memcpy(
             pixels.data() + static_cast<size_t>(row) * _width * 4,
             static_cast<const std::uint8_t*>(_surface->pixels) + static_cast<size_t>(row) * _surface->pitch,
             static_cast<size_t>(_width) * 4);
     }
-    Image* image = Image::create();
-    image->initWithRawData(std::move(pixels), _width, _height);
-    return image;
+    if (refill) {
+        _snapshot->retain();
+        _snapshot->autorelease();
+    } else {
+        _snapshot = Image::create();
+    }
+    _snapshot->initWithRawData(std::move(pixels), _width, _height);
+    return _snapshot.get();
 }
 
 Image* Painter::handOverFrame() {

@@ -55,7 +55,10 @@ public:
     // Pixels the frame's fills and copies covered, within the picture and the clip, overlaps
     // counted each time: what drawing it had to write.
     long long pixelsWritten() const { return _pixelsWritten; }
-    Image* snapshot() const;
+    // A copy of the frame, autoreleased. The last copy is refilled once nothing but the painter
+    // holds it: a window takes one at every frame, and a new picture of the whole screen each time
+    // came and went through the system's memory maps.
+    Image* snapshot();
     // The frame itself as a picture, without a copy; the painter draws no more after it.
     Image* handOverFrame();
 
@@ -103,6 +106,7 @@ private:
     std::map<FitKey, Fitted> _fits;
     std::optional<SDL_Rect> _clip;
     long long _pixelsWritten = 0;
+    RefPtr<Image> _snapshot;
 };
 
 }  // namespace engine

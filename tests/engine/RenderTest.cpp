@@ -1,3 +1,4 @@
+#include <engine/AutoreleasePool.h>
 #include <engine/CSLoader.h>
 #include <engine/Image.h>
 #include <engine/ListView.h>
@@ -81,6 +82,28 @@ TEST_F(RenderTest, AuthoredRoomDrawsItsPicturesOpacityAndVisibility) {
     frame = draw();
     EXPECT_TRUE(near(at(*frame, {100, 400}), kPanel));  // the panel above its dimming layer
     EXPECT_TRUE(near(at(*frame, {100, 950}), Color4B{kRoom.r / 2, kRoom.g / 2, kRoom.b / 2, 255}, 4));
+}
+
+// A frame still held keeps its pixels while later frames are drawn; once it is let go (and the
+// tick's pool drained), the next frame refills it instead of taking a new picture.
+TEST_F(RenderTest, AFrameKeepsItsPixelsWhileItIsHeld) {
+    engine::Sprite* sprite = halves({100, 100});
+    const RefPtr<engine::Image> first = draw();
+    sprite->setVisible(false);
+    RefPtr<engine::Image> second = draw();
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first.get(), second.get());
+    EXPECT_TRUE(near(at(*first, {90, 100}), kRed));
+    EXPECT_FALSE(near(at(*second, {90, 100}), kRed));
+
+    engine::Image* kept = second.get();
+    second = RefPtr<engine::Image>();
+    engine::AutoreleasePool::getInstance().drain();
+    sprite->setVisible(true);
+    const RefPtr<engine::Image> third = draw();
+    EXPECT_EQ(third.get(), kept);
+    EXPECT_TRUE(near(at(*third, {90, 100}), kRed));
+    EXPECT_TRUE(near(at(*first, {90, 100}), kRed));
 }
 
 TEST_F(RenderTest, TextsAreDrawnInTheirColour) {
