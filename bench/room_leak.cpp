@@ -50,7 +50,6 @@ Sample settle(SampleRoom& game, int minute) {
 }  // namespace
 
 int main() {
-    ProcessMemory::allocateAsTheGame();
     SampleRoom game;
     if (!game.start() || !game.enter())
         return 2;

@@ -165,7 +165,6 @@ private:
 }  // namespace
 
 int main() {
-    ProcessMemory::allocateAsTheGame();
     const auto packages = SampleGame::samplePackages();
     SampleGame game;
     if (!packages || !game.boot(*packages))

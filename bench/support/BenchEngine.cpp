@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "OfflineBoot.h"
+#include "PictureHeap.h"
 #include "Utils/RandomUtil.h"
 
 BenchEngine::~BenchEngine() {
@@ -27,6 +28,7 @@ bool BenchEngine::start(const std::string& name, std::unique_ptr<engine::HttpTra
     if (!mkdtemp(pattern.data()))
         return false;
     folder = pattern + "/";
+    keepPicturesInMapsOfTheirOwn();
     engine::setLogSink([](engine::LogLevel, const std::string&) {});
     OfflineBoot::prepareEngine(folder, SPARVO_ASSET_DIR, kStart, std::move(transport));
     host::HostActivity::install(&host);

@@ -12,8 +12,8 @@ class HostActivity;
 
 // The engine set up headless for a benchmark in a new save folder: the virtual clock at the start
 // of 2027, the runtime assets, the phone's frame, the log silenced (a benchmark prints figures
-// only), the given transport and host. Undone, and the folder removed, when it goes; an owner
-// declares it before the application, so that the application goes first.
+// only), the given transport and host, and the allocator as sparvo-play sets it. Undone, and the folder
+// removed, when it goes; an owner declares it before the application, so that the application goes first.
 class BenchEngine {
 public:
     static constexpr double kStart = 1798761600;  // 2027-01-01T00:00:00Z

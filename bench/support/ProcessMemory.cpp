@@ -3,8 +3,6 @@
 #include <fstream>
 #include <string>
 
-#include "PictureHeap.h"
-
 namespace {
 
 // A field of /proc/self/status given in KiB, such as VmRSS; 0 when it is missing.
@@ -30,8 +28,4 @@ double ProcessMemory::residentMiB() {
 
 double ProcessMemory::peakResidentMiB() {
     return statusMiB("VmHWM");
-}
-
-void ProcessMemory::allocateAsTheGame() {
-    keepPicturesInMapsOfTheirOwn();
 }

@@ -6,7 +6,4 @@ public:
     // In MiB: what is resident now, and the most that has been resident since the process began.
     static double residentMiB();
     static double peakResidentMiB();
-    // The allocator as sparvo-play sets it, for the benchmarks whose figures are the game process's
-    // memory over time.
-    static void allocateAsTheGame();
 };
